@@ -66,12 +66,12 @@ RecordGrid::RecordGrid(QWidget *parent) : QTableView(parent) {
         titles->resizeSection(static_cast<int>(i), columns[i].width);
 
     QHeaderView *indicator = verticalHeader();
+    indicator->setFont(heitiFont(10));
     indicator->setSectionResizeMode(QHeaderView::Fixed);
-    indicator->setDefaultSectionSize(23);
     indicator->setMinimumSectionSize(23);
+    indicator->setDefaultSectionSize(23);
     indicator->setFixedWidth(14);
     indicator->setDefaultAlignment(Qt::AlignCenter);
-    indicator->setFont(heitiFont(10));
 
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &RecordGrid::takeCurrentRow);
 }
