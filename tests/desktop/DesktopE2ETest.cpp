@@ -8,6 +8,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPoint>
 #include <QProcess>
 #include <QStandardPaths>
@@ -128,17 +129,20 @@ protected:
         ADD_FAILURE() << "waited for \"" << text.toStdString() << "\"; stderr: " << log.toStdString();
         return false;
     }
-    void screenshot(const char *name) {
-        const QString folderName = qEnvironmentVariable("KODRIX_SCREENSHOT_DIR");
-        if (folderName.isEmpty())
-            return;
+    // What the window shows now.
+    QImage grabWindow(const QString &file) {
         QThread::msleep(400);
         QProcess grab;
         grab.setProcessEnvironment(env);
-        grab.start(QStringLiteral(KODRIX_SCREEN_GRAB),
-                   {QDir(folderName).filePath(QString::fromLatin1(name)), QString::number(origin.x()),
-                    QString::number(origin.y()), QStringLiteral("843"), QStringLiteral("616")});
+        grab.start(QStringLiteral(KODRIX_SCREEN_GRAB), {file, QString::number(origin.x()), QString::number(origin.y()),
+                                                       QStringLiteral("843"), QStringLiteral("616")});
         grab.waitForFinished(kWaitMs);
+        return QImage(file);
+    }
+    QImage screenshot(const char *name) {
+        const QString folderName = qEnvironmentVariable("KODRIX_SCREENSHOT_DIR");
+        return grabWindow(folderName.isEmpty() ? folder.file(QString::fromLatin1(name))
+                                               : QDir(folderName).filePath(QString::fromLatin1(name)));
     }
 
     XServer x;
@@ -153,14 +157,20 @@ protected:
 } // namespace
 
 TEST_F(DesktopSession, PaintedCommandsOpenThePanelsAndCloseEndsTheProgram) {
-    screenshot("main-window.png");
+    // The second row of the example list, right of its name: blue until it is highlighted.
+    const QPoint secondRow(100, 178);
+    const QColor highlighted(255, 255, 102);
+    const QImage start = screenshot("main-window.png");
+    ASSERT_FALSE(start.isNull());
+    EXPECT_NE(start.pixelColor(secondRow), highlighted);
 
     clickAt(483 + 50, 76 + 16); // 查询记录
     ASSERT_TRUE(waitForLog(QStringLiteral("panel ewmshujuGroupBox shown")));
     clickAt(245 + 305, 179 + 40); // into the 姓名 input of the panel
     run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"),
-                                    QStringLiteral("abc")}, env);
-    screenshot("query-panel.png");
+                                    QStringLiteral("赵")}, env);
+    const QImage searched = screenshot("query-panel.png");
+    EXPECT_EQ(searched.pixelColor(secondRow), highlighted) << "typing 赵 highlights 赵六";
 
     clickAt(595 + 55, 76 + 16); // 查看模板
     ASSERT_TRUE(waitForLog(QStringLiteral("panel ckmblxGroupBox shown")));
