@@ -2,6 +2,7 @@
 // panels, the template chooser and the import command's worker.
 #include "DesktopFixture.h"
 
+#include "app/ui/AboutBox.h"
 #include "app/ui/HotAreas.h"
 #include "app/ui/MainWindow.h"
 #include "common/ui/FloatingPanel.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -160,6 +162,24 @@ TEST_F(WindowTest, PanelsOpenFromTheirAreasDragAndKeepTheirPlaceWhileHidden) {
 
     click("mubanLabel");
     EXPECT_TRUE(window->templatePanel().isVisible());
+}
+
+TEST_F(WindowTest, TheAboutAreaShowsItsBoxModallyWithNameAndRelease) {
+    QString shown;
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        if (auto *box = qobject_cast<AboutBox *>(QApplication::activeModalWidget())) {
+            modal = box->isModal();
+            for (const QLabel *label : box->findChildren<QLabel *>())
+                shown += label->text() + QLatin1Char('\n');
+            box->accept();
+        }
+    });
+    click("softaboutLabel");
+    EXPECT_TRUE(modal);
+    EXPECT_TRUE(shown.contains(QStringLiteral("Velquen二维码生成软件")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("3.1")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("libqrencode")));
 }
 
 TEST_F(WindowTest, TheCloseAreaEndsTheWindow) {
