@@ -60,6 +60,15 @@ public:
     QProcess server;
 };
 
+// Whether a black line crosses column `x` of a window picture between two heights.
+bool hasRowLine(const QImage &picture, int x, int top, int bottom) {
+    for (int y = top; y <= bottom; ++y) {
+        if (picture.pixelColor(x, y) == QColor(Qt::black))
+            return true;
+    }
+    return false;
+}
+
 class DesktopSession : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -175,6 +184,18 @@ TEST_F(DesktopSession, PaintedCommandsOpenThePanelsAndCloseEndsTheProgram) {
     clickAt(595 + 55, 76 + 16); // 查看模板
     ASSERT_TRUE(waitForLog(QStringLiteral("panel ckmblxGroupBox shown")));
     screenshot("template-panel.png");
+
+    clickAt(11 + 55, 76 + 16); // 导入数据: the file chooser takes a typed name
+    QThread::msleep(1000);
+    run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+                                    QStringLiteral(KODRIX_SOURCE_DIR "/data/examples/wifi.xls")}, env);
+    QThread::msleep(500); // the name completer settles before Return opens the file
+    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")}, env);
+    ASSERT_TRUE(waitForLog(QStringLiteral("message: 导入完毕！")));
+    const QImage imported = screenshot("imported-list.png");
+    // The example Wi-Fi list has a third row, whose bottom line the two-row list lacks.
+    EXPECT_FALSE(hasRowLine(start, 100, 195, 215));
+    EXPECT_TRUE(hasRowLine(imported, 100, 195, 215)) << "the grid shows the imported list";
 
     clickAt(795 + 16, 20 + 16); // 关闭
     ASSERT_TRUE(program.waitForFinished(kWaitMs)) << "the close command did not end the program";
