@@ -245,27 +245,31 @@ TEST(TemplateChooser, OpensACopyAndHidesOrReportsAMissingTemplateAndStays) {
     EXPECT_FALSE(panel.isVisible());
 }
 
-TEST(ImportFromTheWindow, AWorkbookReadOnAWorkerIsStoredAndShownWithItsColumns) {
+TEST(ImportFromTheWindow, FilesAreStoredOnAWorkerAndTheGridShowsTheListAgain) {
     DesktopFixture fixture;
     ASSERT_TRUE(fixture.workspace.openDatabase().ok());
     RecordGrid grid;
     grid.setRecords(fixture.workspace.records());
-    QSignalSpy resets(&grid.recordModel(), &QAbstractItemModel::modelReset);
     ImportTarget target{*fixture.workspace.records(), fixture.settings, fixture.workspace.folder()};
+    const QString database = fixture.workspace.database()->file();
+    auto import = [&](const QString &file) { return runImport(file, target, database, grid.recordModel(), &grid); };
 
-    const ImportOutcome outcome =
-        runImport(QStringLiteral(KODRIX_SOURCE_DIR "/data/examples/wifi.xls"), target, grid.recordModel(), &grid);
-    ASSERT_EQ(outcome.status, ImportOutcome::Status::Imported) << outcome.message.toStdString();
-    EXPECT_EQ(resets.count(), 2) << "the grid lets go of the list while it is filled";
-    grid.refresh();
-    EXPECT_EQ(grid.model()->rowCount(), outcome.recordsAdded);
-    EXPECT_GT(outcome.recordsAdded, 0);
+    const ImportOutcome workbook = import(QStringLiteral(KODRIX_SOURCE_DIR "/data/examples/wifi.xls"));
+    ASSERT_EQ(workbook.status, ImportOutcome::Status::Imported) << workbook.message.toStdString();
+    EXPECT_GT(workbook.recordsAdded, 0);
+    EXPECT_EQ(grid.model()->rowCount(), workbook.recordsAdded);
     EXPECT_EQ(fixture.settings.doctype, QStringLiteral("Wifi配置"));
 
-    // A refused file leaves the list as it was and the grid showing it again.
-    const ImportOutcome refused =
-        runImport(QStringLiteral(KODRIX_SOURCE_DIR "/data/examples/lines.txt.missing.xls"), target,
-                  grid.recordModel(), &grid);
+    // A text file appends; the type stays.
+    fixture.folder.write(QStringLiteral("lines.txt"), "第一行\n第二行\n");
+    const ImportOutcome text = import(fixture.folder.file(QStringLiteral("lines.txt")));
+    ASSERT_EQ(text.status, ImportOutcome::Status::Imported) << text.message.toStdString();
+    EXPECT_EQ(grid.model()->rowCount(), workbook.recordsAdded + 2);
+    EXPECT_EQ(grid.model()->index(workbook.recordsAdded + 1, 0).data().toString(), QStringLiteral("第二行"));
+    EXPECT_EQ(fixture.settings.doctype, QStringLiteral("Wifi配置"));
+
+    // A refused file leaves the list as it was.
+    const ImportOutcome refused = import(fixture.folder.file(QStringLiteral("missing.xls")));
     EXPECT_EQ(refused.status, ImportOutcome::Status::Refused);
-    EXPECT_EQ(grid.model()->rowCount(), outcome.recordsAdded);
+    EXPECT_EQ(grid.model()->rowCount(), workbook.recordsAdded + 2);
 }

@@ -145,7 +145,8 @@ void MainWindow::importRecords() {
         return;
     }
     ImportTarget target{*workspace_.records(), settings_, workspace_.folder()};
-    const ImportOutcome outcome = runImport(file, target, grid_->recordModel(), this);
+    const ImportOutcome outcome =
+        runImport(file, target, workspace_.database()->file(), grid_->recordModel(), this);
     grid_->refresh();
     if (outcome.listChanged)
         grid_->showTypeColumns(settings_.doctype);
