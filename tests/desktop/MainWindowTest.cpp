@@ -5,6 +5,7 @@
 #include "app/ui/AboutBox.h"
 #include "app/ui/HotAreas.h"
 #include "app/ui/MainWindow.h"
+#include "app/ui/Skin.h"
 #include "common/ui/FloatingPanel.h"
 #include "import/ui/ImportRunner.h"
 #include "import/ui/TemplatePanel.h"
@@ -185,6 +186,22 @@ TEST_F(WindowTest, TheAboutAreaShowsItsBoxModallyWithNameAndRelease) {
 TEST_F(WindowTest, TheCloseAreaEndsTheWindow) {
     click("closeLabel");
     EXPECT_FALSE(window->isVisible());
+}
+
+TEST(ChannelLogo, EachChannelHasALogoOfItsOwnAndAnyOtherNone) {
+    QWidget window;
+    Logo logo(&window);
+    QList<QImage> seen;
+    for (const QString &channel : {QStringLiteral("自己"), QStringLiteral("Tervik1")}) {
+        logo.showChannel(channel);
+        const QImage picture = logo.pixmap().toImage();
+        ASSERT_FALSE(picture.isNull()) << channel.toStdString();
+        EXPECT_EQ(logo.size(), picture.size());
+        EXPECT_FALSE(seen.contains(picture)) << channel.toStdString();
+        seen << picture;
+    }
+    logo.showChannel(QStringLiteral("别的渠道"));
+    EXPECT_TRUE(logo.pixmap().isNull());
 }
 
 TEST(WindowWithoutDatabase, ShowsTheEngineTextAndStaysUsable) {
