@@ -133,15 +133,53 @@ TEST_F(WindowTest, FirstShowingCentresThePanelsAndShowsTheTypeColumns) {
     EXPECT_EQ(window->channel(), QStringLiteral("自己"));
 }
 
+namespace {
+
+// Presses on a free spot of the caption and drags by `offset`.
+void dragBy(QWidget *panel, QPoint offset) {
+    const QPoint from(150, 10);
+    const QPoint to = from + offset;
+    QTest::mousePress(panel, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, to, panel->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(panel, &move);
+    QTest::mouseRelease(panel, Qt::LeftButton, {}, to);
+}
+
+class PressCounter final : public QObject {
+public:
+    bool eventFilter(QObject *, QEvent *event) override {
+        count += event->type() == QEvent::MouseButtonPress ? 1 : 0;
+        return false;
+    }
+    int count = 0;
+};
+
+} // namespace
+
+TEST_F(WindowTest, FourPanelsMoveInsideTheWindowAndTheStyleQueryPanelStays) {
+    const std::pair<const char *, bool> panels[] = {
+        {"sryswjxxGroupBox", true}, {"xgyswjxxGroupBox", true}, {"ckmblxGroupBox", true},
+        {"ewmshujuGroupBox", true}, {"yswjcxGroupBox", false},
+    };
+    // A press on a panel never reaches the skin, where it would move the whole window.
+    PressCounter skinPresses;
+    window->centralWidget()->installEventFilter(&skinPresses);
+    for (const auto &[name, movable] : panels) {
+        FloatingPanel *panel = window->panel(QString::fromLatin1(name));
+        panel->show();
+        const QPoint start = panel->pos();
+        dragBy(panel, QPoint(25, -15));
+        EXPECT_EQ(panel->pos(), movable ? start + QPoint(25, -15) : start) << name;
+        EXPECT_EQ(skinPresses.count, 0) << name;
+        panel->hide();
+    }
+}
+
 TEST_F(WindowTest, PanelsOpenFromTheirAreasDragAndKeepTheirPlaceWhileHidden) {
     click("queryewmLabel");
     RecordQueryPanel &query = window->queryPanel();
     ASSERT_TRUE(query.isVisible());
-    QTest::mousePress(&query, Qt::LeftButton, {}, QPoint(150, 10));
-    QMouseEvent move(QEvent::MouseMove, QPointF(110, 40), query.mapToGlobal(QPointF(110, 40)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&query, &move);
-    QTest::mouseRelease(&query, Qt::LeftButton, {}, QPoint(110, 40));
+    dragBy(&query, QPoint(-40, 30));
     EXPECT_EQ(query.pos(), QPoint(245 - 40, 179 + 30));
 
     auto *mark = query.findChild<QLabel *>(QStringLiteral("Label23"));

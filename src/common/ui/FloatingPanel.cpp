@@ -63,14 +63,13 @@ void FloatingPanel::showEvent(QShowEvent *) { qCInfo(lcPanels, "panel %s shown",
 void FloatingPanel::hideEvent(QHideEvent *) { qCInfo(lcPanels, "panel %s hidden", qPrintable(objectName())); }
 
 void FloatingPanel::mousePressEvent(QMouseEvent *event) {
-    if (drag_ != Drag::Movable) {
-        event->ignore();
+    // A press on a fixed panel moves nothing, neither the panel nor the window below it.
+    event->accept();
+    if (drag_ != Drag::Movable)
         return;
-    }
     dragging_ = true;
     grabOffset_ = event->position().toPoint();
     raise();
-    event->accept();
 }
 
 void FloatingPanel::mouseMoveEvent(QMouseEvent *event) {
