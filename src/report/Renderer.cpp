@@ -1,6 +1,7 @@
 #include "report/Renderer.h"
 
 #include <QHash>
+#include <QPaintEngine>
 #include <QPainterPath>
 
 #include <cmath>
@@ -161,9 +162,21 @@ void paintPicture(QPainter &p, const PreparedObject &o, const DataSource *data) 
         p.setClipRect(s.rect, Qt::IntersectClip);
         const QRectF target = pictureTarget(s, image);
         if (const std::optional<QImage> mono = cachedTwoColour(image)) {
-            // A code: every module stays a sharp square, and the PDF keeps one bit per pixel.
+            // A code: every module stays a sharp square.
             p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-            p.drawImage(target, *mono);
+            if (p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Pdf) {
+                // PDF keeps a black-and-white 1-bit picture as a one-bit mask painted in the pen's
+                // colour (a few kilobytes a code); any other picture becomes full colour.
+                const QList<QRgb> colours = mono->colorTable();
+                QImage mask = *mono;
+                mask.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+                mask.invertPixels();
+                p.fillRect(target, QColor(colours.value(0)));
+                p.setPen(QColor(colours.value(1)));
+                p.drawImage(target, mask);
+            } else {
+                p.drawImage(target, *mono);
+            }
         } else {
             p.setRenderHint(QPainter::SmoothPixmapTransform, true);
             p.drawImage(target, image);
