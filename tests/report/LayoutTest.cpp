@@ -79,6 +79,8 @@ TEST(Layout, DataRowsInColumnsAcrossThenDownAndOntoNewPages) {
          {{1, 0, 64.3 * kPixelsPerMm, 0}, {2, 0, 128.7 * kPixelsPerMm, 0}, {3, 0, 0, 100}}},
         {"page break when the page is full", {}, {}, 250, 0, 5, 2, {{3, 0, 0, 750}, {4, 1, 0, 0}}},
         {"the page footer's room is kept", {}, {}, 250, 100, 5, 2, {{2, 0, 0, 500}, {3, 1, 0, 0}}},
+        {"every row on a new page", {{"StartNewPage", QStringLiteral("True")}}, {}, 100, 0, 3, 3,
+         {{0, 0, 0, 0}, {2, 2, 0, 0}}},
         {"labels onto a new page", {{"Columns", QStringLiteral("3")}}, {}, 400, 0, 7, 2,
          {{5, 0, 2 * 190 * kPixelsPerMm / 3, 400}, {6, 1, 0, 0}}},
     };
