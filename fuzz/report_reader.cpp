@@ -4,8 +4,17 @@
 #include "report/Fr3Writer.h"
 #include "report/Layout.h"
 
+#include <QGuiApplication>
+
 #include <cstddef>
 #include <cstdint>
+
+// The layout measures text, which needs the application's font database.
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(*argc, *argv);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     using namespace kodrix::report;

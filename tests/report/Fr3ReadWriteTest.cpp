@@ -134,6 +134,24 @@ TEST(Fr3Reader, CharacterReferencesAreTextWhateverTheEncoding) {
     EXPECT_TRUE(*again == *doc);
 }
 
+TEST(Fr3Reader, UnusualButWellFormedFilesRoundTrip) {
+    const char *const cases[] = {
+        // Text of an element's own beside its children.
+        "<TfrxReport><TfrxReportPage>\n  $ <TfrxMemoView Name=\"a\"/>x<TfrxMemoView/></TfrxReportPage></TfrxReport>",
+        "<TfrxReport><![CDATA[<raw> & text]]><Page/></TfrxReport>",
+        "<?xml version=\"1.0\"?><!-- a comment --><TfrxReport><?pi data?><TfrxReportPage Name=\"P\"/></TfrxReport>",
+        "<TfrxReport A=\"&#9;tab &#13; cr\" B=\"&lt;&amp;&gt;&apos;\"/>",
+    };
+    for (const char *bytes : cases) {
+        SCOPED_TRACE(bytes);
+        const auto first = readFr3(bytes, QStringLiteral("u.fr3"));
+        ASSERT_TRUE(first.ok()) << first.error().toStdString();
+        const auto second = readFr3(writeFr3(*first), QStringLiteral("u.fr3"));
+        ASSERT_TRUE(second.ok()) << second.error().toStdString();
+        EXPECT_TRUE(*second == *first) << writeFr3(*first).constData();
+    }
+}
+
 TEST(Fr3Reader, BrokenOrHostileInputGivesAMessageNamingTheFile) {
     ReadOptions small;
     small.maxBytes = 200;
