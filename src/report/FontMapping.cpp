@@ -65,6 +65,10 @@ QFont mappedFont(const FontSetup &setup, double dotsPerInch) {
     {
         QMutexLocker lock(&mutex);
         auto it = cache.find(setup.family);
+        if (it == cache.end() && cache.size() > 256) {
+            cache.clear(); // a file naming endless fonts must not grow this without end
+            it = cache.end();
+        }
         if (it == cache.end())
             it = cache.insert(setup.family, familiesFor(setup.family));
         families = *it;

@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QHash>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -18,6 +19,12 @@ struct BandInstance {
     double height = 0;
     std::vector<size_t> totalPagesObjects; // objects whose text waits for the page count
 };
+
+const QRegularExpression &totalPagesPattern() {
+    static const QRegularExpression pattern(QStringLiteral("\\[\\s*TotalPages#?\\s*\\]"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
 
 struct RowContext {
     int row = -1;
@@ -131,7 +138,7 @@ private:
         case NodeKind::Memo:
             if (s.allowExpressions) {
                 s.text = expandExpressions(s.text, expressionContext(row));
-                waitsForPageCount = s.text.contains(QLatin1String("[TotalPages#]"), Qt::CaseInsensitive);
+                waitsForPageCount = s.text.contains(totalPagesPattern());
             }
             if (s.stretch != StretchMode::DontStretch)
                 s.rect.setHeight(std::max(s.rect.height(), textHeight(s)));
@@ -355,7 +362,7 @@ PreparedReport prepareReport(const Document &document, std::shared_ptr<const Dat
     const QString total = QString::number(report.pages.size());
     for (const auto &[pageIndex, objectIndex] : totalPagesObjects) {
         QString &text = report.pages[pageIndex].objects[objectIndex].setup.text;
-        text.replace(QLatin1String("[TotalPages#]"), total, Qt::CaseInsensitive);
+        text.replace(totalPagesPattern(), total);
     }
     return report;
 }

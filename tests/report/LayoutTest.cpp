@@ -123,7 +123,7 @@ TEST(Layout, TitleFirstHeaderAndFooterOnEveryPageSummaryLast) {
     // Given out of order: the layout sorts the bands itself.
     bandWithMemo("TfrxReportSummary", "Summary", 500, 40, QStringLiteral("end"));
     bandWithMemo("TfrxMasterData", "Data", 200, 300, QStringLiteral("[D.\"n\"]"));
-    bandWithMemo("TfrxPageFooter", "Footer", 700, 20, QStringLiteral("[Page#] / [TotalPages#]"));
+    bandWithMemo("TfrxPageFooter", "Footer", 700, 20, QStringLiteral("[Page#] / [TotalPages#] [TotalPages]"));
     bandWithMemo("TfrxReportTitle", "Title", 0, 50, QStringLiteral("title"));
     bandWithMemo("TfrxPageHeader", "Header", 60, 30, QStringLiteral("header [Page#]"));
     const PreparedReport report = prepareReport(style.document(), numberedRows(6), fixedTime());
@@ -146,8 +146,8 @@ TEST(Layout, TitleFirstHeaderAndFooterOnEveryPageSummaryLast) {
         EXPECT_EQ(footers[p].page, p);
         EXPECT_NEAR(footers[p].rect.top(), T + kPrintableHeight - 20, 1e-6);
     }
-    EXPECT_EQ(footers[0].text, QStringLiteral("1 / 2"));
-    EXPECT_EQ(footers[1].text, QStringLiteral("2 / 2"));
+    EXPECT_EQ(footers[0].text, QStringLiteral("1 / 2 2"));
+    EXPECT_EQ(footers[1].text, QStringLiteral("2 / 2 2"));
 
     // Page 1 holds three rows below title and header; page 2 the other three below its header.
     const auto rows = placed(report, QStringLiteral("DataMemo"));
@@ -269,8 +269,9 @@ TEST(Layout, PicturesComeFromTheDataSourceOrTheStyle) {
             codes.push_back(&o);
         if (o.setup.name == QStringLiteral("Logo"))
             logos.push_back(&o);
-        if (o.setup.name == QStringLiteral("Broken") || o.setup.name == QStringLiteral("Bar"))
+        if (o.setup.name == QStringLiteral("Broken") || o.setup.name == QStringLiteral("Bar")) {
             EXPECT_TRUE(o.undrawable) << o.setup.name.toStdString();
+        }
     }
     ASSERT_EQ(codes.size(), 2u);
     ASSERT_TRUE(codes[1]->dataPicture);
@@ -315,6 +316,7 @@ TEST(Expressions, KnownFormsExpandEverythingElseStaysAsWritten) {
         {"[other.\"filename\"]", "[other.\"filename\"]"},
         {"[Date] [Time]", "2026-03-04 05:06:07"},
         {"[Page#]/[TotalPages#] [Line#]", "3/7 2"},
+        {"[Page] of [TotalPages], line [Line]", "3 of 7, line 2"},
         {"[SUM(x)] [ [Page#]", "[SUM(x)] [ 3"},
         {"no brackets", "no brackets"},
         {"[unclosed", "[unclosed"},
