@@ -3,7 +3,7 @@
 #include "report/PictureData.h"
 #include "report/Renderer.h"
 
-#include <QFontMetricsF>
+#include <QTextLayout>
 #include <QHash>
 #include <QRegularExpression>
 
@@ -165,13 +165,30 @@ private:
         return object;
     }
 
+    // The height the memo's text needs, wrapped as the renderer wraps it.
     static double textHeight(const ObjectSetup &s) {
-        const QFontMetricsF metrics(mappedFont(s.font, 96));
         const bool sideways = s.rotation == 90 || s.rotation == 270;
-        const double width = std::max(1.0, (sideways ? s.rect.height() : s.rect.width()) - 2 * s.gapX);
-        const int flags = s.wordWrap ? Qt::TextWordWrap : 0;
-        const QRectF bounds = metrics.boundingRect(QRectF(0, 0, width, 1e6), flags, s.text);
-        return sideways ? s.rect.height() : bounds.height() + 2 * s.gapY;
+        if (sideways)
+            return s.rect.height();
+        const QFont font = mappedFont(s.font, 96);
+        const double width = std::max(1.0, s.rect.width() - 2 * s.gapX);
+        QTextOption option;
+        option.setWrapMode(s.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+        QString text = s.text;
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        double height = 0;
+        for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
+            QTextLayout layout(paragraph, font);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(width);
+                height += line.height();
+            }
+            layout.endLayout();
+        }
+        return height + 2 * s.gapY;
     }
 
     BandInstance instantiate(const Node &band, const RowContext &row) {

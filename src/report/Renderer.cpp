@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QPaintEngine>
+#include <QTextOption>
 #include <QPainterPath>
 
 #include <cmath>
@@ -94,6 +95,22 @@ void paintPlaceholder(QPainter &p, const QRectF &r) {
     p.drawRect(r);
 }
 
+Qt::Alignment memoAlignment(const ObjectSetup &s) {
+    Qt::Alignment a;
+    switch (s.hAlign) {
+    case HAlign::Left: a |= Qt::AlignLeft; break;
+    case HAlign::Right: a |= Qt::AlignRight; break;
+    case HAlign::Center: a |= Qt::AlignHCenter; break;
+    case HAlign::Block: a |= Qt::AlignJustify; break;
+    }
+    switch (s.vAlign) {
+    case VAlign::Top: a |= Qt::AlignTop; break;
+    case VAlign::Bottom: a |= Qt::AlignBottom; break;
+    case VAlign::Center: a |= Qt::AlignVCenter; break;
+    }
+    return a;
+}
+
 void paintMemo(QPainter &p, const ObjectSetup &s) {
     paintFill(p, s);
     if (!s.text.isEmpty()) {
@@ -101,25 +118,14 @@ void paintMemo(QPainter &p, const ObjectSetup &s) {
         p.setClipRect(s.rect, Qt::IntersectClip);
         p.setFont(mappedFont(s.font, 96));
         p.setPen(s.font.color);
-        int flags = 0;
-        switch (s.hAlign) {
-        case HAlign::Left: flags |= Qt::AlignLeft; break;
-        case HAlign::Right: flags |= Qt::AlignRight; break;
-        case HAlign::Center: flags |= Qt::AlignHCenter; break;
-        case HAlign::Block: flags |= Qt::AlignJustify; break;
-        }
-        switch (s.vAlign) {
-        case VAlign::Top: flags |= Qt::AlignTop; break;
-        case VAlign::Bottom: flags |= Qt::AlignBottom; break;
-        case VAlign::Center: flags |= Qt::AlignVCenter; break;
-        }
-        if (s.wordWrap)
-            flags |= Qt::TextWordWrap;
+        QTextOption option(memoAlignment(s));
+        // Words wrap; a word wider than the memo (a web address, say) breaks where it must.
+        option.setWrapMode(s.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
         QString text = s.text;
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         if (s.rotation == 0) {
-            p.drawText(s.rect.adjusted(s.gapX, s.gapY, -s.gapX, -s.gapY), flags, text);
+            p.drawText(s.rect.adjusted(s.gapX, s.gapY, -s.gapX, -s.gapY), text, option);
         } else {
             // Counter-clockwise about the centre; a quarter turn lays the text along the height.
             p.translate(s.rect.center());
@@ -127,7 +133,7 @@ void paintMemo(QPainter &p, const ObjectSetup &s) {
             const bool sideways = s.rotation == 90 || s.rotation == 270;
             const double w = sideways ? s.rect.height() : s.rect.width();
             const double h = sideways ? s.rect.width() : s.rect.height();
-            p.drawText(QRectF(-w / 2 + s.gapX, -h / 2 + s.gapY, w - 2 * s.gapX, h - 2 * s.gapY), flags, text);
+            p.drawText(QRectF(-w / 2 + s.gapX, -h / 2 + s.gapY, w - 2 * s.gapX, h - 2 * s.gapY), text, option);
         }
         p.restore();
     }

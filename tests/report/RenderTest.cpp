@@ -146,6 +146,22 @@ TEST(Render, RotatedTextRunsAlongTheHeight) {
     EXPECT_GT(up.height(), up.width() * 3);
 }
 
+TEST(Render, AWordWiderThanItsMemoBreaksInsteadOfBeingCut) {
+    StyleBuilder style;
+    style.object({0}, QStringLiteral("TfrxMemoView"), QStringLiteral("Address"), {10, 10, 120, 80},
+                 {{"Text", QStringLiteral("WWWEXAMPLECOMabcdefghijklmnopqrstuvwxyz0123456789")}});
+    const QImage page = renderPageImage(prepareReport(style.document(), nullptr), 0, 96);
+    auto inkInRows = [&](double top, double bottom) {
+        int ink = 0;
+        for (int y = int(T + top); y < int(T + bottom); ++y)
+            for (int x = int(L + 10); x < int(L + 130); ++x)
+                ink += qGray(page.pixel(x, y)) < 128;
+        return ink;
+    };
+    EXPECT_GT(inkInRows(10, 28), 0);
+    EXPECT_GT(inkInRows(30, 48), 0) << "the rest of the address on a second line";
+}
+
 TEST(Render, TwoColourPicturesAreRecognisedAndOthersAreNot) {
     QImage colouredCode = qrPicture("colour", 200);
     for (int y = 0; y < colouredCode.height(); ++y)
