@@ -225,6 +225,34 @@ std::optional<NodePath> Document::moveNode(const NodePath &from, const NodePath 
     return target;
 }
 
+std::optional<int> Document::collectInto(const NodePath &target, const std::function<bool(const Node &)> &take) {
+    if (!at(target))
+        return std::nullopt;
+    NodePath into = target;
+    int moved = 0;
+    // Each round moves the first match still outside the target; moved nodes are then inside.
+    for (;;) {
+        std::optional<NodePath> next;
+        NodePath path;
+        walkNodes(root_, path, [&](const Node &node, const NodePath &p, const Node &) {
+            const bool insideTarget = p.size() >= into.size() && p.mid(0, into.size()) == into;
+            const bool aboveTarget = p.size() < into.size() && into.mid(0, p.size()) == p;
+            if (!insideTarget && !aboveTarget && take(node)) {
+                next = p;
+                return true;
+            }
+            return false;
+        });
+        if (!next)
+            return moved;
+        const std::optional<NodePath> newPath = moveNode(*next, into);
+        if (!newPath)
+            return moved;
+        into = newPath->mid(0, newPath->size() - 1);
+        ++moved;
+    }
+}
+
 bool Document::removeNode(const NodePath &path) {
     if (path.isEmpty() || !at(path))
         return false;

@@ -148,6 +148,11 @@ public:
     // Moves the node at `from` to the end of the children of the node at `newParent` (which
     // must not lie inside it). Returns the node's new path, or nothing when a path is invalid.
     std::optional<NodePath> moveNode(const NodePath &from, const NodePath &newParent);
+    // Moves every node outside the node at `target` for which `take` answers true, in document
+    // order, to the end of the target's children (a taken node's own children go with it).
+    // Nodes already inside the target stay where they are. Returns how many moved, or nothing
+    // when `target` is not a node of the tree.
+    std::optional<int> collectInto(const NodePath &target, const std::function<bool(const Node &)> &take);
     // Removes the node (and its children) from the tree.
     bool removeNode(const NodePath &path);
 

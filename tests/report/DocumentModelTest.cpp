@@ -85,6 +85,34 @@ TEST(DocumentModel, MovingANodeAppendsItToItsNewParentAndKeepsPathsRight) {
     EXPECT_FALSE(style.document().moveNode(band, inner)) << "a node cannot move into itself";
 }
 
+TEST(DocumentModel, CollectingMovesMatchesInDocumentOrderAndLeavesTheRest) {
+    StyleBuilder style;
+    style.object({0}, QStringLiteral("TfrxMemoView"), QStringLiteral("A"), {0, 0, 1, 1});
+    const NodePath title = style.band(QStringLiteral("TfrxReportTitle"), QStringLiteral("Title"), 0, 10);
+    style.object(title, QStringLiteral("TfrxPictureView"), QStringLiteral("B"), {0, 0, 1, 1});
+    style.object(title, QStringLiteral("TfrxLineView"), QStringLiteral("Line"), {0, 0, 1, 1});
+    const NodePath target = style.band(QStringLiteral("TfrxMasterData"), QStringLiteral("MasterData1"), 20, 10);
+    style.object(target, QStringLiteral("TfrxMemoView"), QStringLiteral("Inside"), {0, 0, 1, 1});
+    style.object({0}, QStringLiteral("TfrxMemoView"), QStringLiteral("C"), {0, 0, 1, 1});
+    Document &doc = style.document();
+    const auto moved = doc.collectInto(*doc.findPath(QStringLiteral("MasterData1")), [](const Node &n) {
+        return n.kind() == NodeKind::Memo || n.kind() == NodeKind::Picture;
+    });
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(*moved, 3);
+    QStringList inBand, inTitle;
+    for (const Node &n : doc.find(QStringLiteral("MasterData1"))->children())
+        inBand << n.name();
+    for (const Node &n : doc.find(QStringLiteral("Title"))->children())
+        inTitle << n.name();
+    EXPECT_EQ(inBand, (QStringList{QStringLiteral("Inside"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
+    EXPECT_EQ(inTitle, QStringList{QStringLiteral("Line")});
+    EXPECT_EQ(*doc.collectInto(*doc.findPath(QStringLiteral("MasterData1")), [](const Node &n) {
+        return n.kind() == NodeKind::Memo;
+    }), 0) << "a second run changes nothing";
+    EXPECT_FALSE(doc.collectInto({7, 7}, [](const Node &) { return true; }));
+}
+
 TEST(DocumentModel, MemoTextComesFromWhicheverFormTheFileUses) {
     for (const char *attribute : {"Text", "Memo.UTF8", "Memo.Text"}) {
         Node memo(QStringLiteral("TfrxMemoView"));
@@ -125,8 +153,9 @@ TEST(TypedAttributes, NumbersBooleansAndColoursAsFilesWriteThem) {
     for (const ColourCase &c : colours) {
         EXPECT_EQ(parseColor(QString::fromLatin1(c.text), QColor(1, 2, 3)), c.expected) << c.text;
         bool number = false;
-        if (c.expected.isValid() && QByteArray(c.text).toLongLong(&number) >= 0 && number)
+        if (c.expected.isValid() && QByteArray(c.text).toLongLong(&number) >= 0 && number) {
             EXPECT_EQ(formatColor(c.expected), QString::fromLatin1(c.text));
+        }
     }
     EXPECT_EQ(formatColor(QColor()), QStringLiteral("536870911"));
     EXPECT_EQ(formatNumber(3.5), QStringLiteral("3.5"));
