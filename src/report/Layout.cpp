@@ -37,7 +37,7 @@ public:
     PageLayout(const Node &page, PreparedReport &report, const DataSource *data, const LayoutOptions &options,
                std::vector<std::pair<size_t, size_t>> &totalPagesObjects)
         : page_(page), setup_(pageSetup(page)), area_(setup_.printablePixels()), report_(report), data_(data),
-          options_(options), totalPagesObjects_(totalPagesObjects) {
+          options_(options), totalPagesObjects_(totalPagesObjects), firstPage_(report.pages.size()) {
         for (const Node &child : page.children()) {
             if (child.isBand()) {
                 if (booleanAttribute(child, QStringLiteral("Visible"), true))
@@ -80,7 +80,7 @@ public:
         }
         if (summary && !stopped_)
             printFlowBand(*summary, {});
-        endPage();
+        endPage(true);
     }
 
 private:
@@ -137,7 +137,8 @@ private:
         switch (s.kind) {
         case NodeKind::Memo:
             if (s.allowExpressions) {
-                s.text = expandExpressions(s.text, expressionContext(row));
+                // Field values bring their own line breaks (CR LF in the records).
+                s.text = withLineFeeds(expandExpressions(s.text, expressionContext(row)));
                 waitsForPageCount = s.text.contains(totalPagesPattern());
             }
             if (s.stretch != StretchMode::DontStretch)
@@ -174,9 +175,7 @@ private:
         const double width = std::max(1.0, s.rect.width() - 2 * s.gapX);
         QTextOption option;
         option.setWrapMode(s.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-        QString text = s.text;
-        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        const QString &text = s.text;
         double height = 0;
         for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
             QTextLayout layout(paragraph, font);
@@ -323,19 +322,26 @@ private:
         }
         if (title)
             printFlowBand(*title, {});
-        if (const Node *header = first(BandKind::PageHeader))
+        if (const Node *header = first(BandKind::PageHeader); header && (!onFirstPage() || printsOnFirstPage(*header)))
             printFlowBand(*header, {});
         if (const Node *header = first(BandKind::ColumnHeader))
             printFlowBand(*header, {});
         contentTop_ = y_;
     }
 
-    void endPage() {
-        if (report_.pages.empty())
+    bool onFirstPage() const { return report_.pages.size() == firstPage_ + 1; }
+    static bool printsOnFirstPage(const Node &band) {
+        return booleanAttribute(band, QStringLiteral("PrintOnFirstPage"), true);
+    }
+
+    void endPage(bool last) {
+        if (report_.pages.size() <= firstPage_)
             return;
         if (const Node *footer = first(BandKind::ColumnFooter))
             printFixed(*footer, y_);
-        if (const Node *footer = first(BandKind::PageFooter))
+        const Node *footer = first(BandKind::PageFooter);
+        if (footer && (!onFirstPage() || printsOnFirstPage(*footer)) &&
+            (!last || booleanAttribute(*footer, QStringLiteral("PrintOnLastPage"), true)))
             printFixed(*footer, area_.bottom() - bandSetup(*footer).height);
     }
 
@@ -345,7 +351,7 @@ private:
     }
 
     void newPage() {
-        endPage();
+        endPage(false);
         startPage(nullptr);
     }
 
@@ -356,6 +362,7 @@ private:
     const DataSource *data_;
     const LayoutOptions &options_;
     std::vector<std::pair<size_t, size_t>> &totalPagesObjects_;
+    const size_t firstPage_; // index of this report page's first prepared page
     std::vector<const Node *> bands_;
     std::vector<const Node *> pageObjects_;
     QHash<const Node *, QImage> pictures_;

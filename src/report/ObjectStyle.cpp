@@ -92,6 +92,12 @@ QString formatColor(const QColor &color) {
     return QString::number(color.red() | (color.green() << 8) | (color.blue() << 16));
 }
 
+QString withLineFeeds(QString text) {
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
 double numberAttribute(const Node &node, const QString &name, double fallback) {
     return node.attributes().has(name) ? parseNumber(node.attribute(name), fallback) : fallback;
 }
@@ -256,7 +262,7 @@ ObjectSetup objectSetup(const Node &node, const std::vector<const Node *> &ances
                                       0);
     s.font = fontSetup(node, ancestors);
 
-    s.text = node.memoText();
+    s.text = withLineFeeds(node.memoText());
     s.hAlign = enumAttribute<HAlign>(node, QStringLiteral("HAlign"),
                                      {{QStringLiteral("haright"), HAlign::Right},
                                       {QStringLiteral("hacenter"), HAlign::Center},

@@ -30,6 +30,9 @@ inline constexpr long long kColorNone = 536870911;
 QColor parseColor(const QString &text, const QColor &fallback);
 QString formatColor(const QColor &color); // invalid → clNone
 
+// CR LF and lone CR line breaks as "\n".
+QString withLineFeeds(QString text);
+
 double numberAttribute(const Node &node, const QString &name, double fallback);
 int integerAttribute(const Node &node, const QString &name, int fallback);
 bool booleanAttribute(const Node &node, const QString &name, bool fallback);
@@ -109,7 +112,7 @@ struct ObjectSetup {
     int brushStyle = 0; // 0 solid, 1 clear, 2 horizontal, 3 vertical, 4 fdiagonal, 5 bdiagonal, 6 cross, 7 diagcross
     FontSetup font;
     // Memo
-    QString text;
+    QString text; // line breaks as "\n"
     HAlign hAlign = HAlign::Left;
     VAlign vAlign = VAlign::Top;
     bool wordWrap = true;

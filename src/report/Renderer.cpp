@@ -121,9 +121,7 @@ void paintMemo(QPainter &p, const ObjectSetup &s) {
         QTextOption option(memoAlignment(s));
         // Words wrap; a word wider than the memo (a web address, say) breaks where it must.
         option.setWrapMode(s.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-        QString text = s.text;
-        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        const QString &text = s.text;
         if (s.rotation == 0) {
             p.drawText(s.rect.adjusted(s.gapX, s.gapY, -s.gapX, -s.gapY), text, option);
         } else {

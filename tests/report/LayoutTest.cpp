@@ -163,6 +163,36 @@ TEST(Layout, TitleFirstHeaderAndFooterOnEveryPageSummaryLast) {
     EXPECT_NEAR(summary[0].rect.top(), T + 30 + 900, 1e-6);
 }
 
+TEST(Layout, PageBandsCanLeaveOutTheFirstOrLastPage) {
+    struct Case {
+        const char *name;
+        const char *bandClass;
+        const char *attribute;
+        std::vector<int> pages; // pages the band's memo is on, of three
+    };
+    const Case cases[] = {
+        {"header not on the first page", "TfrxPageHeader", "PrintOnFirstPage", {1, 2}},
+        {"footer not on the first page", "TfrxPageFooter", "PrintOnFirstPage", {1, 2}},
+        {"footer not on the last page", "TfrxPageFooter", "PrintOnLastPage", {0, 1}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        StyleBuilder style;
+        const NodePath data = style.band(QStringLiteral("TfrxMasterData"), QStringLiteral("Data"), 100, 500,
+                                         {{"DataSetName", QStringLiteral("D")}});
+        style.object(data, QStringLiteral("TfrxMemoView"), QStringLiteral("Cell"), {0, 0, 10, 10});
+        const NodePath band = style.band(QString::fromLatin1(c.bandClass), QStringLiteral("Band"), 0, 20,
+                                         {{c.attribute, QStringLiteral("False")}});
+        style.object(band, QStringLiteral("TfrxMemoView"), QStringLiteral("Mark"), {0, 0, 10, 10});
+        const PreparedReport report = prepareReport(style.document(), numberedRows(5), fixedTime());
+        ASSERT_EQ(report.pages.size(), 3u);
+        std::vector<int> pages;
+        for (const Placed &p : placed(report, QStringLiteral("Mark")))
+            pages.push_back(p.page);
+        EXPECT_EQ(pages, c.pages);
+    }
+}
+
 TEST(Layout, BandsGrowToHoldTheirObjectsOnlyWhenStretched) {
     struct Case {
         const char *name;
@@ -281,6 +311,19 @@ TEST(Layout, PicturesComeFromTheDataSourceOrTheStyle) {
     EXPECT_FALSE(logos[0]->dataPicture);
     EXPECT_EQ(logos[0]->picture.pixel(1, 1), QColor(Qt::red).rgb());
     EXPECT_EQ(logos[0]->picture.cacheKey(), logos[1]->picture.cacheKey()) << "decoded once, shared by every row";
+}
+
+TEST(Layout, LineBreaksOfTheFileAndOfFieldValuesBecomeLineFeeds) {
+    StyleBuilder style;
+    const NodePath band = style.band(QStringLiteral("TfrxMasterData"), QStringLiteral("Data"), 0, 50,
+                                     {{"DataSetName", QStringLiteral("D")}});
+    style.object(band, QStringLiteral("TfrxMemoView"), QStringLiteral("Cell"), {0, 0, 10, 10},
+                 {{"Text", QStringLiteral("a\r\nb\r[D.\"n\"]")}});
+    auto data = std::make_shared<TableData>(QStringLiteral("D"), QStringList{QStringLiteral("n")},
+                                            QList<QStringList>{{QStringLiteral("BEGIN:VCARD\r\nEND:VCARD")}});
+    const auto cells = placed(prepareReport(style.document(), data, fixedTime()), QStringLiteral("Cell"));
+    ASSERT_EQ(cells.size(), 1u);
+    EXPECT_EQ(cells[0].text, QStringLiteral("a\nb\nBEGIN:VCARD\nEND:VCARD"));
 }
 
 TEST(Layout, ABrokenStyleCannotFillTheDisk) {
