@@ -129,19 +129,22 @@ PageSetup pageSetup(const Node &page) {
     s.paperWidthMm = std::clamp(numberAttribute(page, QStringLiteral("PaperWidth"), 210), 1.0, 10000.0);
     s.paperHeightMm = std::clamp(numberAttribute(page, QStringLiteral("PaperHeight"), 297), 1.0, 10000.0);
     s.paperSize = integerAttribute(page, QStringLiteral("PaperSize"), 9);
-    s.leftMarginMm = numberAttribute(page, QStringLiteral("LeftMargin"), 10);
-    s.rightMarginMm = numberAttribute(page, QStringLiteral("RightMargin"), 10);
-    s.topMarginMm = numberAttribute(page, QStringLiteral("TopMargin"), 10);
-    s.bottomMarginMm = numberAttribute(page, QStringLiteral("BottomMargin"), 10);
+    auto margin = [&](const char *key) {
+        return std::clamp(numberAttribute(page, QString::fromLatin1(key), 10), 0.0, 10000.0);
+    };
+    s.leftMarginMm = margin("LeftMargin");
+    s.rightMarginMm = margin("RightMargin");
+    s.topMarginMm = margin("TopMargin");
+    s.bottomMarginMm = margin("BottomMargin");
     s.landscape = page.attribute(QStringLiteral("Orientation")).compare(QLatin1String("poLandscape"),
                                                                          Qt::CaseInsensitive) == 0;
     s.columns = std::clamp(integerAttribute(page, QStringLiteral("Columns"), 1), 1, 100);
-    s.columnWidthMm = std::max(0.0, numberAttribute(page, QStringLiteral("ColumnWidth"), 0));
+    s.columnWidthMm = std::clamp(numberAttribute(page, QStringLiteral("ColumnWidth"), 0), 0.0, 10000.0);
     if (s.columns > 1) {
         const QStringList lines = page.attribute(QStringLiteral("ColumnPositions.Text"))
                                       .split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
         for (const QString &line : lines)
-            s.columnPositionsMm.append(parseNumber(line, 0));
+            s.columnPositionsMm.append(std::clamp(parseNumber(line, 0), -10000.0, 10000.0));
     }
     return s;
 }
@@ -149,14 +152,14 @@ PageSetup pageSetup(const Node &page) {
 BandSetup bandSetup(const Node &band) {
     BandSetup s;
     s.kind = band.bandKind();
-    s.top = numberAttribute(band, QStringLiteral("Top"), 0);
-    s.height = std::max(0.0, numberAttribute(band, QStringLiteral("Height"), 0));
+    s.top = std::clamp(numberAttribute(band, QStringLiteral("Top"), 0), -1e6, 1e6);
+    s.height = std::clamp(numberAttribute(band, QStringLiteral("Height"), 0), 0.0, 1e6);
     s.stretched = booleanAttribute(band, QStringLiteral("Stretched"), false);
     s.visible = booleanAttribute(band, QStringLiteral("Visible"), true);
     s.startNewPage = booleanAttribute(band, QStringLiteral("StartNewPage"), false);
     s.columns = std::clamp(integerAttribute(band, QStringLiteral("Columns"), 1), 1, 100);
-    s.columnWidth = std::max(0.0, numberAttribute(band, QStringLiteral("ColumnWidth"), 0));
-    s.columnGap = std::max(0.0, numberAttribute(band, QStringLiteral("ColumnGap"), 0));
+    s.columnWidth = std::clamp(numberAttribute(band, QStringLiteral("ColumnWidth"), 0), 0.0, 1e6);
+    s.columnGap = std::clamp(numberAttribute(band, QStringLiteral("ColumnGap"), 0), 0.0, 1e6);
     s.rowCount = std::clamp(integerAttribute(band, QStringLiteral("RowCount"), 0), 0, 1000000);
     s.dataSetName = band.attribute(QStringLiteral("DataSetName"));
     if (s.dataSetName.isEmpty())

@@ -18,11 +18,6 @@ QStringList corpusFiles() {
     return QDir(corpusFolder()).entryList({QStringLiteral("*.fr3"), QStringLiteral("*.FR3")}, QDir::Files, QDir::Name);
 }
 
-QByteArray readBytes(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QByteArray styleWith(const QByteArray &declaration, const QByteArray &rootAttributes, const QByteArray &memoAttributes) {
     return declaration + "\n<TfrxReport" + rootAttributes + ">\n <TfrxReportPage Name=\"Page1\">\n  <TfrxMemoView Name=\"M\" " +
            memoAttributes + "/>\n </TfrxReportPage>\n</TfrxReport>\n";
@@ -183,8 +178,9 @@ TEST(Fr3Reader, BrokenOrHostileInputGivesAMessageNamingTheFile) {
         const auto doc = readFr3(c.bytes, QStringLiteral("/样式/坏.fr3"), small);
         ASSERT_FALSE(doc.ok());
         EXPECT_TRUE(doc.error().contains(QStringLiteral("/样式/坏.fr3"))) << doc.error().toStdString();
-        if (!c.reason.isEmpty())
+        if (!c.reason.isEmpty()) {
             EXPECT_TRUE(doc.error().contains(c.reason)) << doc.error().toStdString();
+        }
     }
 }
 
