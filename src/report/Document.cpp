@@ -56,8 +56,7 @@ const QHash<QString, BandKind> &bandClasses() {
     return classes;
 }
 
-template <typename NodeT, typename Visit>
-bool walkNodes(NodeT &node, NodePath &path, const Visit &visit) {
+template <typename NodeT, typename Visit> bool walkNodes(NodeT &node, NodePath &path, const Visit &visit) {
     auto &children = node.children();
     for (int i = 0; i < static_cast<int>(children.size()); ++i) {
         path.append(i);
@@ -72,7 +71,9 @@ bool walkNodes(NodeT &node, NodePath &path, const Visit &visit) {
 
 } // namespace
 
-BandKind Node::bandKind() const { return bandClasses().value(className_, BandKind::None); }
+BandKind Node::bandKind() const {
+    return bandClasses().value(className_, BandKind::None);
+}
 
 NodeKind Node::kind() const {
     static const QHash<QString, NodeKind> kinds = {
@@ -140,7 +141,9 @@ Node *Document::find(const QString &name) {
     return path ? at(*path) : nullptr;
 }
 
-const Node *Document::at(const NodePath &path) const { return const_cast<Document *>(this)->at(path); }
+const Node *Document::at(const NodePath &path) const {
+    return const_cast<Document *>(this)->at(path);
+}
 
 Node *Document::at(const NodePath &path) {
     Node *node = &root_;
@@ -166,8 +169,8 @@ std::vector<NodePath> Document::allPaths() const {
     return paths;
 }
 
-std::optional<NodePath> Document::createBand(const NodePath &page, const QString &bandClass, const QString &name,
-                                             double top, double height) {
+std::optional<NodePath> Document::createBand(const NodePath &page, const QString &bandClass,
+                                             const QString &name, double top, double height) {
     Node *pageNode = at(page);
     if (!pageNode || pageNode->kind() != NodeKind::Page)
         return std::nullopt;
@@ -225,7 +228,8 @@ std::optional<NodePath> Document::moveNode(const NodePath &from, const NodePath 
     return target;
 }
 
-std::optional<int> Document::collectInto(const NodePath &target, const std::function<bool(const Node &)> &take) {
+std::optional<int> Document::collectInto(const NodePath &target,
+                                         const std::function<bool(const Node &)> &take) {
     if (!at(target))
         return std::nullopt;
     NodePath into = target;

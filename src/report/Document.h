@@ -22,7 +22,7 @@ struct Attribute {
 
 // Attributes in file order; names compare exactly (the format is case-sensitive).
 class Attributes {
-public:
+  public:
     bool has(const QString &name) const;
     QString value(const QString &name, const QString &fallback = {}) const;
     // Replaces the value in place, or appends a new attribute at the end.
@@ -31,7 +31,7 @@ public:
     const QList<Attribute> &items() const { return items_; }
     bool operator==(const Attributes &) const = default;
 
-private:
+  private:
     QList<Attribute> items_;
 };
 
@@ -67,7 +67,7 @@ enum class BandKind {
 };
 
 class Node {
-public:
+  public:
     Node() = default;
     explicit Node(QString className) : className_(std::move(className)) {}
 
@@ -103,7 +103,7 @@ public:
 
     bool operator==(const Node &) const = default;
 
-private:
+  private:
     QString className_;
     Attributes attributes_;
     QString text_;
@@ -115,7 +115,7 @@ using NodePath = QList<int>;
 
 // The whole style file. The root is the TfrxReport node.
 class Document {
-public:
+  public:
     Node &root() { return root_; }
     const Node &root() const { return root_; }
 
@@ -133,7 +133,8 @@ public:
 
     // Visits every node below the root in document order (parents before children).
     // The callback receives the node, its path and its parent.
-    void walk(const std::function<void(const Node &node, const NodePath &path, const Node &parent)> &visit) const;
+    void
+    walk(const std::function<void(const Node &node, const NodePath &path, const Node &parent)> &visit) const;
     // Paths of every node below the root, in document order.
     std::vector<NodePath> allPaths() const;
 
@@ -158,7 +159,7 @@ public:
 
     bool operator==(const Document &) const = default;
 
-private:
+  private:
     Node root_{QStringLiteral("TfrxReport")};
 };
 

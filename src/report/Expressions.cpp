@@ -19,7 +19,8 @@ std::optional<QString> evaluate(const QString &expression, const ExpressionConte
     if (is("Page#") || is("Page"))
         return QString::number(context.page);
     if (is("TotalPages#") || is("TotalPages"))
-        return context.totalPages > 0 ? std::optional<QString>(QString::number(context.totalPages)) : std::nullopt;
+        return context.totalPages > 0 ? std::optional<QString>(QString::number(context.totalPages))
+                                      : std::nullopt;
     if (is("Line#") || is("Line"))
         return context.line > 0 ? std::optional<QString>(QString::number(context.line)) : std::nullopt;
     static const QRegularExpression field(QStringLiteral("^([^\"\\[\\]]+?)\\s*\\.\\s*\"([^\"]*)\"$"));

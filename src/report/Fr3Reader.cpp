@@ -16,16 +16,37 @@ namespace detail {
 
 bool isNumericAttribute(const QString &name) {
     static const QSet<QString> names = {
-        QStringLiteral("Left"), QStringLiteral("Top"), QStringLiteral("Width"), QStringLiteral("Height"),
-        QStringLiteral("PaperWidth"), QStringLiteral("PaperHeight"), QStringLiteral("LeftMargin"),
-        QStringLiteral("RightMargin"), QStringLiteral("TopMargin"), QStringLiteral("BottomMargin"),
-        QStringLiteral("ColumnWidth"), QStringLiteral("ColumnGap"), QStringLiteral("Frame.Width"),
-        QStringLiteral("Frame.ShadowWidth"), QStringLiteral("GapX"), QStringLiteral("GapY"),
-        QStringLiteral("LineSpacing"), QStringLiteral("ParagraphGap"), QStringLiteral("CharSpacing"),
-        QStringLiteral("Zoom"), QStringLiteral("PreviewOptions.Zoom"), QStringLiteral("ReportOptions.CreateDate"),
-        QStringLiteral("ReportOptions.LastChange"), QStringLiteral("Curve"), QStringLiteral("ColumnPositions.Text"),
-        QStringLiteral("HGuides.Text"), QStringLiteral("VGuides.Text"), QStringLiteral("ArrowLength"),
-        QStringLiteral("ArrowWidth"), QStringLiteral("Font.Height"), QStringLiteral("Rotation"),
+        QStringLiteral("Left"),
+        QStringLiteral("Top"),
+        QStringLiteral("Width"),
+        QStringLiteral("Height"),
+        QStringLiteral("PaperWidth"),
+        QStringLiteral("PaperHeight"),
+        QStringLiteral("LeftMargin"),
+        QStringLiteral("RightMargin"),
+        QStringLiteral("TopMargin"),
+        QStringLiteral("BottomMargin"),
+        QStringLiteral("ColumnWidth"),
+        QStringLiteral("ColumnGap"),
+        QStringLiteral("Frame.Width"),
+        QStringLiteral("Frame.ShadowWidth"),
+        QStringLiteral("GapX"),
+        QStringLiteral("GapY"),
+        QStringLiteral("LineSpacing"),
+        QStringLiteral("ParagraphGap"),
+        QStringLiteral("CharSpacing"),
+        QStringLiteral("Zoom"),
+        QStringLiteral("PreviewOptions.Zoom"),
+        QStringLiteral("ReportOptions.CreateDate"),
+        QStringLiteral("ReportOptions.LastChange"),
+        QStringLiteral("Curve"),
+        QStringLiteral("ColumnPositions.Text"),
+        QStringLiteral("HGuides.Text"),
+        QStringLiteral("VGuides.Text"),
+        QStringLiteral("ArrowLength"),
+        QStringLiteral("ArrowWidth"),
+        QStringLiteral("Font.Height"),
+        QStringLiteral("Rotation"),
     };
     return names.contains(name);
 }
@@ -74,7 +95,9 @@ QString bytesToCarrier(const QByteArray &bytes) {
     return text;
 }
 
-bool isRawByte(QChar c) { return c.unicode() >= kRawByteBase + 0x80 && c.unicode() <= kRawByteBase + 0xFF; }
+bool isRawByte(QChar c) {
+    return c.unicode() >= kRawByteBase + 0x80 && c.unicode() <= kRawByteBase + 0xFF;
+}
 
 QString decodeBytes(const QByteArray &bytes, bool utf8, const QByteArray &ansi) {
     if (utf8 && isValidUtf8(bytes))
@@ -188,12 +211,12 @@ Result<Document> readFr3(const QByteArray &bytes, const QString &fileName, const
                     return fail(kReasonTooDeep);
                 if (++nodes > options.maxNodes)
                     return fail(kReasonTooManyObjects);
-                node = &stack.back()->appendChild(Node(decodeCarrier(name, encoding == FileEncoding::Utf8,
-                                                                     options.ansiCodePage)));
+                node = &stack.back()->appendChild(
+                    Node(decodeCarrier(name, encoding == FileEncoding::Utf8, options.ansiCodePage)));
             }
             for (const QXmlStreamAttribute &a : xml.attributes()) {
-                const QString attrName = decodeCarrier(a.qualifiedName().toString(), encoding == FileEncoding::Utf8,
-                                                       options.ansiCodePage);
+                const QString attrName = decodeCarrier(a.qualifiedName().toString(),
+                                                       encoding == FileEncoding::Utf8, options.ansiCodePage);
                 QString value = decodeCarrier(a.value().toString(), isUtf8Attribute(encoding, attrName),
                                               options.ansiCodePage);
                 if (detail::isNumericAttribute(attrName))
@@ -209,9 +232,9 @@ Result<Document> readFr3(const QByteArray &bytes, const QString &fileName, const
             break;
         case QXmlStreamReader::Characters:
             if (!stack.empty() && !xml.isWhitespace())
-                stack.back()->setText(stack.back()->text() +
-                                      decodeCarrier(xml.text().toString(), encoding == FileEncoding::Utf8,
-                                                    options.ansiCodePage));
+                stack.back()->setText(stack.back()->text() + decodeCarrier(xml.text().toString(),
+                                                                           encoding == FileEncoding::Utf8,
+                                                                           options.ansiCodePage));
             break;
         default:
             break;

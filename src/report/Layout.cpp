@@ -3,9 +3,9 @@
 #include "report/PictureData.h"
 #include "report/Renderer.h"
 
-#include <QTextLayout>
 #include <QHash>
 #include <QRegularExpression>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -33,7 +33,7 @@ struct RowContext {
 };
 
 class PageLayout {
-public:
+  public:
     PageLayout(const Node &page, PreparedReport &report, const DataSource *data, const LayoutOptions &options,
                std::vector<std::pair<size_t, size_t>> &totalPagesObjects)
         : page_(page), setup_(pageSetup(page)), area_(setup_.printablePixels()), report_(report), data_(data),
@@ -47,7 +47,8 @@ public:
             }
         }
         std::stable_sort(bands_.begin(), bands_.end(), [](const Node *a, const Node *b) {
-            return numberAttribute(*a, QStringLiteral("Top"), 0) < numberAttribute(*b, QStringLiteral("Top"), 0);
+            return numberAttribute(*a, QStringLiteral("Top"), 0) <
+                   numberAttribute(*b, QStringLiteral("Top"), 0);
         });
     }
 
@@ -83,7 +84,7 @@ public:
         endPage(true);
     }
 
-private:
+  private:
     static bool isDrawn(const Node &node) {
         switch (node.kind()) {
         case NodeKind::Memo:
@@ -129,8 +130,8 @@ private:
         return c;
     }
 
-    PreparedObject prepareObject(const Node &node, const std::vector<const Node *> &ancestors, const RowContext &row,
-                                 bool &waitsForPageCount) {
+    PreparedObject prepareObject(const Node &node, const std::vector<const Node *> &ancestors,
+                                 const RowContext &row, bool &waitsForPageCount) {
         PreparedObject object;
         object.setup = objectSetup(node, ancestors);
         ObjectSetup &s = object.setup;
@@ -151,7 +152,8 @@ private:
             } else if (node.attributes().has(QStringLiteral("Picture.PropData"))) {
                 auto it = pictures_.find(&node);
                 if (it == pictures_.end())
-                    it = pictures_.insert(&node, decodePictureData(node.attribute(QStringLiteral("Picture.PropData"))));
+                    it = pictures_.insert(
+                        &node, decodePictureData(node.attribute(QStringLiteral("Picture.PropData"))));
                 object.picture = *it;
                 object.undrawable = it->isNull();
             }
@@ -322,7 +324,8 @@ private:
         }
         if (title)
             printFlowBand(*title, {});
-        if (const Node *header = first(BandKind::PageHeader); header && (!onFirstPage() || printsOnFirstPage(*header)))
+        if (const Node *header = first(BandKind::PageHeader);
+            header && (!onFirstPage() || printsOnFirstPage(*header)))
             printFlowBand(*header, {});
         if (const Node *header = first(BandKind::ColumnHeader))
             printFlowBand(*header, {});

@@ -6,8 +6,13 @@ namespace kodrix::report {
 
 // The texts the report layer gives back to be shown to the user.
 
-inline QString styleFileBrokenMessage(const QString &file, qint64 line, qint64 column, const QString &reason) {
-    return QStringLiteral("样式文件“%1”无法读取（第%2行第%3列）：%4").arg(file).arg(line).arg(column).arg(reason);
+inline QString styleFileBrokenMessage(const QString &file, qint64 line, qint64 column,
+                                      const QString &reason) {
+    return QStringLiteral("样式文件“%1”无法读取（第%2行第%3列）：%4")
+        .arg(file)
+        .arg(line)
+        .arg(column)
+        .arg(reason);
 }
 inline QString styleFileUnreadableMessage(const QString &file, const QString &reason) {
     return QStringLiteral("样式文件“%1”无法读取：%2").arg(file, reason);

@@ -67,21 +67,50 @@ TEST(Layout, DataRowsInColumnsAcrossThenDownAndOntoNewPages) {
     const Case cases[] = {
         {"one column", {}, {}, 100, 0, 5, 1, {{0, 0, 0, 0}, {1, 0, 0, 100}, {4, 0, 0, 400}}},
         {"band columns with width and gap",
-         {{"Columns", QStringLiteral("3")}, {"ColumnWidth", QStringLiteral("200")}, {"ColumnGap", QStringLiteral("10")}},
-         {}, 100, 0, 7, 1,
+         {{"Columns", QStringLiteral("3")},
+          {"ColumnWidth", QStringLiteral("200")},
+          {"ColumnGap", QStringLiteral("10")}},
+         {},
+         100,
+         0,
+         7,
+         1,
          {{0, 0, 0, 0}, {1, 0, 210, 0}, {2, 0, 420, 0}, {3, 0, 0, 100}, {6, 0, 0, 200}}},
-        {"band columns sharing the width", {{"Columns", QStringLiteral("2")}}, {}, 100, 0, 3, 1,
+        {"band columns sharing the width",
+         {{"Columns", QStringLiteral("2")}},
+         {},
+         100,
+         0,
+         3,
+         1,
          {{1, 0, 190 * kPixelsPerMm / 2, 0}, {2, 0, 0, 100}}},
-        {"page columns at their positions", {},
-         {{"Columns", QStringLiteral("3")}, {"ColumnWidth", QStringLiteral("64.3")},
+        {"page columns at their positions",
+         {},
+         {{"Columns", QStringLiteral("3")},
+          {"ColumnWidth", QStringLiteral("64.3")},
           {"ColumnPositions.Text", QStringLiteral("0\r\n64.3\r\n128.7")}},
-         100, 0, 4, 1,
+         100,
+         0,
+         4,
+         1,
          {{1, 0, 64.3 * kPixelsPerMm, 0}, {2, 0, 128.7 * kPixelsPerMm, 0}, {3, 0, 0, 100}}},
         {"page break when the page is full", {}, {}, 250, 0, 5, 2, {{3, 0, 0, 750}, {4, 1, 0, 0}}},
         {"the page footer's room is kept", {}, {}, 250, 100, 5, 2, {{2, 0, 0, 500}, {3, 1, 0, 0}}},
-        {"every row on a new page", {{"StartNewPage", QStringLiteral("True")}}, {}, 100, 0, 3, 3,
+        {"every row on a new page",
+         {{"StartNewPage", QStringLiteral("True")}},
+         {},
+         100,
+         0,
+         3,
+         3,
          {{0, 0, 0, 0}, {2, 2, 0, 0}}},
-        {"labels onto a new page", {{"Columns", QStringLiteral("3")}}, {}, 400, 0, 7, 2,
+        {"labels onto a new page",
+         {{"Columns", QStringLiteral("3")}},
+         {},
+         400,
+         0,
+         7,
+         2,
          {{5, 0, 2 * 190 * kPixelsPerMm / 3, 400}, {6, 1, 0, 0}}},
     };
     for (const Case &c : cases) {
@@ -89,8 +118,8 @@ TEST(Layout, DataRowsInColumnsAcrossThenDownAndOntoNewPages) {
         StyleBuilder style;
         for (const auto &[key, value] : c.page)
             style.page().setAttribute(QString::fromLatin1(key), value);
-        const NodePath band = style.band(QStringLiteral("TfrxMasterData"), QStringLiteral("Data"), 100, c.bandHeight,
-                                         {{"DataSetName", QStringLiteral("D")}});
+        const NodePath band = style.band(QStringLiteral("TfrxMasterData"), QStringLiteral("Data"), 100,
+                                         c.bandHeight, {{"DataSetName", QStringLiteral("D")}});
         for (const auto &[key, value] : c.band)
             style.document().at(band)->setAttribute(QString::fromLatin1(key), value);
         style.object(band, QStringLiteral("TfrxMemoView"), QStringLiteral("Cell"), {0, 0, 10, 10},
@@ -114,7 +143,8 @@ TEST(Layout, DataRowsInColumnsAcrossThenDownAndOntoNewPages) {
 
 TEST(Layout, TitleFirstHeaderAndFooterOnEveryPageSummaryLast) {
     StyleBuilder style;
-    auto bandWithMemo = [&](const char *cls, const char *name, double top, double height, const QString &text) {
+    auto bandWithMemo = [&](const char *cls, const char *name, double top, double height,
+                            const QString &text) {
         const NodePath b = style.band(QString::fromLatin1(cls), QString::fromLatin1(name), top, height,
                                       {{"DataSetName", QStringLiteral("D")}});
         style.object(b, QStringLiteral("TfrxMemoView"), QString::fromLatin1(name) + QStringLiteral("Memo"),
@@ -204,17 +234,21 @@ TEST(Layout, BandsGrowToHoldTheirObjectsOnlyWhenStretched) {
     };
     const QString longText = QString(40, QLatin1Char('x')).split(QString()).join(QLatin1Char(' '));
     const Case cases[] = {
-        {"stretched band, object below its height", QStringLiteral("True"), 120, QString(), QStringLiteral("a"), 140, 140},
+        {"stretched band, object below its height", QStringLiteral("True"), 120, QString(),
+         QStringLiteral("a"), 140, 140},
         {"fixed band keeps its height", QStringLiteral("False"), 120, QString(), QStringLiteral("a"), 50, 50},
-        {"stretching memo in a stretched band", QStringLiteral("True"), 20, QStringLiteral("smActualHeight"), longText, 200, 2000},
-        {"band of height 0 holds its objects", QStringLiteral("True"), 30, QString(), QStringLiteral("a"), 50, 50},
+        {"stretching memo in a stretched band", QStringLiteral("True"), 20, QStringLiteral("smActualHeight"),
+         longText, 200, 2000},
+        {"band of height 0 holds its objects", QStringLiteral("True"), 30, QString(), QStringLiteral("a"), 50,
+         50},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         StyleBuilder style;
         const double bandHeight = QByteArray(c.name).contains("height 0") ? 0 : 50;
-        const NodePath band = style.band(QStringLiteral("TfrxMasterData"), QStringLiteral("Data"), 0, bandHeight,
-                                         {{"DataSetName", QStringLiteral("D")}, {"Stretched", c.stretched}});
+        const NodePath band =
+            style.band(QStringLiteral("TfrxMasterData"), QStringLiteral("Data"), 0, bandHeight,
+                       {{"DataSetName", QStringLiteral("D")}, {"Stretched", c.stretched}});
         style.object(band, QStringLiteral("TfrxMemoView"), QStringLiteral("Cell"), {0, 20, 40, c.memoHeight},
                      {{"Text", c.text}, {"StretchMode", c.stretchMode}});
         const PreparedReport report = prepareReport(style.document(), numberedRows(2), fixedTime());
@@ -234,12 +268,21 @@ TEST(Layout, RowsComeFromTheDataSetOrRowCount) {
         int expectedRows;
     };
     const Case cases[] = {
-        {"the data set's rows", {{"DataSetName", QStringLiteral("D")}, {"RowCount", QStringLiteral("9")}}, true, 4},
+        {"the data set's rows",
+         {{"DataSetName", QStringLiteral("D")}, {"RowCount", QStringLiteral("9")}},
+         true,
+         4},
         {"data set given by component name", {{"DataSet", QStringLiteral("d")}}, true, 4},
         {"no data set: RowCount", {{"RowCount", QStringLiteral("3")}}, true, 3},
-        {"an unknown data set falls back to RowCount", {{"DataSetName", QStringLiteral("X")}, {"RowCount", QStringLiteral("2")}}, true, 2},
+        {"an unknown data set falls back to RowCount",
+         {{"DataSetName", QStringLiteral("X")}, {"RowCount", QStringLiteral("2")}},
+         true,
+         2},
         {"bare style: nothing", {{"DataSetName", QStringLiteral("D")}}, false, 0},
-        {"hidden band", {{"DataSetName", QStringLiteral("D")}, {"Visible", QStringLiteral("False")}}, true, 0},
+        {"hidden band",
+         {{"DataSetName", QStringLiteral("D")}, {"Visible", QStringLiteral("False")}},
+         true,
+         0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -264,8 +307,9 @@ TEST(Layout, RowsComeFromTheDataSetOrRowCount) {
 
 TEST(Layout, ChildBandsFollowTheirBandEveryRow) {
     StyleBuilder style;
-    const NodePath data = style.band(QStringLiteral("TfrxMasterData"), QStringLiteral("Data"), 0, 20,
-                                     {{"DataSetName", QStringLiteral("D")}, {"Child", QStringLiteral("Child1")}});
+    const NodePath data =
+        style.band(QStringLiteral("TfrxMasterData"), QStringLiteral("Data"), 0, 20,
+                   {{"DataSetName", QStringLiteral("D")}, {"Child", QStringLiteral("Child1")}});
     style.object(data, QStringLiteral("TfrxMemoView"), QStringLiteral("Cell"), {0, 0, 10, 10});
     const NodePath child = style.band(QStringLiteral("TfrxChild"), QStringLiteral("Child1"), 100, 15);
     style.object(child, QStringLiteral("TfrxMemoView"), QStringLiteral("Under"), {0, 0, 10, 10});
@@ -310,7 +354,8 @@ TEST(Layout, PicturesComeFromTheDataSourceOrTheStyle) {
     ASSERT_EQ(logos.size(), 2u);
     EXPECT_FALSE(logos[0]->dataPicture);
     EXPECT_EQ(logos[0]->picture.pixel(1, 1), QColor(Qt::red).rgb());
-    EXPECT_EQ(logos[0]->picture.cacheKey(), logos[1]->picture.cacheKey()) << "decoded once, shared by every row";
+    EXPECT_EQ(logos[0]->picture.cacheKey(), logos[1]->picture.cacheKey())
+        << "decoded once, shared by every row";
 }
 
 TEST(Layout, LineBreaksOfTheFileAndOfFieldValuesBecomeLineFeeds) {
@@ -337,8 +382,9 @@ TEST(Layout, ABrokenStyleCannotFillTheDisk) {
 }
 
 TEST(Expressions, KnownFormsExpandEverythingElseStaysAsWritten) {
-    const TableData data(QStringLiteral("frxDBDataset2"), {QStringLiteral("filename"), QStringLiteral("email")},
-                         {{QStringLiteral("a001"), QStringLiteral("x@y")}, {QStringLiteral("a002"), QString()}});
+    const TableData data(
+        QStringLiteral("frxDBDataset2"), {QStringLiteral("filename"), QStringLiteral("email")},
+        {{QStringLiteral("a001"), QStringLiteral("x@y")}, {QStringLiteral("a002"), QString()}});
     ExpressionContext context;
     context.data = &data;
     context.row = 1;
@@ -366,7 +412,8 @@ TEST(Expressions, KnownFormsExpandEverythingElseStaysAsWritten) {
         {"[]", "[]"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(expandExpressions(QString::fromUtf8(c.text), context), QString::fromUtf8(c.expected)) << c.text;
+        EXPECT_EQ(expandExpressions(QString::fromUtf8(c.text), context), QString::fromUtf8(c.expected))
+            << c.text;
     context.totalPages = 0;
     EXPECT_EQ(expandExpressions(QStringLiteral("[TotalPages#]"), context), QStringLiteral("[TotalPages#]"))
         << "left for the pass that knows the page count";
