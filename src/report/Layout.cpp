@@ -262,6 +262,10 @@ class PageLayout {
             return;
         for (const Node *h : headers)
             printFlowBand(*h, {});
+        // Headers marked so are printed again at the top of each page the rows continue on.
+        for (const Node *h : headers)
+            if (booleanAttribute(*h, QStringLiteral("ReprintOnNewPage"), false))
+                reprintHeaders_.push_back(h);
         // Labels: Columns of the band, else of the page; across first, then down.
         const int columns = b.columns > 1 ? b.columns : setup_.columns;
         auto columnLeft = [&](int column) {
@@ -295,6 +299,7 @@ class PageLayout {
             rowHeight = std::max(rowHeight, instance.height);
             y_ = rowTop + rowHeight;
         }
+        reprintHeaders_.clear();
         for (const Node *f : footers)
             printFlowBand(*f, {});
     }
@@ -356,6 +361,9 @@ class PageLayout {
     void newPage() {
         endPage(false);
         startPage(nullptr);
+        for (const Node *h : reprintHeaders_)
+            if (!stopped_)
+                printFlowBand(*h, {});
     }
 
     const Node &page_;
@@ -371,6 +379,7 @@ class PageLayout {
     QHash<const Node *, QImage> pictures_;
     double y_ = 0;
     double contentTop_ = 0;
+    std::vector<const Node *> reprintHeaders_;
     bool stopped_ = false;
 };
 

@@ -223,6 +223,27 @@ TEST(Layout, PageBandsCanLeaveOutTheFirstOrLastPage) {
     }
 }
 
+TEST(Layout, AHeaderMarkedSoIsRepeatedOnEveryPageItsRowsReach) {
+    for (const bool reprint : {false, true}) {
+        SCOPED_TRACE(reprint);
+        StyleBuilder style;
+        const NodePath header = style.band(QStringLiteral("TfrxHeader"), QStringLiteral("Head"), 0, 30,
+                                           {{"ReprintOnNewPage", formatBoolean(reprint)}});
+        style.object(header, QStringLiteral("TfrxMemoView"), QStringLiteral("Heading"), {0, 0, 10, 10});
+        const NodePath data = style.band(QStringLiteral("TfrxMasterData"), QStringLiteral("Data"), 50, 400,
+                                         {{"DataSetName", QStringLiteral("D")}});
+        style.object(data, QStringLiteral("TfrxMemoView"), QStringLiteral("Cell"), {0, 0, 10, 10});
+        const PreparedReport report = prepareReport(style.document(), numberedRows(5), fixedTime());
+        ASSERT_EQ(report.pages.size(), 3u);
+        const auto headings = placed(report, QStringLiteral("Heading"));
+        ASSERT_EQ(headings.size(), reprint ? 3u : 1u);
+        for (const Placed &h : headings)
+            EXPECT_NEAR(h.rect.top(), T, 1e-6);
+        // The row after a page break comes below the repeated header.
+        EXPECT_NEAR(placed(report, QStringLiteral("Cell"))[2].rect.top(), T + (reprint ? 30 : 0), 1e-6);
+    }
+}
+
 TEST(Layout, BandsGrowToHoldTheirObjectsOnlyWhenStretched) {
     struct Case {
         const char *name;
