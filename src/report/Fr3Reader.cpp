@@ -137,6 +137,15 @@ QString decodeCarrier(const QString &carrier, bool utf8, const QByteArray &ansi)
     return result;
 }
 
+// Element and attribute names of the format are ASCII; other bytes there mean a broken file,
+// and writing them back could not give the same file.
+bool isPlainName(const QString &name) {
+    for (QChar c : name)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
 bool isUtf8Attribute(FileEncoding encoding, const QString &name) {
     if (name == QLatin1String("Memo.UTF8"))
         return true;
@@ -199,7 +208,9 @@ Result<Document> readFr3(const QByteArray &bytes, const QString &fileName, const
         case QXmlStreamReader::EntityReference:
             return fail(kReasonDtd);
         case QXmlStreamReader::StartElement: {
-            const QString name = xml.name().toString();
+            const QString name = xml.qualifiedName().toString();
+            if (!isPlainName(name))
+                return fail(kReasonBadName);
             Node *node = nullptr;
             if (stack.empty()) {
                 if (sawRoot || name != QLatin1String("TfrxReport"))
@@ -211,12 +222,12 @@ Result<Document> readFr3(const QByteArray &bytes, const QString &fileName, const
                     return fail(kReasonTooDeep);
                 if (++nodes > options.maxNodes)
                     return fail(kReasonTooManyObjects);
-                node = &stack.back()->appendChild(
-                    Node(decodeCarrier(name, encoding == FileEncoding::Utf8, options.ansiCodePage)));
+                node = &stack.back()->appendChild(Node(name));
             }
             for (const QXmlStreamAttribute &a : xml.attributes()) {
-                const QString attrName = decodeCarrier(a.qualifiedName().toString(),
-                                                       encoding == FileEncoding::Utf8, options.ansiCodePage);
+                const QString attrName = a.qualifiedName().toString();
+                if (!isPlainName(attrName))
+                    return fail(kReasonBadName);
                 QString value = decodeCarrier(a.value().toString(), isUtf8Attribute(encoding, attrName),
                                               options.ansiCodePage);
                 if (detail::isNumericAttribute(attrName))

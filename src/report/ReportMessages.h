@@ -23,6 +23,7 @@ inline const QString kReasonTooManyObjects = QStringLiteral("对象过多");
 inline const QString kReasonDtd = QStringLiteral("文件含有文档类型定义（DTD），出于安全考虑不予读取");
 inline const QString kReasonNotAStyle = QStringLiteral("不是报表样式文件（根元素应为 TfrxReport）");
 inline const QString kReasonEmpty = QStringLiteral("文件为空");
+inline const QString kReasonBadName = QStringLiteral("元素或属性名称含有无法识别的字符");
 
 inline QString styleFileNotSavedMessage(const QString &file, const QString &reason) {
     return QStringLiteral("样式文件“%1”保存失败：%2").arg(file, reason);

@@ -193,6 +193,8 @@ TEST(Fr3Reader, BrokenOrHostileInputGivesAMessageNamingTheFile) {
         {"too large", QByteArray(300, ' ') + "<TfrxReport/>", kReasonTooLarge},
         {"too deep", deep, kReasonTooDeep},
         {"two roots", "<TfrxReport/><TfrxReport/>", {}},
+        {"attribute name of raw bytes", "<TfrxReport Left=\"1\" \xEF\xBB\xBF=\"0\"/>", kReasonBadName},
+        {"element name of raw bytes", "<TfrxReport><A\xD6\xD0 A=\"1\"/></TfrxReport>", {}},
         {"binary", QByteArray("\x00\x01\x02<TfrxReport/>", 16), {}},
     };
     for (const Case &c : cases) {
