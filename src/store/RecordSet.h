@@ -40,6 +40,7 @@ public:
 
     // Appends a pending row and makes it current.
     void insert(const Record &record);
+    void insert(Record &&record);
     // Marks the current row for deletion and removes it from the set.
     void deleteCurrent();
     bool hasPendingChanges() const { return !pendingDeletes_.empty() || pendingInserts_ > 0; }
