@@ -100,9 +100,9 @@ ListInserter::ListInserter(Database &database) : engine_(std::make_unique<Engine
 
 ListInserter::~ListInserter() = default;
 
-Status ListInserter::insert(const Record &record) {
+Result<qint64> ListInserter::insert(const Record &record) {
     if (!prepared_)
-        return prepared_;
+        return Result<qint64>::failure(prepared_.error());
     sqlite3_stmt *statement = engine_->statement.get();
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
@@ -132,8 +132,8 @@ Status ListInserter::insert(const Record &record) {
         });
     }
     if (sqlite3_step(statement) != SQLITE_DONE)
-        return Status::failure(QString::fromUtf8(sqlite3_errmsg(engine_->engine)));
-    return {};
+        return Result<qint64>::failure(QString::fromUtf8(sqlite3_errmsg(engine_->engine)));
+    return sqlite3_last_insert_rowid(engine_->engine);
 }
 
 } // namespace kodrix

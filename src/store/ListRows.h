@@ -28,7 +28,8 @@ public:
     ListInserter(const ListInserter &) = delete;
     ListInserter &operator=(const ListInserter &) = delete;
 
-    Status insert(const Record &record);
+    // Inserts one row and gives its rowid.
+    Result<qint64> insert(const Record &record);
     // Not ok when the statement could not be prepared; insert() fails then too.
     const Status &prepared() const { return prepared_; }
 

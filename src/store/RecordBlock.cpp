@@ -1,11 +1,11 @@
 // The compact form of a Record: one allocation holding the row's non-empty values.
 //
-//   header   three masks of 64 bits, one bit per column: not null, not empty, UTF-16;
-//            bit 63 of the third says the end offsets below take 32 bits (else 16)
-//   ends     for each non-empty value in column order, the byte offset just past it,
-//            counted from the start of the values
-//   values   Latin-1 or UTF-16 bytes; every value starts on an even offset, so that
-//            UTF-16 values are aligned
+//   header   16 bytes: one bit per column for "has a non-empty value", "held in UTF-16"
+//            and "empty but not null", and the width of the end offsets (1, 2 or 4 bytes)
+//   ends     for each non-empty value, the byte offset just past it, counted from the
+//            start of the values
+//   values   the UTF-16 values first, then the Latin-1 ones, each group in column order;
+//            so UTF-16 values are aligned and no padding is needed
 #include "store/Record.h"
 
 #include <bit>
@@ -16,46 +16,89 @@ namespace kodrix {
 
 namespace {
 
-struct Header {
-    std::uint64_t nonNull;
-    std::uint64_t nonEmpty;
-    std::uint64_t wide;
+static_assert(kColumnCount == 37, "the header packs three masks of 37 bits into 16 bytes");
+constexpr std::uint64_t kColumnMask = (std::uint64_t{1} << kColumnCount) - 1;
+
+struct Masks {
+    std::uint64_t nonEmpty = 0;
+    std::uint64_t wide = 0;      // a subset of nonEmpty
+    std::uint64_t emptyOnly = 0; // not null, but empty
+    int endWidth = 1;
 };
-constexpr std::uint64_t kWideEnds = std::uint64_t{1} << 63;
-static_assert(kColumnCount < 63);
+
+// word 0: nonEmpty (bits 0-36), emptyOnly bits 0-24 (37-61), end width code (62-63)
+// word 1: wide (bits 0-36), emptyOnly bits 25-36 (37-48)
+void writeHeader(unsigned char *block, const Masks &masks) {
+    const std::uint64_t code = masks.endWidth == 1 ? 0 : masks.endWidth == 2 ? 1 : 2;
+    const std::uint64_t words[2] = {
+        masks.nonEmpty | ((masks.emptyOnly & 0x1FFFFFF) << 37) | (code << 62),
+        masks.wide | ((masks.emptyOnly >> 25) << 37),
+    };
+    std::memcpy(block, words, sizeof words);
+}
+
+Masks readHeader(const unsigned char *block) {
+    std::uint64_t words[2];
+    std::memcpy(words, block, sizeof words);
+    Masks masks;
+    masks.nonEmpty = words[0] & kColumnMask;
+    masks.wide = words[1] & kColumnMask;
+    masks.emptyOnly = ((words[0] >> 37) & 0x1FFFFFF) | (((words[1] >> 37) & 0xFFF) << 25);
+    masks.endWidth = 1 << (words[0] >> 62);
+    return masks;
+}
+
+constexpr std::size_t kHeaderSize = 16;
 
 constexpr std::uint64_t bit(Column c) { return std::uint64_t{1} << static_cast<int>(c); }
-constexpr std::size_t roundUp2(std::size_t n) { return (n + 1) & ~std::size_t{1}; }
 
-Header headerOf(const unsigned char *block) {
-    Header header;
-    std::memcpy(&header, block, sizeof header);
-    return header;
+std::size_t valuesStart(const Masks &masks) {
+    return kHeaderSize + static_cast<std::size_t>(std::popcount(masks.nonEmpty) * masks.endWidth);
 }
 
-std::size_t endSize(const Header &header) { return (header.wide & kWideEnds) ? 4 : 2; }
-
-std::size_t valuesStart(const Header &header) {
-    return sizeof(Header) + static_cast<std::size_t>(std::popcount(header.nonEmpty)) * endSize(header);
-}
-
-// The end offset of the index-th non-empty value.
-std::size_t endAt(const unsigned char *block, const Header &header, int index) {
-    const unsigned char *at = block + sizeof(Header) + static_cast<std::size_t>(index) * endSize(header);
-    if (header.wide & kWideEnds) {
+std::size_t endAt(const unsigned char *block, const Masks &masks, int index) {
+    const unsigned char *at = block + kHeaderSize + static_cast<std::size_t>(index * masks.endWidth);
+    switch (masks.endWidth) {
+    case 1:
+        return *at;
+    case 2: {
+        std::uint16_t end;
+        std::memcpy(&end, at, sizeof end);
+        return end;
+    }
+    default: {
         std::uint32_t end;
         std::memcpy(&end, at, sizeof end);
         return end;
     }
-    std::uint16_t end;
-    std::memcpy(&end, at, sizeof end);
-    return end;
+    }
+}
+
+void writeEnd(unsigned char *block, const Masks &masks, int index, std::size_t end) {
+    unsigned char *at = block + kHeaderSize + static_cast<std::size_t>(index * masks.endWidth);
+    if (masks.endWidth == 1) {
+        *at = static_cast<unsigned char>(end);
+    } else if (masks.endWidth == 2) {
+        const auto value = static_cast<std::uint16_t>(end);
+        std::memcpy(at, &value, sizeof value);
+    } else {
+        const auto value = static_cast<std::uint32_t>(end);
+        std::memcpy(at, &value, sizeof value);
+    }
+}
+
+// The position of a non-empty value among the stored ones: UTF-16 values first.
+int storedIndex(const Masks &masks, Column c) {
+    const std::uint64_t below = bit(c) - 1;
+    if (masks.wide & bit(c))
+        return std::popcount(masks.wide & below);
+    return std::popcount(masks.wide) + std::popcount(masks.nonEmpty & ~masks.wide & below);
 }
 
 std::size_t blockSize(const unsigned char *block) {
-    const Header header = headerOf(block);
-    const int count = std::popcount(header.nonEmpty);
-    return valuesStart(header) + (count > 0 ? endAt(block, header, count - 1) : 0);
+    const Masks masks = readHeader(block);
+    const int count = std::popcount(masks.nonEmpty);
+    return valuesStart(masks) + (count > 0 ? endAt(block, masks, count - 1) : 0);
 }
 
 bool fitsLatin1(const char16_t *data, qsizetype size) {
@@ -119,20 +162,25 @@ Record &Record::operator=(const Record &other) {
 RecordText Record::text(Column c) const {
     if (!block_)
         return {};
-    const Header header = headerOf(block_.get());
-    if (!(header.nonEmpty & bit(c)))
+    const Masks masks = readHeader(block_.get());
+    if (!(masks.nonEmpty & bit(c)))
         return {};
-    const int index = std::popcount(header.nonEmpty & (bit(c) - 1));
-    const std::size_t begin = index == 0 ? 0 : roundUp2(endAt(block_.get(), header, index - 1));
-    const std::size_t end = endAt(block_.get(), header, index);
-    const unsigned char *values = block_.get() + valuesStart(header);
-    if (header.wide & bit(c))
+    const int index = storedIndex(masks, c);
+    const std::size_t begin = index == 0 ? 0 : endAt(block_.get(), masks, index - 1);
+    const std::size_t end = endAt(block_.get(), masks, index);
+    const unsigned char *values = block_.get() + valuesStart(masks);
+    if (masks.wide & bit(c))
         return RecordText::utf16(reinterpret_cast<const char16_t *>(values + begin),
                                  static_cast<qsizetype>((end - begin) / 2));
     return RecordText::latin1(reinterpret_cast<const char *>(values + begin), static_cast<qsizetype>(end - begin));
 }
 
-bool Record::isNull(Column c) const { return !block_ || !(headerOf(block_.get()).nonNull & bit(c)); }
+bool Record::isNull(Column c) const {
+    if (!block_)
+        return true;
+    const Masks masks = readHeader(block_.get());
+    return !((masks.nonEmpty | masks.emptyOnly) & bit(c));
+}
 
 QString Record::operator[](Column c) const {
     const RecordText value = text(c);
@@ -237,48 +285,44 @@ void RecordBuilder::setFrom(const Record &record) {
 }
 
 Record RecordBuilder::build() const {
-    Header header{0, 0, 0};
+    Masks masks;
     std::size_t valueBytes = 0;
     for (int c = 0; c < kColumnCount; ++c) {
         const Slot &slot = slots_[static_cast<size_t>(c)];
         const auto column = static_cast<Column>(c);
-        if (slot.state == Slot::State::Null)
-            continue;
-        header.nonNull |= bit(column);
-        if (slot.state == Slot::State::Empty)
-            continue;
-        header.nonEmpty |= bit(column);
-        if (slot.state == Slot::State::Utf16)
-            header.wide |= bit(column);
-        valueBytes = roundUp2(valueBytes) + static_cast<std::size_t>(slot.bytes);
+        switch (slot.state) {
+        case Slot::State::Null:
+            break;
+        case Slot::State::Empty:
+            masks.emptyOnly |= bit(column);
+            break;
+        case Slot::State::Utf16:
+            masks.wide |= bit(column);
+            [[fallthrough]];
+        case Slot::State::Latin1:
+            masks.nonEmpty |= bit(column);
+            valueBytes += static_cast<std::size_t>(slot.bytes);
+            break;
+        }
     }
-    if (header.nonNull == 0)
+    if ((masks.nonEmpty | masks.emptyOnly) == 0)
         return Record();
-    if (valueBytes > 0xFFFF)
-        header.wide |= kWideEnds;
+    masks.endWidth = valueBytes <= 0xFF ? 1 : valueBytes <= 0xFFFF ? 2 : 4;
 
-    const std::size_t start = valuesStart(header);
+    const std::size_t start = valuesStart(masks);
     auto block = std::make_unique_for_overwrite<unsigned char[]>(start + valueBytes);
-    std::memcpy(block.get(), &header, sizeof header);
-    unsigned char *ends = block.get() + sizeof(Header);
+    writeHeader(block.get(), masks);
     unsigned char *values = block.get() + start;
     std::size_t at = 0;
-    for (int c = 0; c < kColumnCount; ++c) {
-        const Slot &slot = slots_[static_cast<size_t>(c)];
-        if (slot.state != Slot::State::Latin1 && slot.state != Slot::State::Utf16)
-            continue;
-        if (at % 2)
-            values[at++] = 0; // padding before the next value
-        std::memcpy(values + at, scratch_.data() + slot.offset, static_cast<std::size_t>(slot.bytes));
-        at += static_cast<std::size_t>(slot.bytes);
-        if (header.wide & kWideEnds) {
-            const auto end = static_cast<std::uint32_t>(at);
-            std::memcpy(ends, &end, sizeof end);
-            ends += sizeof end;
-        } else {
-            const auto end = static_cast<std::uint16_t>(at);
-            std::memcpy(ends, &end, sizeof end);
-            ends += sizeof end;
+    int index = 0;
+    for (const bool wide : {true, false}) {
+        for (int c = 0; c < kColumnCount; ++c) {
+            const Slot &slot = slots_[static_cast<size_t>(c)];
+            if (slot.state != (wide ? Slot::State::Utf16 : Slot::State::Latin1))
+                continue;
+            std::memcpy(values + at, scratch_.data() + slot.offset, static_cast<std::size_t>(slot.bytes));
+            at += static_cast<std::size_t>(slot.bytes);
+            writeEnd(block.get(), masks, index++, at);
         }
     }
     return Record(std::move(block));

@@ -16,6 +16,8 @@ Status RecordSet::requery() {
     pendingDeletes_.clear();
     pendingInserts_ = 0;
     current_ = 0;
+    if (auto count = database_.OpenSql(QStringLiteral("select count(*) from list")); count && count->next())
+        rows_.reserve(count->value(0).toULongLong());
     Status read = readListRows(database_, [this](qint64 rowid, Record &&record) {
         rows_.push_back({rowid, std::move(record)});
     });
@@ -24,7 +26,6 @@ Status RecordSet::requery() {
         rows_.shrink_to_fit();
         return read;
     }
-    rows_.shrink_to_fit();
     return {};
 }
 
@@ -52,6 +53,8 @@ void RecordSet::deleteCurrent() {
 }
 
 Status RecordSet::batchUpdate(BatchMode mode) {
+    std::vector<qint64> insertedRowids;
+    insertedRowids.reserve(static_cast<size_t>(pendingInserts_));
     Status written = database_.inTransaction([&]() -> Status {
         if (mode == BatchMode::ReplaceTable) {
             if (!database_.ExecSql(QStringLiteral("delete from list")))
@@ -70,14 +73,32 @@ Status RecordSet::batchUpdate(BatchMode mode) {
         for (const Row &row : rows_) {
             if (row.rowid != 0)
                 continue;
-            if (Status inserted = insert.insert(row.record); !inserted)
-                return inserted;
+            auto inserted = insert.insert(row.record);
+            if (!inserted)
+                return Status::failure(inserted.error());
+            insertedRowids.push_back(*inserted);
         }
         return insert.prepared();
     });
     if (!written)
         return written;
-    return requery();
+    adoptWrittenRows(mode, insertedRowids);
+    return {};
+}
+
+// After a batch update the table holds exactly the rows of the set, in the set's order: the
+// rows it kept, then the inserted ones with their new rowids. Taking those rowids gives the
+// set a re-read would give, without reading (and holding) the list a second time.
+void RecordSet::adoptWrittenRows(BatchMode mode, const std::vector<qint64> &insertedRowids) {
+    if (mode == BatchMode::ReplaceTable)
+        std::erase_if(rows_, [](const Row &row) { return row.rowid != 0; });
+    size_t next = 0;
+    for (Row &row : rows_)
+        if (row.rowid == 0)
+            row.rowid = insertedRowids[next++];
+    pendingDeletes_.clear();
+    pendingInserts_ = 0;
+    current_ = 0;
 }
 
 void RecordSet::LocateContaining(Column column, const QString &text) {

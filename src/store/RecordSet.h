@@ -46,7 +46,8 @@ public:
     bool hasPendingChanges() const { return !pendingDeletes_.empty() || pendingInserts_ > 0; }
 
     enum class BatchMode { KeepOtherRows, ReplaceTable };
-    // Writes the pending inserts and deletions in one transaction, then requeries. With
+    // Writes the pending inserts and deletions in one transaction; the set then shows the
+    // table as a requery would, with the first row current. With
     // ReplaceTable the table is emptied first, in the same transaction. On failure nothing
     // is written and the pending changes stay.
     Status batchUpdate(BatchMode mode = BatchMode::KeepOtherRows);
@@ -64,6 +65,8 @@ private:
         qint64 rowid = 0; // 0 while the row is a pending insert
         Record record;
     };
+
+    void adoptWrittenRows(BatchMode mode, const std::vector<qint64> &insertedRowids);
 
     Database &database_;
     std::vector<Row> rows_;
