@@ -51,6 +51,8 @@ public:
     static RecordText utf16(const char16_t *data, qsizetype size) { return {data, size, true}; }
 
     bool isEmpty() const { return size_ == 0; }
+    // A null value, as opposed to an empty one; views and searches keep QString's rules.
+    bool isNull() const { return data_ == nullptr; }
     qsizetype size() const { return size_; }
     QString toString() const;
 

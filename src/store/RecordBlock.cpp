@@ -164,7 +164,7 @@ RecordText Record::text(Column c) const {
         return {};
     const Masks masks = readHeader(block_.get());
     if (!(masks.nonEmpty & bit(c)))
-        return {};
+        return (masks.emptyOnly & bit(c)) ? RecordText::latin1("", 0) : RecordText();
     const int index = storedIndex(masks, c);
     const std::size_t begin = index == 0 ? 0 : endAt(block_.get(), masks, index - 1);
     const std::size_t end = endAt(block_.get(), masks, index);
@@ -185,7 +185,7 @@ bool Record::isNull(Column c) const {
 QString Record::operator[](Column c) const {
     const RecordText value = text(c);
     if (value.isEmpty())
-        return isNull(c) ? QString() : QStringLiteral("");
+        return value.isNull() ? QString() : QStringLiteral("");
     return value.toString();
 }
 
