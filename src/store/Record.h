@@ -64,6 +64,12 @@ public:
         return f(QLatin1StringView(static_cast<const char *>(data_), size_));
     }
 
+    // The code unit at `i` (0 <= i < size()).
+    char16_t at(qsizetype i) const {
+        return wide_ ? static_cast<const char16_t *>(data_)[i]
+                     : static_cast<char16_t>(static_cast<const unsigned char *>(data_)[i]);
+    }
+
     bool startsWith(QStringView text) const;
     bool contains(QStringView text) const; // case-sensitive
     // Compares by UTF-16 code units, as QString does.

@@ -8,7 +8,6 @@
 //            so UTF-16 values are aligned and no padding is needed
 #include "store/Record.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -50,10 +49,19 @@ Masks readHeader(const unsigned char *block) {
 
 constexpr std::size_t kHeaderSize = 16;
 
+// Bits set in a mask. Written out because without a CPU-specific build flag std::popcount
+// becomes a library call, and every read of a value counts bits three times.
+inline int bitCount(std::uint64_t n) {
+    n = n - ((n >> 1) & 0x5555555555555555ULL);
+    n = (n & 0x3333333333333333ULL) + ((n >> 2) & 0x3333333333333333ULL);
+    n = (n + (n >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return static_cast<int>((n * 0x0101010101010101ULL) >> 56);
+}
+
 constexpr std::uint64_t bit(Column c) { return std::uint64_t{1} << static_cast<int>(c); }
 
 std::size_t valuesStart(const Masks &masks) {
-    return kHeaderSize + static_cast<std::size_t>(std::popcount(masks.nonEmpty) * masks.endWidth);
+    return kHeaderSize + static_cast<std::size_t>(bitCount(masks.nonEmpty) * masks.endWidth);
 }
 
 std::size_t endAt(const unsigned char *block, const Masks &masks, int index) {
@@ -91,13 +99,13 @@ void writeEnd(unsigned char *block, const Masks &masks, int index, std::size_t e
 int storedIndex(const Masks &masks, Column c) {
     const std::uint64_t below = bit(c) - 1;
     if (masks.wide & bit(c))
-        return std::popcount(masks.wide & below);
-    return std::popcount(masks.wide) + std::popcount(masks.nonEmpty & ~masks.wide & below);
+        return bitCount(masks.wide & below);
+    return bitCount(masks.wide) + bitCount(masks.nonEmpty & ~masks.wide & below);
 }
 
 std::size_t blockSize(const unsigned char *block) {
     const Masks masks = readHeader(block);
-    const int count = std::popcount(masks.nonEmpty);
+    const int count = bitCount(masks.nonEmpty);
     return valuesStart(masks) + (count > 0 ? endAt(block, masks, count - 1) : 0);
 }
 

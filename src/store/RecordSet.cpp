@@ -125,6 +125,9 @@ bool RecordSet::locatePrefix(Column column, const QString &text) {
     RecordText bestValue;
     for (int row = 0; row < size(); ++row) {
         const RecordText value = at(row).text(column);
+        // Most rows differ in the first character: settled here without a full comparison.
+        if (!text.isEmpty() && (value.size() < text.size() || value.at(0) != text.front()))
+            continue;
         if (!value.startsWith(text))
             continue;
         if (best < 0 || value.compare(bestValue) < 0) {
