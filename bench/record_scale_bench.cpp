@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -215,6 +216,9 @@ void inProcessCases(const QString &vcardFolder, const QString &linesFolder) {
                  {QString::number(direct / 1000.0, 'f', 3) + QStringLiteral(" s")});
         printRow("100,000 vCards: same rows through Qt SQL forward-only", "-", {QString::number(qt / 1000.0, 'f', 3) + QStringLiteral(" s")});
         printRow("100,000 vCards: value bytes per record", "-", {QString::number(double(bytes) / records.size(), 'f', 1)});
+        printRow("100,000 vCards: size of data.mdb", "-",
+                 {QString::number(QFileInfo(vcardFolder + QStringLiteral("/data.mdb")).size() / 1e6, 'f', 1) +
+                  QStringLiteral(" MB")});
     }
     auto database = Database::open(linesFolder + QStringLiteral("/data.mdb"));
     RecordSet records(**database);

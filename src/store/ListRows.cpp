@@ -45,7 +45,8 @@ QString selectListStatement() {
     return QStringLiteral("select rowid, %1 from list order by rowid").arg(names.join(QLatin1Char(',')));
 }
 
-Status readListRows(Database &database, const std::function<void(qint64 rowid, Record &&record)> &take) {
+Status readListRows(Database &database, RecordArena &arena,
+                    const std::function<void(qint64 rowid, Record &&record)> &take) {
     sqlite3 *engine = engineHandle(database);
     if (!engine)
         return Status::failure(QStringLiteral("数据库连接不可用"));
@@ -71,7 +72,7 @@ Status readListRows(Database &database, const std::function<void(qint64 rowid, R
             const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(raw, c + 1));
             builder.setUtf8(column, text ? text : "", sqlite3_column_bytes(raw, c + 1));
         }
-        take(sqlite3_column_int64(raw, 0), builder.build());
+        take(sqlite3_column_int64(raw, 0), builder.build(arena));
     }
 }
 

@@ -9,8 +9,10 @@
 namespace kodrix {
 
 // Reads every row of table `list` in rowid order, straight from the engine into the compact
-// Record form, and hands each one on with its rowid. Stops at the first error.
-Status readListRows(Database &database, const std::function<void(qint64 rowid, Record &&record)> &take);
+// Record form with its values in `arena`, and hands each one on with its rowid. Stops at the
+// first error.
+Status readListRows(Database &database, RecordArena &arena,
+                    const std::function<void(qint64 rowid, Record &&record)> &take);
 
 // The statement that reads the list: rowid, then every column in table order.
 QString selectListStatement();

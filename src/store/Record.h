@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <utility>
 #include <memory>
 #include <optional>
 #include <span>
@@ -93,11 +95,11 @@ public:
     class Field;
 
     Record() = default;
-    Record(const Record &other);
+    Record(const Record &other); // the copy always owns its values
     Record &operator=(const Record &other);
-    Record(Record &&) noexcept = default;
-    Record &operator=(Record &&) noexcept = default;
-    ~Record() = default;
+    Record(Record &&other) noexcept : block_(std::exchange(other.block_, 0)) {}
+    Record &operator=(Record &&other) noexcept;
+    ~Record() { release(); }
 
     // The value as a QString: null for a null value.
     QString operator[](Column c) const;
@@ -117,8 +119,28 @@ public:
 
 private:
     friend class RecordBuilder;
-    explicit Record(std::unique_ptr<unsigned char[]> block) : block_(std::move(block)) {}
-    std::unique_ptr<unsigned char[]> block_; // null when every value is null
+    // The lowest bit of block_ marks values that live in a RecordArena (blocks start on even
+    // addresses); others were allocated for this record alone.
+    static constexpr std::uintptr_t kBorrowed = 1;
+    Record(unsigned char *block, bool borrowed)
+        : block_(reinterpret_cast<std::uintptr_t>(block) | (borrowed ? kBorrowed : 0)) {}
+    const unsigned char *block() const { return reinterpret_cast<const unsigned char *>(block_ & ~kBorrowed); }
+    void release();
+    std::uintptr_t block_ = 0; // 0 when every value is null
+};
+
+// Storage for many records' values, in large chunks: records built into it cost no
+// allocation of their own. The arena must outlive them; copies of them own their values.
+class RecordArena {
+public:
+    unsigned char *allocate(std::size_t size);
+    void clear() { chunks_.clear(); used_ = capacity_ = 0; }
+    bool isEmpty() const { return chunks_.empty(); }
+
+private:
+    std::vector<std::unique_ptr<unsigned char[]>> chunks_;
+    std::size_t used_ = 0;
+    std::size_t capacity_ = 0;
 };
 
 // Writes and reads one value of a non-const Record: `record[c] = text`.
@@ -154,6 +176,8 @@ public:
     void setNull(Column c);
     void setFrom(const Record &record);
     Record build() const;
+    // The same record with its values in `arena`.
+    Record build(RecordArena &arena) const;
 
 private:
     struct Slot {
@@ -161,6 +185,7 @@ private:
         qsizetype offset = 0; // into scratch_, in bytes
         qsizetype bytes = 0;
     };
+    Record build(RecordArena *arena) const;
     void storeLatin1(Column c, const char *data, qsizetype size);
     void storeUtf16(Column c, const char16_t *data, qsizetype size);
 

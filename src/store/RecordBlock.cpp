@@ -9,6 +9,7 @@
 #include "store/Record.h"
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 
 namespace kodrix {
@@ -60,8 +61,9 @@ inline int bitCount(std::uint64_t n) {
 
 constexpr std::uint64_t bit(Column c) { return std::uint64_t{1} << static_cast<int>(c); }
 
+// Even, so that UTF-16 values stay aligned after an odd number of one-byte offsets.
 std::size_t valuesStart(const Masks &masks) {
-    return kHeaderSize + static_cast<std::size_t>(bitCount(masks.nonEmpty) * masks.endWidth);
+    return (kHeaderSize + static_cast<std::size_t>(bitCount(masks.nonEmpty) * masks.endWidth) + 1) & ~std::size_t{1};
 }
 
 std::size_t endAt(const unsigned char *block, const Masks &masks, int index) {
@@ -154,10 +156,11 @@ bool RecordText::operator==(QStringView text) const {
 // --- Record ---
 
 Record::Record(const Record &other) {
-    if (other.block_) {
-        const std::size_t size = blockSize(other.block_.get());
-        block_ = std::make_unique_for_overwrite<unsigned char[]>(size);
-        std::memcpy(block_.get(), other.block_.get(), size);
+    if (const unsigned char *source = other.block()) {
+        const std::size_t size = blockSize(source);
+        auto *copy = new unsigned char[size];
+        std::memcpy(copy, source, size);
+        block_ = reinterpret_cast<std::uintptr_t>(copy);
     }
 }
 
@@ -167,16 +170,44 @@ Record &Record::operator=(const Record &other) {
     return *this;
 }
 
+Record &Record::operator=(Record &&other) noexcept {
+    if (this != &other) {
+        release();
+        block_ = std::exchange(other.block_, 0);
+    }
+    return *this;
+}
+
+void Record::release() {
+    if (block_ && !(block_ & kBorrowed))
+        delete[] reinterpret_cast<unsigned char *>(block_);
+    block_ = 0;
+}
+
+unsigned char *RecordArena::allocate(std::size_t size) {
+    constexpr std::size_t kChunk = 1 << 20;
+    size = (size + 1) & ~std::size_t{1}; // the next block starts on an even address too
+    if (used_ + size > capacity_) {
+        capacity_ = std::max(kChunk, size);
+        chunks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(capacity_));
+        used_ = 0;
+    }
+    unsigned char *at = chunks_.back().get() + used_;
+    used_ += size;
+    return at;
+}
+
 RecordText Record::text(Column c) const {
-    if (!block_)
+    const unsigned char *block = this->block();
+    if (!block)
         return {};
-    const Masks masks = readHeader(block_.get());
+    const Masks masks = readHeader(block);
     if (!(masks.nonEmpty & bit(c)))
         return (masks.emptyOnly & bit(c)) ? RecordText::latin1("", 0) : RecordText();
     const int index = storedIndex(masks, c);
-    const std::size_t begin = index == 0 ? 0 : endAt(block_.get(), masks, index - 1);
-    const std::size_t end = endAt(block_.get(), masks, index);
-    const unsigned char *values = block_.get() + valuesStart(masks);
+    const std::size_t begin = index == 0 ? 0 : endAt(block, masks, index - 1);
+    const std::size_t end = endAt(block, masks, index);
+    const unsigned char *values = block + valuesStart(masks);
     if (masks.wide & bit(c))
         return RecordText::utf16(reinterpret_cast<const char16_t *>(values + begin),
                                  static_cast<qsizetype>((end - begin) / 2));
@@ -186,7 +217,7 @@ RecordText Record::text(Column c) const {
 bool Record::isNull(Column c) const {
     if (!block_)
         return true;
-    const Masks masks = readHeader(block_.get());
+    const Masks masks = readHeader(block());
     return !((masks.nonEmpty | masks.emptyOnly) & bit(c));
 }
 
@@ -213,7 +244,7 @@ bool Record::operator==(const Record &other) const {
     return true;
 }
 
-std::size_t Record::heapSize() const { return block_ ? blockSize(block_.get()) : 0; }
+std::size_t Record::heapSize() const { return block_ ? blockSize(block()) : 0; }
 
 Record::Field &Record::Field::operator=(const QString &value) {
     record_.set(column_, value);
@@ -292,7 +323,11 @@ void RecordBuilder::setFrom(const Record &record) {
     }
 }
 
-Record RecordBuilder::build() const {
+Record RecordBuilder::build() const { return build(nullptr); }
+
+Record RecordBuilder::build(RecordArena &arena) const { return build(&arena); }
+
+Record RecordBuilder::build(RecordArena *arena) const {
     Masks masks;
     std::size_t valueBytes = 0;
     for (int c = 0; c < kColumnCount; ++c) {
@@ -318,9 +353,9 @@ Record RecordBuilder::build() const {
     masks.endWidth = valueBytes <= 0xFF ? 1 : valueBytes <= 0xFFFF ? 2 : 4;
 
     const std::size_t start = valuesStart(masks);
-    auto block = std::make_unique_for_overwrite<unsigned char[]>(start + valueBytes);
-    writeHeader(block.get(), masks);
-    unsigned char *values = block.get() + start;
+    unsigned char *block = arena ? arena->allocate(start + valueBytes) : new unsigned char[start + valueBytes];
+    writeHeader(block, masks);
+    unsigned char *values = block + start;
     std::size_t at = 0;
     int index = 0;
     for (const bool wide : {true, false}) {
@@ -330,10 +365,10 @@ Record RecordBuilder::build() const {
                 continue;
             std::memcpy(values + at, scratch_.data() + slot.offset, static_cast<std::size_t>(slot.bytes));
             at += static_cast<std::size_t>(slot.bytes);
-            writeEnd(block.get(), masks, index++, at);
+            writeEnd(block, masks, index++, at);
         }
     }
-    return Record(std::move(block));
+    return Record(block, arena != nullptr);
 }
 
 } // namespace kodrix

@@ -13,17 +13,19 @@ Status RecordSet::requery() {
     // The old rows go first, so that a large list is never held twice in memory.
     rows_.clear();
     rows_.shrink_to_fit();
+    arena_.clear();
     pendingDeletes_.clear();
     pendingInserts_ = 0;
     current_ = 0;
     if (auto count = database_.OpenSql(QStringLiteral("select count(*) from list")); count && count->next())
         rows_.reserve(count->value(0).toULongLong());
-    Status read = readListRows(database_, [this](qint64 rowid, Record &&record) {
+    Status read = readListRows(database_, arena_, [this](qint64 rowid, Record &&record) {
         rows_.push_back({rowid, std::move(record)});
     });
     if (!read) {
         rows_.clear();
         rows_.shrink_to_fit();
+        arena_.clear();
         return read;
     }
     return {};
@@ -90,8 +92,11 @@ Status RecordSet::batchUpdate(BatchMode mode) {
 // rows it kept, then the inserted ones with their new rowids. Taking those rowids gives the
 // set a re-read would give, without reading (and holding) the list a second time.
 void RecordSet::adoptWrittenRows(BatchMode mode, const std::vector<qint64> &insertedRowids) {
-    if (mode == BatchMode::ReplaceTable)
+    if (mode == BatchMode::ReplaceTable) {
+        // The old rows were read into the arena; the inserted ones own their values.
         std::erase_if(rows_, [](const Row &row) { return row.rowid != 0; });
+        arena_.clear();
+    }
     size_t next = 0;
     for (Row &row : rows_)
         if (row.rowid == 0)

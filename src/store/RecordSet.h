@@ -69,6 +69,7 @@ private:
     void adoptWrittenRows(BatchMode mode, const std::vector<qint64> &insertedRowids);
 
     Database &database_;
+    RecordArena arena_; // the values of the rows read from the table
     std::vector<Row> rows_;
     std::vector<qint64> pendingDeletes_;
     int pendingInserts_ = 0;

@@ -38,6 +38,11 @@ void expectHolds(const Record &record, const Values &values, const char *where) 
         EXPECT_EQ(actual, expected) << where << ", column " << columnInfo(columnAt(c)).name;
         EXPECT_EQ(actual.isNull(), expected.isNull()) << where << ", null-ness of " << columnInfo(columnAt(c)).name;
         EXPECT_TRUE(record.text(columnAt(c)) == QStringView(expected)) << where;
+        record.text(columnAt(c)).visit([&](auto view) {
+            if constexpr (std::is_same_v<decltype(view), QStringView>) {
+                EXPECT_EQ(reinterpret_cast<quintptr>(view.data()) % alignof(char16_t), 0u) << where << ": unaligned";
+            }
+        });
     }
 }
 
@@ -101,13 +106,20 @@ TEST(RecordForm, ValuesReadBackInMemoryAndThroughTheTable) {
     }
     ASSERT_TRUE(written.batchUpdate().ok());
 
-    RecordSet read(store.db());
-    ASSERT_TRUE(read.requery().ok());
-    ASSERT_EQ(read.size(), static_cast<int>(cases.size()));
-    for (size_t i = 0; i < cases.size(); ++i) {
-        expectHolds(written.at(static_cast<int>(i)), cases[i].values, cases[i].name);
-        expectHolds(read.at(static_cast<int>(i)), cases[i].values, cases[i].name);
+    std::vector<Record> copies;
+    {
+        RecordSet read(store.db());
+        ASSERT_TRUE(read.requery().ok());
+        ASSERT_EQ(read.size(), static_cast<int>(cases.size()));
+        for (size_t i = 0; i < cases.size(); ++i) {
+            expectHolds(written.at(static_cast<int>(i)), cases[i].values, cases[i].name);
+            expectHolds(read.at(static_cast<int>(i)), cases[i].values, cases[i].name);
+            copies.push_back(read.at(static_cast<int>(i)));
+        }
     }
+    // Rows read from the table keep their values in the set's storage; copies own theirs.
+    for (size_t i = 0; i < cases.size(); ++i)
+        expectHolds(copies[i], cases[i].values, cases[i].name);
 }
 
 TEST(RecordForm, AValueChangedInPlaceLeavesTheOthersAlone) {
