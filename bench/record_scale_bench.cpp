@@ -10,6 +10,8 @@
 //   --workbook  the 65,534-card workbook (cmake --build build --target import_bench_workbook)
 //   --generate  also makes the pictures of an N-line list (N = 1000000 for the full case;
 //               it writes N files and takes a long time)
+//   record_scale_bench --in-process DIR  only the in-process cases, DIR being a program
+//               folder that holds the 1,000,000 lines already
 #include "settings/SettingsFile.h"
 #include "store/Database.h"
 #include "store/ListRows.h"
@@ -30,6 +32,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <optional>
 #include <vector>
 
@@ -235,13 +238,22 @@ void inProcessCases(const QString &vcardFolder, const QString &linesFolder) {
         {"1,000,000 lines: locatePrefix, 1,000,000 matches", QStringLiteral("产品")},
         {"1,000,000 lines: locatePrefix, no match", QStringLiteral("无此前缀")},
     };
+    // Wall time, and the thread's CPU time beside it: on a busy machine the two differ.
+    auto cpuMilliseconds = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+    };
     for (const Probe &probe : probes) {
         constexpr int calls = 10;
         timer.restart();
+        const double cpuBefore = cpuMilliseconds();
         for (int i = 0; i < calls; ++i)
             records.locatePrefix(Column::wenben, probe.prefix);
+        const double cpu = (cpuMilliseconds() - cpuBefore) / calls;
         const double perCall = static_cast<double>(timer.nsecsElapsed()) / 1e6 / calls;
-        printRow(probe.what, "< 30 ms", {QString::number(perCall, 'f', 1) + QStringLiteral(" ms")});
+        printRow(probe.what, "< 30 ms",
+                 {QStringLiteral("%1 ms (CPU %2 ms)").arg(perCall, 0, 'f', 1).arg(cpu, 0, 'f', 1)});
     }
     timer.restart();
     records.LocateContaining(Column::wenben, QStringLiteral("无此文字"));
@@ -268,6 +280,14 @@ int main(int argc, char **argv) {
     builds.push_back({QStringLiteral("this build"), QStringLiteral(KODRIX_PROGRAM_DIR)});
 
     QTemporaryDir temp;
+    if (arguments.size() == 2 && arguments[0] == u"--in-process") {
+        // Only the in-process cases, on the 1,000,000-line program folder of an earlier run.
+        const QString vcards = makeWorkFolder(temp, QStringLiteral("vcards"));
+        if (!fillVcards(vcards, 100000))
+            return 1;
+        inProcessCases(vcards, arguments[1]);
+        return 0;
+    }
     // The single-instance lock of each child lives here, away from any running program.
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(temp.path()));
 

@@ -136,7 +136,17 @@ QString RecordText::toString() const {
 }
 
 bool RecordText::startsWith(QStringView text) const {
-    return visit([&](auto value) { return value.startsWith(text); });
+    if (isNull() || text.isNull()) // QString's rules for null texts
+        return visit([&](auto value) { return value.startsWith(text); });
+    if (text.size() > size_)
+        return false;
+    if (wide_)
+        return std::memcmp(data_, text.utf16(), static_cast<std::size_t>(text.size()) * 2) == 0;
+    const auto *bytes = static_cast<const unsigned char *>(data_);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (bytes[i] != text[i].unicode())
+            return false;
+    return true;
 }
 
 bool RecordText::contains(QStringView text) const {
