@@ -44,6 +44,7 @@ namespace {
 
 struct ChildRun {
     double seconds = 0;
+    double cpuSeconds = 0; // user and system time of the child
     long peakMegabytes = 0;
     bool ok = false;
 };
@@ -71,6 +72,8 @@ ChildRun runChild(const QString &program, const QStringList &arguments) {
         wait4(pid, &status, 0, &usage);
         run.seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
         run.peakMegabytes = usage.ru_maxrss / 1024;
+        auto secondsOf = [](const timeval &t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+        run.cpuSeconds = secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime);
         run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
     posix_spawn_file_actions_destroy(&actions);
@@ -147,18 +150,22 @@ bool writeLines(const QString &file, int count) {
 void printHeader(const std::vector<Build> &builds) {
     std::printf("\n%-52s %-12s", "case", "target");
     for (const Build &build : builds)
-        std::printf(" %-18s", qPrintable(build.label));
+        std::printf(" %-24s", qPrintable(build.label));
     std::printf("\n");
 }
 
 void printRow(const char *what, const char *target, const std::vector<QString> &figures) {
     std::printf("%-52s %-12s", what, target);
     for (const QString &figure : figures)
-        std::printf(" %-18s", qPrintable(figure));
+        std::printf(" %-24s", qPrintable(figure));
     std::printf("\n");
 }
 
-QString seconds(const ChildRun &run) { return run.ok ? QString::number(run.seconds, 'f', 2) + QStringLiteral(" s") : QStringLiteral("failed"); }
+QString seconds(const ChildRun &run) {
+    if (!run.ok)
+        return QStringLiteral("failed");
+    return QStringLiteral("%1 s (CPU %2 s)").arg(run.seconds, 0, 'f', 2).arg(run.cpuSeconds, 0, 'f', 2);
+}
 QString megabytes(const ChildRun &run) { return QString::number(run.peakMegabytes) + QStringLiteral(" MB"); }
 
 // Runs one command per build on that build's folder and prints time and memory rows.
