@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <atomic>
 #include <vector>
 
 namespace kodrix::cli {
@@ -46,35 +48,38 @@ int runVerify(CliContext &context, const QStringList &arguments) {
     const Settings &settings = context.settings();
     const RecordSet &records = *context.workspace().records();
 
-    struct Check {
+    // Each worker builds the payloads of its own rows, so the list is read in place and only
+    // the problems found are kept.
+    struct Problem {
         int row;
-        QByteArray expected;
-        QString problem;
+        QString text;
     };
-    std::vector<Check> checks;
-    for (int row = 0; row < records.size(); ++row) {
-        const QString payload = buildPayload(settings.doctype, records.at(row), kChannelOwn);
-        if (!payload.isEmpty())
-            checks.push_back({row, payloadBytes(payload), {}});
-    }
+    const int threads = defaultThreadCount();
+    std::vector<std::vector<Problem>> found(static_cast<size_t>(threads));
+    std::atomic<int> checked{0};
     runInParallel(
-        static_cast<int>(checks.size()), defaultThreadCount(),
-        [&](int task, int) {
-            Check &check = checks[static_cast<size_t>(task)];
-            check.problem = checkPicture(settings, records.at(check.row), check.expected);
+        records.size(), threads,
+        [&](int row, int worker) {
+            const Record &record = records.at(row);
+            const QString payload = buildPayload(settings.doctype, record, kChannelOwn);
+            if (payload.isEmpty())
+                return;
+            checked.fetch_add(1, std::memory_order_relaxed);
+            if (QString problem = checkPicture(settings, record, payloadBytes(payload)); !problem.isEmpty())
+                found[static_cast<size_t>(worker)].push_back({row, std::move(problem)});
         },
         {});
+    std::vector<Problem> problems;
+    for (auto &list : found)
+        problems.insert(problems.end(), std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));
+    std::sort(problems.begin(), problems.end(), [](const Problem &a, const Problem &b) { return a.row < b.row; });
 
-    int failed = 0;
-    for (const Check &check : checks) {
-        if (check.problem.isEmpty())
-            continue;
-        ++failed;
+    for (const Problem &problem : problems)
         printLine(QStringLiteral("第%1行（文件名：%2）：%3")
-                      .arg(check.row + 1)
-                      .arg(records.at(check.row)[Column::filename], check.problem));
-    }
-    const int passed = static_cast<int>(checks.size()) - failed;
+                      .arg(problem.row + 1)
+                      .arg(records.at(problem.row)[Column::filename], problem.text));
+    const int failed = static_cast<int>(problems.size());
+    const int passed = checked.load() - failed;
     printLine(QStringLiteral("%1 passed, %2 failed").arg(passed).arg(failed));
     return failed == 0 ? 0 : 1;
 }

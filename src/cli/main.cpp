@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 
 #include <array>
+#include <memory>
 
 using namespace kodrix;
 using namespace kodrix::cli;
@@ -21,6 +22,13 @@ constexpr std::array kCommands = {
     Command{"import", "import FILE               导入 .xls 工作簿（替换列表）或 .txt 文本文件（追加）", &runImport},
 };
 
+// Commands that draw or read pictures run on the GUI application (offscreen); the others
+// run on the core one, which loads less and so keeps a large list's run smaller.
+bool needsPictures(int argc, char **argv) {
+    const int at = argc > 2 && qstrcmp(argv[1], "--program-folder") == 0 ? 3 : 1;
+    return at >= argc || qstrcmp(argv[at], "generate") == 0 || qstrcmp(argv[at], "verify") == 0;
+}
+
 int usage() {
     printError(QStringLiteral("用法：kodrix-cli [--program-folder DIR] COMMAND [ARGS]"));
     for (const Command &command : kCommands)
@@ -35,9 +43,11 @@ int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     SingleInstanceLock::exportRuntimeFolder();
-    QGuiApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = needsPictures(argc, argv)
+                                                      ? std::make_unique<QGuiApplication>(argc, argv)
+                                                      : std::make_unique<QCoreApplication>(argc, argv);
 
-    QStringList arguments = app.arguments().mid(1);
+    QStringList arguments = QCoreApplication::arguments().mid(1);
     QString folder = QCoreApplication::applicationDirPath();
     if (arguments.size() >= 2 && arguments[0] == u"--program-folder") {
         folder = arguments[1];

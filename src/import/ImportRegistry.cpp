@@ -19,7 +19,24 @@ const ImportKind kImportKinds[] = {
 } // namespace
 
 QString recordIdNow() {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+    // Turning the time into local time asks the system for the time zone file on every call;
+    // an import of many lines asks for an id per line, so the local seconds are formed once
+    // per second and only the milliseconds are added each time.
+    thread_local qint64 formedSecond = -1;
+    thread_local QString secondsText;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 second = now / 1000;
+    if (second != formedSecond) {
+        secondsText = QDateTime::fromSecsSinceEpoch(second).toString(QStringLiteral("yyyyMMddHHmmss"));
+        formedSecond = second;
+    }
+    const int millis = static_cast<int>(now % 1000);
+    QString id = secondsText;
+    id.reserve(secondsText.size() + 3);
+    id += QLatin1Char(static_cast<char>('0' + millis / 100));
+    id += QLatin1Char(static_cast<char>('0' + millis / 10 % 10));
+    id += QLatin1Char(static_cast<char>('0' + millis % 10));
+    return id;
 }
 
 Importer importerFor(const QString &file) {

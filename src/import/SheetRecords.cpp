@@ -107,7 +107,7 @@ QString multiItemText(const Workbook &sheet, int row, const QStringList &headers
 } // namespace
 
 Result<ContentType> readSheetRecords(const Workbook &sheet, const std::function<QString()> &makeId,
-                                     const std::function<void(const Record &)> &add) {
+                                     const std::function<void(Record &&)> &add) {
     using R = Result<ContentType>;
     const auto type = contentTypeFromName(sheet.cell(1, 1));
     if (!type)
@@ -132,22 +132,23 @@ Result<ContentType> readSheetRecords(const Workbook &sheet, const std::function<
             return R::failure(multiTextTooFewHeadersMessage(static_cast<int>(headers.size())));
     }
 
+    RecordBuilder record;
     for (int row = 3; row <= sheet.rowCount() && rowHoldsRecord(sheet, row, layout); ++row) {
-        Record record;
-        record[C::id] = makeId();
-        record[C::mainid] = QStringLiteral("0");
-        record[C::filename] = storedText(sheet.cell(row, 1));
+        record.clear();
+        record.set(C::id, makeId());
+        record.set(C::mainid, u"0");
+        record.set(C::filename, storedText(sheet.cell(row, 1)));
         for (Column column : kContentColumns)
-            record[column] = kEmptyText;
+            record.set(column, kEmptyText);
         if (*type == ContentType::MultiText) {
-            record[C::wenben] = storedText(multiItemText(sheet, row, headers, lastItem));
+            record.set(C::wenben, storedText(multiItemText(sheet, row, headers, lastItem)));
         } else {
             for (const ContentCell &cell : layout.cells)
-                record[cell.field] = storedText(sheet.cell(row, cell.column));
+                record.set(cell.field, storedText(sheet.cell(row, cell.column)));
         }
         for (int n = 1; n <= 10; ++n)
-            record[passThroughColumn(n)] = storedText(sheet.cell(row, layout.firstPassThrough + n - 1));
-        add(record);
+            record.set(passThroughColumn(n), storedText(sheet.cell(row, layout.firstPassThrough + n - 1)));
+        add(record.build());
     }
     return *type;
 }

@@ -16,6 +16,6 @@ namespace kodrix {
 // is not one of the nine type names, and with its own message when a "多项文本" sheet has too
 // few headers for its ten pass-through columns; nothing is handed on then.
 Result<ContentType> readSheetRecords(const Workbook &workbook, const std::function<QString()> &makeId,
-                                     const std::function<void(const Record &)> &add);
+                                     const std::function<void(Record &&)> &add);
 
 } // namespace kodrix

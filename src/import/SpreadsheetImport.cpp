@@ -56,7 +56,7 @@ Result<ContentType> readWorkbook(const QString &file, ImportTarget &target) {
         return Result<ContentType>::failure(workbook.error());
     target.records.reserve((*workbook)->rowCount());
     return readSheetRecords(**workbook, target.makeId,
-                            [&](const Record &record) { target.records.insert(record); });
+                            [&](Record &&record) { target.records.insert(std::move(record)); });
 }
 
 // Stores the pending rows in place of the list and makes `type` the current content type.

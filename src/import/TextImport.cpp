@@ -14,26 +14,29 @@ ImportOutcome importTextFile(const QString &file, ImportTarget &target) {
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
         return ImportOutcome::refused(textFileUnreadableMessage(file, in.errorString()));
-    const QByteArray bytes = in.readAll();
+    QByteArray bytes = in.readAll();
     if (in.error() != QFileDevice::NoError)
         return ImportOutcome::refused(textFileUnreadableMessage(file, in.errorString()));
     in.close();
 
-    const QStringList lines = splitTextLines(decodeImportText(bytes));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        Record record;
-        record[Column::id] = target.makeId();
-        record[Column::mainid] = QStringLiteral("0");
-        record[Column::wenben] = lines[i];
-        record[Column::filename] = QString::number(i + 1);
-        target.records.insert(record);
-    }
+    // The lines go from the decoded text straight into records; the file's bytes are let go
+    // as soon as they are decoded.
+    const QString text = decodeImportText(std::move(bytes));
+    qsizetype count = 0;
+    RecordBuilder record;
+    forEachTextLine(text, [&](QStringView line) {
+        record.clear();
+        record.set(Column::id, target.makeId());
+        record.set(Column::mainid, u"0");
+        record.set(Column::wenben, line.isNull() ? QStringView(u"") : line);
+        record.set(Column::filename, QString::number(++count));
+        target.records.insert(record.build());
+    });
     if (Status written = target.records.batchUpdate(); !written) {
         target.records.requery(); // drops the pending rows again
         return ImportOutcome::refused(listNotStoredMessage(written.error()));
     }
-    const int count = static_cast<int>(lines.size());
-    return {ImportOutcome::Status::Imported, kImportDoneMessage, count > 0, false, count};
+    return {ImportOutcome::Status::Imported, kImportDoneMessage, count > 0, false, static_cast<int>(count)};
 }
 
 } // namespace kodrix

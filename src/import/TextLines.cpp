@@ -11,21 +11,25 @@ QString decodeImportText(QByteArray bytes) {
     return decodeUtf8OrGbk(bytes);
 }
 
-QStringList splitTextLines(const QString &text) {
-    QStringList lines;
+void forEachTextLine(QStringView text, const std::function<void(QStringView line)> &take) {
     const qsizetype size = text.size();
     qsizetype start = 0;
     for (qsizetype i = 0; i < size; ++i) {
         const QChar c = text[i];
         if (c != u'\r' && c != u'\n')
             continue;
-        lines << text.mid(start, i - start);
+        take(text.mid(start, i - start));
         if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }
     if (start < size)
-        lines << text.mid(start);
+        take(text.mid(start));
+}
+
+QStringList splitTextLines(const QString &text) {
+    QStringList lines;
+    forEachTextLine(text, [&](QStringView line) { lines << line.toString(); });
     return lines;
 }
 

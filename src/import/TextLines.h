@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <functional>
 
 namespace kodrix {
 
@@ -13,5 +16,8 @@ QString decodeImportText(QByteArray bytes);
 // The lines of a text. A line ends with CR LF, LF or CR; a break at the very end makes no
 // extra line, an empty line elsewhere is a line, and the empty text has no lines.
 QStringList splitTextLines(const QString &text);
+
+// The same lines, each handed to `take` as a view into `text`, without copying them.
+void forEachTextLine(QStringView text, const std::function<void(QStringView line)> &take);
 
 } // namespace kodrix

@@ -27,22 +27,43 @@ struct FileChains {
     std::vector<int> next;  // the next row of the same chain, or -1
 };
 
+// The rows are sorted by the hash of their case-folded name, so that only the names of
+// rows whose hashes meet are compared; memory stays at a few bytes a row however long
+// the list is, and no copy of the names is kept.
 FileChains chainByFile(const RunRequest &request) {
+    const auto count = static_cast<size_t>(request.recordCount);
+    auto foldedName = [&](int row) { return request.recordAt(row)[Column::filename].toCaseFolded(); };
+    std::vector<std::pair<size_t, int>> byHash(count);
+    for (int row = 0; row < request.recordCount; ++row)
+        byHash[static_cast<size_t>(row)] = {qHash(foldedName(row)), row};
+    std::sort(byHash.begin(), byHash.end());
+
     FileChains chains;
-    chains.next.assign(static_cast<size_t>(request.recordCount), -1);
-    QHash<QString, int> lastRow;
-    lastRow.reserve(request.recordCount);
-    for (int row = 0; row < request.recordCount; ++row) {
-        const QString key = request.recordAt(row)[Column::filename].toCaseFolded();
-        auto it = lastRow.find(key);
-        if (it == lastRow.end()) {
-            chains.heads.push_back(row);
-            lastRow.insert(key, row);
+    chains.next.assign(count, -1);
+    QHash<QString, int> lastRow; // within one hash value: the last row of each name
+    for (size_t first = 0; first < count;) {
+        size_t end = first + 1;
+        while (end < count && byHash[end].first == byHash[first].first)
+            ++end;
+        if (end - first == 1) {
+            chains.heads.push_back(byHash[first].second);
         } else {
-            chains.next[static_cast<size_t>(*it)] = row;
-            *it = row;
+            lastRow.clear();
+            for (size_t i = first; i < end; ++i) { // rows in list order
+                const int row = byHash[i].second;
+                auto it = lastRow.find(foldedName(row));
+                if (it == lastRow.end()) {
+                    chains.heads.push_back(row);
+                    lastRow.insert(foldedName(row), row);
+                } else {
+                    chains.next[static_cast<size_t>(*it)] = row;
+                    *it = row;
+                }
+            }
         }
+        first = end;
     }
+    std::sort(chains.heads.begin(), chains.heads.end());
     return chains;
 }
 

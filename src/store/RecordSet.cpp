@@ -1,59 +1,42 @@
 #include "store/RecordSet.h"
+#include "store/ListRows.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <algorithm>
-#include <QStringList>
 
 namespace kodrix {
 
-namespace {
-
-QString selectAllStatement() {
-    QStringList names;
-    for (const ColumnInfo &info : allColumns())
-        names << QString::fromLatin1(info.name);
-    return QStringLiteral("select rowid, %1 from list order by rowid").arg(names.join(QLatin1Char(',')));
-}
-
-QString insertStatement() {
-    QStringList names;
-    QStringList marks;
-    for (const ColumnInfo &info : allColumns()) {
-        names << QString::fromLatin1(info.name);
-        marks << QStringLiteral("?");
-    }
-    return QStringLiteral("insert into list (%1) values (%2)")
-        .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-}
-
-} // namespace
 
 Status RecordSet::requery() {
     // The old rows go first, so that a large list is never held twice in memory.
     rows_.clear();
     rows_.shrink_to_fit();
+    arena_.clear();
     pendingDeletes_.clear();
     pendingInserts_ = 0;
     current_ = 0;
-    auto query = database_.OpenSql(selectAllStatement());
-    if (!query)
-        return Status::failure(database_.lastError());
-    while (query->next()) {
-        Row row;
-        row.rowid = query->value(0).toLongLong();
-        for (int c = 0; c < kColumnCount; ++c)
-            row.record[static_cast<Column>(c)] = query->value(c + 1).toString();
-        rows_.push_back(std::move(row));
+    if (auto count = database_.OpenSql(QStringLiteral("select count(*) from list")); count && count->next())
+        rows_.reserve(count->value(0).toULongLong());
+    Status read = readListRows(database_, arena_, [this](qint64 rowid, Record &&record) {
+        rows_.push_back({rowid, std::move(record)});
+    });
+    if (!read) {
+        rows_.clear();
+        rows_.shrink_to_fit();
+        arena_.clear();
+        return read;
     }
     return {};
 }
 
 void RecordSet::setCurrentRow(int row) { current_ = std::clamp(row, 0, size()); }
 
-void RecordSet::insert(const Record &record) {
-    rows_.push_back({0, record});
+void RecordSet::insert(const Record &record) { insert(Record(record)); }
+
+void RecordSet::insert(Record &&record) {
+    rows_.push_back({0, std::move(record)});
     ++pendingInserts_;
     current_ = size() - 1;
 }
@@ -72,6 +55,8 @@ void RecordSet::deleteCurrent() {
 }
 
 Status RecordSet::batchUpdate(BatchMode mode) {
+    std::vector<qint64> insertedRowids;
+    insertedRowids.reserve(static_cast<size_t>(pendingInserts_));
     Status written = database_.inTransaction([&]() -> Status {
         if (mode == BatchMode::ReplaceTable) {
             if (!database_.ExecSql(QStringLiteral("delete from list")))
@@ -86,36 +71,53 @@ Status RecordSet::batchUpdate(BatchMode mode) {
                     return Status::failure(remove.lastError().text());
             }
         }
-        QSqlQuery insert(database_.connection());
-        if (!insert.prepare(insertStatement()))
-            return Status::failure(insert.lastError().text());
+        ListInserter insert(database_);
         for (const Row &row : rows_) {
             if (row.rowid != 0)
                 continue;
-            for (int c = 0; c < kColumnCount; ++c)
-                insert.bindValue(c, row.record[static_cast<Column>(c)]);
-            if (!insert.exec())
-                return Status::failure(insert.lastError().text());
+            auto inserted = insert.insert(row.record);
+            if (!inserted)
+                return Status::failure(inserted.error());
+            insertedRowids.push_back(*inserted);
         }
-        return {};
+        return insert.prepared();
     });
     if (!written)
         return written;
-    return requery();
+    adoptWrittenRows(mode, insertedRowids);
+    return {};
+}
+
+// After a batch update the table holds exactly the rows of the set, in the set's order: the
+// rows it kept, then the inserted ones with their new rowids. Taking those rowids gives the
+// set a re-read would give, without reading (and holding) the list a second time.
+void RecordSet::adoptWrittenRows(BatchMode mode, const std::vector<qint64> &insertedRowids) {
+    if (mode == BatchMode::ReplaceTable) {
+        // The old rows were read into the arena; the inserted ones own their values.
+        std::erase_if(rows_, [](const Row &row) { return row.rowid != 0; });
+        arena_.clear();
+    }
+    size_t next = 0;
+    for (Row &row : rows_)
+        if (row.rowid == 0)
+            row.rowid = insertedRowids[next++];
+    pendingDeletes_.clear();
+    pendingInserts_ = 0;
+    current_ = 0;
 }
 
 void RecordSet::LocateContaining(Column column, const QString &text) {
     const QString rememberedId = atEnd() ? QString() : current()[Column::id];
     if (!text.isEmpty()) {
         for (int row = 0; row < size(); ++row) {
-            if (at(row)[column].contains(text, Qt::CaseSensitive)) {
+            if (at(row).text(column).contains(text)) {
                 current_ = row;
                 return;
             }
         }
     }
     for (int row = 0; row < size(); ++row) {
-        if (at(row)[Column::id] == rememberedId) {
+        if (at(row).text(Column::id) == rememberedId) {
             current_ = row;
             return;
         }
@@ -125,12 +127,18 @@ void RecordSet::LocateContaining(Column column, const QString &text) {
 
 bool RecordSet::locatePrefix(Column column, const QString &text) {
     int best = -1;
+    RecordText bestValue;
     for (int row = 0; row < size(); ++row) {
-        const QString &value = at(row)[column];
+        const RecordText value = at(row).text(column);
+        // Most rows differ in the first character: settled here without a full comparison.
+        if (!text.isEmpty() && (value.size() < text.size() || value.at(0) != text.front()))
+            continue;
         if (!value.startsWith(text))
             continue;
-        if (best < 0 || value < at(best)[column])
+        if (best < 0 || value.compare(bestValue) < 0) {
             best = row;
+            bestValue = value;
+        }
     }
     if (best < 0)
         return false;

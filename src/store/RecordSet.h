@@ -40,12 +40,14 @@ public:
 
     // Appends a pending row and makes it current.
     void insert(const Record &record);
+    void insert(Record &&record);
     // Marks the current row for deletion and removes it from the set.
     void deleteCurrent();
     bool hasPendingChanges() const { return !pendingDeletes_.empty() || pendingInserts_ > 0; }
 
     enum class BatchMode { KeepOtherRows, ReplaceTable };
-    // Writes the pending inserts and deletions in one transaction, then requeries. With
+    // Writes the pending inserts and deletions in one transaction; the set then shows the
+    // table as a requery would, with the first row current. With
     // ReplaceTable the table is emptied first, in the same transaction. On failure nothing
     // is written and the pending changes stay.
     Status batchUpdate(BatchMode mode = BatchMode::KeepOtherRows);
@@ -64,7 +66,10 @@ private:
         Record record;
     };
 
+    void adoptWrittenRows(BatchMode mode, const std::vector<qint64> &insertedRowids);
+
     Database &database_;
+    RecordArena arena_; // the values of the rows read from the table
     std::vector<Row> rows_;
     std::vector<qint64> pendingDeletes_;
     int pendingInserts_ = 0;
