@@ -1,5 +1,7 @@
 #include "app/Workspace.h"
 
+#include "settings/SettingsFile.h"
+#include "store/ListContentType.h"
 #include "store/SchemaUpgrade.h"
 
 #include <QDir>
@@ -18,6 +20,7 @@ Status Workspace::openDatabase() {
     records_.reset();
     database_.reset();
     styles_.clear();
+    listContentType_.reset();
 
     auto opened = Database::open(folder_.file(kDatabaseFileName));
     if (!opened)
@@ -34,6 +37,9 @@ Status Workspace::openDatabase() {
     auto styles = readStyles(*database);
     if (!styles)
         return fail(styles.error());
+    auto listType = readListContentType(*database);
+    if (!listType)
+        return fail(listType.error());
     auto records = std::make_unique<RecordSet>(*database);
     if (Status read = records->requery(); !read)
         return fail(read.error());
@@ -41,7 +47,15 @@ Status Workspace::openDatabase() {
     database_ = std::move(database);
     records_ = std::move(records);
     styles_ = std::move(styles).value();
+    listContentType_ = *listType;
     return {};
+}
+
+void Workspace::adoptListContentType(Settings &settings) const {
+    if (!listContentType_ || *listContentType_ == settings.doctype)
+        return;
+    settings.doctype = *listContentType_;
+    saveContentType(settings.doctype, folder_); // a failure is mended at the next start
 }
 
 } // namespace kodrix

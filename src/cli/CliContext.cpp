@@ -17,6 +17,7 @@ bool CliContext::openWorkspace() {
         printError(opened.error());
         return false;
     }
+    workspace_.adoptListContentType(settings_);
     return true;
 }
 

@@ -26,10 +26,6 @@ inline QString listNotStoredMessage(const QString &engineText) {
     return QStringLiteral("导入的数据无法保存到数据库，列表没有改变：") + engineText;
 }
 
-inline QString contentTypeNotStoredMessage(const QString &reason) {
-    return QStringLiteral("无法保存数据类型到软件设置，列表没有改变：") + reason;
-}
-
 inline QString textFileUnreadableMessage(const QString &file, const QString &reason) {
     return QStringLiteral("无法读取文件：") + file + QStringLiteral("（") + reason + QStringLiteral("）");
 }

@@ -1,10 +1,11 @@
 #include "qr/RecordPicture.h"
 
+#include "common/FileWrite.h"
 #include "qr/PictureFiles.h"
 #include "qr/PixelOps.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 
 namespace kodrix {
 
@@ -34,15 +35,10 @@ Status writePicture(const QString &folder, const QString &fileName, const QImage
     if (bytes.isEmpty())
         return Status::failure(QStringLiteral("图片编码失败：%1").arg(path));
 
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) && !(QDir().mkpath(folder) && file.open(QIODevice::WriteOnly)))
-        return Status::failure(QStringLiteral("无法写入图片文件：%1（%2）").arg(path, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString reason = file.errorString();
-        file.remove(); // no half-written picture
-        return Status::failure(QStringLiteral("无法写入图片文件：%1（%2）").arg(path, reason));
-    }
-    return {};
+    Status written = writeFileChecked(path, bytes);
+    if (!written && !QFileInfo(folder).isDir() && QDir().mkpath(folder))
+        written = writeFileChecked(path, bytes);
+    return written;
 }
 
 } // namespace kodrix

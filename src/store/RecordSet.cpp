@@ -71,7 +71,7 @@ void RecordSet::deleteCurrent() {
         current_ = size() - 1;
 }
 
-Status RecordSet::batchUpdate(BatchMode mode) {
+Status RecordSet::batchUpdate(BatchMode mode, const std::function<Status()> &alsoWrite) {
     Status written = database_.inTransaction([&]() -> Status {
         if (mode == BatchMode::ReplaceTable) {
             if (!database_.ExecSql(QStringLiteral("delete from list")))
@@ -97,7 +97,7 @@ Status RecordSet::batchUpdate(BatchMode mode) {
             if (!insert.exec())
                 return Status::failure(insert.lastError().text());
         }
-        return {};
+        return alsoWrite ? alsoWrite() : Status();
     });
     if (!written)
         return written;

@@ -32,6 +32,8 @@ void MainWindow::prepareWorkspace() {
     workspace_.prepareFolders(settings_);
     if (Status opened = workspace_.openDatabase(); !opened)
         showMessage(opened.error(), this);
+    else
+        workspace_.adoptListContentType(settings_);
     refreshSummary();
 }
 
