@@ -19,7 +19,10 @@ ImportOutcome importTextFile(const QString &file, ImportTarget &target) {
         return ImportOutcome::refused(textFileUnreadableMessage(file, in.errorString()));
     in.close();
 
-    const QStringList lines = splitTextLines(decodeImportText(bytes));
+    const Result<QString> text = decodeImportText(bytes);
+    if (!text)
+        return ImportOutcome::refused(textFileUnreadableMessage(file, text.error()));
+    const QStringList lines = splitTextLines(*text);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         Record record;
         record[Column::id] = target.makeId();
