@@ -5,8 +5,15 @@
 #include "store/SchemaUpgrade.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <unistd.h>
 
 namespace kodrix {
+
+namespace {
+bool isWritable(const QString &path) { return ::access(QFile::encodeName(path).constData(), W_OK) == 0; }
+} // namespace
 
 void Workspace::prepareFolders(Settings &settings) const {
     if (settings.savepath.isEmpty())
@@ -22,7 +29,11 @@ Status Workspace::openDatabase() {
     styles_.clear();
     listContentType_.reset();
 
-    auto opened = Database::open(folder_.file(kDatabaseFileName));
+    // In a folder the program cannot write (a read-only medium or mount) the list is only
+    // read: nothing is upgraded or rebuilt, and writes later fail with the engine's text.
+    const QString databaseFile = folder_.file(kDatabaseFileName);
+    const bool readOnly = !isWritable(folder_.path()) || !isWritable(databaseFile);
+    auto opened = readOnly ? Database::openReadOnly(databaseFile) : Database::open(databaseFile);
     if (!opened)
         return Status::failure(opened.error());
     std::unique_ptr<Database> database = std::move(opened).value();
@@ -30,10 +41,12 @@ Status Workspace::openDatabase() {
     const QString file = database->file();
     auto fail = [&](const QString &engineText) { return Status::failure(databaseOpenFailedMessage(file, engineText)); };
 
-    if (Status upgraded = upgradeSchema(*database); !upgraded)
-        return fail(upgraded.error());
-    if (Status rebuilt = rebuildStyleTable(*database, folder_.file(kStyleFolderName)); !rebuilt)
-        return fail(rebuilt.error());
+    if (!readOnly) {
+        if (Status upgraded = upgradeSchema(*database); !upgraded)
+            return fail(upgraded.error());
+        if (Status rebuilt = rebuildStyleTable(*database, folder_.file(kStyleFolderName)); !rebuilt)
+            return fail(rebuilt.error());
+    }
     auto styles = readStyles(*database);
     if (!styles)
         return fail(styles.error());
