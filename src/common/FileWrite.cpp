@@ -4,7 +4,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -50,9 +49,11 @@ QString fileNotWrittenMessage(const QString &path, const QString &reason) {
 }
 
 Status writeFileAtomically(const QString &path, const QByteArray &bytes) {
+    // One fixed temporary name: a save cut short by a kill leaves at most this one file,
+    // which the next save reuses. Only one process writes a program folder at a time.
     const QByteArray target = QFile::encodeName(path);
-    QByteArray temporary = target + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    const QByteArray temporary = target + ".tmp";
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return Status::failure(fileNotWrittenMessage(path, systemReason(errno)));
     // Keep the permissions of the file being replaced; a new file gets the usual ones.

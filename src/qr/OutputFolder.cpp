@@ -4,6 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
 namespace kodrix {
 
 namespace {
@@ -64,8 +68,12 @@ bool isPictureFileName(const QString &name) {
 Result<int> emptyOutputFolder(const QString &folder) {
     if (QFileInfo(folder).isDir())
         return deletePictures(folder);
-    if (!QDir().mkpath(folder))
-        return Result<int>::failure(QStringLiteral("无法创建二维码保存目录：%1").arg(folder));
+    if (!QDir().mkpath(folder)) {
+        // mkpath keeps its reason to itself; the last step again gives the system's words.
+        const int made = ::mkdir(QFile::encodeName(folder).constData(), 0777);
+        const QString reason = QString::fromLocal8Bit(std::strerror(made == 0 ? 0 : errno));
+        return Result<int>::failure(QStringLiteral("无法创建二维码保存目录：%1（%2）").arg(folder, reason));
+    }
     return 0;
 }
 
