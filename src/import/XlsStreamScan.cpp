@@ -117,6 +117,20 @@ public:
         return std::nullopt;
     }
 
+    // Every directory entry's name fits its 64-byte field. FreeXL converts each entry's
+    // name with the length the entry gives, reading past the field (and past its own
+    // buffer) when that length is larger.
+    bool directoryNamesFit() const {
+        const auto chain = stream(directoryStart_);
+        const auto first = sector(directoryStart_);
+        const std::span<const uchar> directory =
+            chain ? std::span<const uchar>(*chain) : first ? *first : std::span<const uchar>();
+        for (size_t at = 0; at + 128 <= directory.size(); at += 128)
+            if (u16(directory, at + 0x40) > 64)
+                return false;
+        return true;
+    }
+
     size_t miniCutoff() const { return miniCutoff_; }
 
 private:
@@ -380,6 +394,7 @@ XlsStreamScan scanXlsStream(const QString &file) {
     CompoundFile container(bytes);
     if (!container.readHeader())
         return scan;
+    scan.damagedDirectory = !container.directoryNamesFit();
     const auto location = container.workbookStream();
     // A stream below the cutoff lives in the mini stream, which this walk does not read. It
     // is too short to hold a text over two record boundaries; its formulas stay unread.

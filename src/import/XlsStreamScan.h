@@ -26,6 +26,10 @@ struct XlsStreamScan {
     // code holds, so the import refuses such a workbook with its own message.
     SharedStringCheck strings = SharedStringCheck::Unknown;
 
+    // A directory entry of the compound file claims a name longer than its field; FreeXL
+    // would read past its buffer, so such a file is refused as damaged.
+    bool damagedDirectory = false;
+
     // FreeXL skips formula cells. Their results as last calculated are kept in the file:
     // these are the ones of the first sheet, as text, by (row, column) counted from 0.
     QHash<std::pair<int, int>, QString> formulaResults;

@@ -4,6 +4,9 @@
 #include "import/CellText.h"
 #include "import/Workbook.h"
 
+#include <QFile>
+#include <QtEndian>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -132,6 +135,25 @@ TEST(XlsWorkbookFailures, RefuseTextsTooLongToReadSafely) {
         ASSERT_FALSE(workbook.ok()) << name;
         EXPECT_TRUE(workbook.error().startsWith(file + QStringLiteral("中有单元格的文字太长"))) << name;
     }
+}
+
+// A directory entry whose name length runs past its 64-byte field made the reader read past
+// its own buffer (found by fuzzing); such a file is refused as damaged before it is read.
+TEST(XlsWorkbookFailures, RefuseADirectoryEntryWithAnOverlongName) {
+    QFile source(QStringLiteral(KODRIX_SOURCE_DIR "/data/examples/phone.xls"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QByteArray bytes = source.readAll();
+    const auto u32 = [&](qsizetype at) { return qFromLittleEndian<quint32>(bytes.constData() + at); };
+    const qsizetype directory = (qsizetype(u32(0x30)) + 1) * 512;
+    const qsizetype lastEntry = directory + 3 * 128; // an unused entry of the first directory sector
+    ASSERT_LE(lastEntry + 128, bytes.size());
+    qToLittleEndian<quint16>(0x20C0, bytes.data() + lastEntry + 0x40);
+    TempFolder folder;
+    folder.write(QStringLiteral("damaged.xls"), bytes);
+    const QString file = folder.file(QStringLiteral("damaged.xls"));
+    auto workbook = openXlsWorkbook(file);
+    ASSERT_FALSE(workbook.ok());
+    EXPECT_TRUE(workbook.error().startsWith(file + QStringLiteral("已损坏或不完整"))) << workbook.error().toStdString();
 }
 
 } // namespace
