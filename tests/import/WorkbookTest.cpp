@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace kodrix::test {
@@ -137,23 +138,37 @@ TEST(XlsWorkbookFailures, RefuseTextsTooLongToReadSafely) {
     }
 }
 
-// A directory entry whose name length runs past its 64-byte field made the reader read past
-// its own buffer (found by fuzzing); such a file is refused as damaged before it is read.
-TEST(XlsWorkbookFailures, RefuseADirectoryEntryWithAnOverlongName) {
+// Lengths the reader takes on trust made it read past its buffers (found by fuzzing): a
+// directory entry whose name runs past its 64-byte field, a format text longer than its
+// record. Such a file is refused as damaged before it is read.
+TEST(XlsWorkbookFailures, RefuseLengthsThatRunPastTheirPlace) {
     QFile source(QStringLiteral(KODRIX_SOURCE_DIR "/data/examples/phone.xls"));
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
-    QByteArray bytes = source.readAll();
-    const auto u32 = [&](qsizetype at) { return qFromLittleEndian<quint32>(bytes.constData() + at); };
-    const qsizetype directory = (qsizetype(u32(0x30)) + 1) * 512;
-    const qsizetype lastEntry = directory + 3 * 128; // an unused entry of the first directory sector
-    ASSERT_LE(lastEntry + 128, bytes.size());
-    qToLittleEndian<quint16>(0x20C0, bytes.data() + lastEntry + 0x40);
-    TempFolder folder;
-    folder.write(QStringLiteral("damaged.xls"), bytes);
-    const QString file = folder.file(QStringLiteral("damaged.xls"));
-    auto workbook = openXlsWorkbook(file);
-    ASSERT_FALSE(workbook.ok());
-    EXPECT_TRUE(workbook.error().startsWith(file + QStringLiteral("已损坏或不完整"))) << workbook.error().toStdString();
+    const QByteArray original = source.readAll();
+    struct Case {
+        const char *what;
+        std::function<qsizetype(const QByteArray &)> at; // where the length goes
+    };
+    const Case cases[] = {
+        {"directory entry name", [](const QByteArray &b) {
+             // an unused entry of the first directory sector
+             return (qsizetype(qFromLittleEndian<quint32>(b.constData() + 0x30)) + 1) * 512 + 3 * 128 + 0x40;
+         }},
+        {"format text", [](const QByteArray &b) { return b.indexOf(QByteArray("\x1E\x04", 2)) + 4 + 2; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray bytes = original;
+        const qsizetype at = c.at(bytes);
+        ASSERT_TRUE(at > 0 && at + 2 <= bytes.size());
+        qToLittleEndian<quint16>(0xFFF0, bytes.data() + at);
+        TempFolder folder;
+        folder.write(QStringLiteral("damaged.xls"), bytes);
+        const QString file = folder.file(QStringLiteral("damaged.xls"));
+        auto workbook = openXlsWorkbook(file);
+        ASSERT_FALSE(workbook.ok());
+        EXPECT_TRUE(workbook.error().startsWith(file + QStringLiteral("已损坏或不完整"))) << workbook.error().toStdString();
+    }
 }
 
 } // namespace
