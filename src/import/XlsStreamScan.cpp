@@ -331,6 +331,45 @@ bool recordTextsFit(std::span<const uchar> stream) {
     return true;
 }
 
+// Every record FreeXL reads fixed fields from is long enough to hold them, no record is
+// longer than the format allows, and every sheet's dimensions lie within a sheet's limits.
+// FreeXL reads those fields without looking at the record's length, and sizes a sheet's
+// cell table by its dimensions.
+bool recordSizesFit(std::span<const uchar> stream) {
+    struct Least {
+        std::uint16_t kind;
+        size_t biff8;
+        size_t biff5;
+    };
+    static constexpr Least kLeast[] = {
+        {kBofRecord, 8, 6},  {0x0200, 14, 10}, {0x00E0, 20, 16}, {kCodePageRecord, 2, 2},
+        {0x0022, 2, 2},      {kSstRecord, 8, 8}, {0x00FD, 10, 10}, {0x0203, 14, 14},
+        {0x027E, 10, 10},    {0x00BD, 6, 6},   {0x0205, 8, 8},   {kFormulaRecord, 20, 20},
+        {0x0201, 6, 6},      {0x00BE, 6, 6},   {0x0208, 16, 16}, {kBoundSheetRecord, 8, 7},
+        {kFormatRecord, 5, 3}, {kLabelRecord, 9, 8}, {kRichLabelRecord, 9, 8},
+    };
+    constexpr size_t kLongestRecord = 8224;
+    const auto first = recordAt(stream, 0);
+    const bool biff8 = first && first->kind == kBofRecord && first->body.size() >= 2 && u16(first->body, 0) == 0x0600;
+    for (auto record = first; record; record = recordAt(stream, record->next)) {
+        const std::span<const uchar> body = record->body;
+        if (body.size() > kLongestRecord)
+            return false;
+        for (const Least &least : kLeast)
+            if (least.kind == record->kind && body.size() < (biff8 ? least.biff8 : least.biff5))
+                return false;
+        if (record->kind == 0x0200) { // DIMENSIONS: first and last row + 1, first and last column + 1
+            const std::uint32_t rowEnd = biff8 ? u32(body, 4) : u16(body, 2);
+            const std::uint32_t rowStart = biff8 ? u32(body, 0) : u16(body, 0);
+            const std::uint16_t columnStart = u16(body, biff8 ? 8 : 4);
+            const std::uint16_t columnEnd = u16(body, biff8 ? 10 : 6);
+            if (rowStart > rowEnd || rowEnd > 65536 || columnStart > columnEnd || columnEnd > 256)
+                return false;
+        }
+    }
+    return true;
+}
+
 // The workbook globals: the shared string table, the code page and where the first sheet starts.
 struct Globals {
     SharedStringCheck strings = SharedStringCheck::Unknown;
@@ -472,7 +511,7 @@ XlsStreamScan scanXlsStream(const QString &file) {
                             : container.stream(location->first, location->second);
     if (!stream)
         return scan;
-    scan.sound = recordTextsFit(*stream);
+    scan.sound = recordSizesFit(*stream) && recordTextsFit(*stream);
     const Globals globals = readGlobals(*stream);
     scan.strings = globals.strings;
     // A string table that cannot be walked to its end declares more than it holds.

@@ -140,7 +140,8 @@ TEST(XlsWorkbookFailures, RefuseTextsTooLongToReadSafely) {
 
 // Lengths the reader takes on trust made it read past its buffers (found by fuzzing): a
 // directory entry whose name runs past its 64-byte field, a format text longer than its
-// record. Such a file is refused as damaged before it is read.
+// record, a sheet wider than a sheet can be. Such a file is refused as damaged before it is
+// read.
 TEST(XlsWorkbookFailures, RefuseLengthsThatRunPastTheirPlace) {
     QFile source(QStringLiteral(KODRIX_SOURCE_DIR "/data/examples/phone.xls"));
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
@@ -155,6 +156,7 @@ TEST(XlsWorkbookFailures, RefuseLengthsThatRunPastTheirPlace) {
              return (qsizetype(qFromLittleEndian<quint32>(b.constData() + 0x30)) + 1) * 512 + 3 * 128 + 0x40;
          }},
         {"format text", [](const QByteArray &b) { return b.indexOf(QByteArray("\x1E\x04", 2)) + 4 + 2; }},
+        {"sheet columns", [](const QByteArray &b) { return b.indexOf(QByteArray("\x00\x02\x0E\x00", 4)) + 4 + 10; }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
