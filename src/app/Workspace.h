@@ -8,6 +8,7 @@
 #include "store/StyleTable.h"
 
 #include <memory>
+#include <optional>
 
 namespace kodrix {
 
@@ -32,6 +33,11 @@ public:
     // On failure the workspace stays without a database and the lists stay empty.
     Status openDatabase();
 
+    // Makes the content type stored with the list the live one, and writes it back to the
+    // settings file when the file says otherwise (the program was stopped between the two
+    // writes). A database that stores no type leaves the settings file's type in force.
+    void adoptListContentType(Settings &settings) const;
+
     const ProgramFolder &folder() const { return folder_; }
     bool isOpen() const { return database_ != nullptr; }
     Database *database() { return database_.get(); }
@@ -43,6 +49,7 @@ private:
     std::unique_ptr<Database> database_;
     std::unique_ptr<RecordSet> records_;
     QList<StyleRow> styles_;
+    std::optional<QString> listContentType_;
 };
 
 } // namespace kodrix

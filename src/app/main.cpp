@@ -14,15 +14,18 @@
 #include <QThread>
 #include <QTimer>
 
+#include <functional>
+
 using namespace kodrix;
 
 namespace {
 
 // After a hand-over the older release may still be ending; wait a little for its lock.
-Result<SingleInstanceLock> acquireInstanceLock(bool afterHandOver) {
+Result<SingleInstanceLock> acquireInstanceLock(bool afterHandOver,
+                                               const std::function<Result<SingleInstanceLock>()> &acquire) {
     const int attempts = afterHandOver ? 100 : 1;
     for (int i = 1;; ++i) {
-        auto lock = SingleInstanceLock::acquire();
+        auto lock = acquire();
         if (lock || i >= attempts)
             return lock;
         QThread::msleep(100);
@@ -44,13 +47,19 @@ int main(int argc, char **argv) {
             showMessage(replaced.error());
     }
 
-    auto lock = acquireInstanceLock(handOver);
+    const ProgramFolder folder = ProgramFolder::ofExecutable();
+    auto lock = acquireInstanceLock(handOver, &SingleInstanceLock::acquire);
     if (!lock) {
         showMessage(lock.error());
         return 0;
     }
+    // Another user's instance, or a tool with another runtime folder, may work on this folder.
+    auto folderLock = acquireInstanceLock(handOver, [&] { return SingleInstanceLock::acquireFolder(folder.path()); });
+    if (!folderLock) {
+        showMessage(folderLock.error());
+        return 0;
+    }
 
-    const ProgramFolder folder = ProgramFolder::ofExecutable();
     const QStringList missing = missingRequiredFileMessages(folder);
     for (const QString &message : missing)
         showMessage(message);

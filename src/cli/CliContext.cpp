@@ -17,17 +17,20 @@ bool CliContext::openWorkspace() {
         printError(opened.error());
         return false;
     }
+    workspace_.adoptListContentType(settings_);
     return true;
 }
 
-void printLine(const QString &text) {
-    std::fputs(text.toUtf8().constData(), stdout);
-    std::fputc('\n', stdout);
+namespace {
+// The whole text, even past a zero character.
+void printTo(std::FILE *stream, const QString &text) {
+    const QByteArray bytes = text.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
 }
+} // namespace
 
-void printError(const QString &text) {
-    std::fputs(text.toUtf8().constData(), stderr);
-    std::fputc('\n', stderr);
-}
+void printLine(const QString &text) { printTo(stdout, text); }
+
+void printError(const QString &text) { printTo(stderr, text); }
 
 } // namespace kodrix::cli

@@ -89,12 +89,11 @@ int runGenerate(CliContext &context, const QStringList &arguments) {
         return 1;
     }
     printLine(run->completionMessage());
-    if (run->complete()) {
+    if (run->complete())
         printLine(QStringLiteral("已生成%1张图片。").arg(run->made));
-        return 0;
-    }
-    printLine(run->problemReport());
-    return 1;
+    if (const QString report = run->problemReport(); !report.isEmpty())
+        printLine(report);
+    return run->complete() ? 0 : 1;
 }
 
 } // namespace kodrix::cli

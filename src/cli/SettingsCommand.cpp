@@ -3,6 +3,8 @@
 #include "settings/SettingKeys.h"
 #include "settings/SettingsFile.h"
 
+#include <QFileInfo>
+
 namespace kodrix::cli {
 
 namespace {
@@ -19,6 +21,10 @@ void printSettings(const Settings &settings) {
 
 int runSettings(CliContext &context, const QStringList &arguments) {
     if (arguments.isEmpty()) {
+        // The list's stored content type is the one in force; without a readable database
+        // the settings file's is shown.
+        if (QFileInfo::exists(context.folder().file(kDatabaseFileName)))
+            context.openWorkspace();
         Settings shown = context.settings();
         context.workspace().prepareFolders(shown);
         printSettings(shown);

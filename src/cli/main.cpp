@@ -3,6 +3,7 @@
 #include "common/SingleInstance.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 #include <array>
@@ -64,11 +65,23 @@ int main(int argc, char **argv) {
     if (!command)
         return usage();
 
+    const ProgramFolder programFolder(folder);
+    // A mistyped folder is refused rather than filled with working folders and settings.
+    if (!QFileInfo(programFolder.file(kDatabaseFileName)).isFile()) {
+        printError(QStringLiteral("“%1”不是本软件的程序目录（没有找到%2），请检查 --program-folder 的路径。")
+                       .arg(folder, QString::fromUtf16(kDatabaseFileName)));
+        return 1;
+    }
     auto lock = SingleInstanceLock::acquire();
     if (!lock) {
         printError(lock.error());
         return 1;
     }
-    CliContext context{ProgramFolder(folder)};
+    auto folderLock = SingleInstanceLock::acquireFolder(programFolder.path());
+    if (!folderLock) {
+        printError(folderLock.error());
+        return 1;
+    }
+    CliContext context{programFolder};
     return command->run(context, arguments);
 }

@@ -28,16 +28,39 @@ QString SingleInstanceLock::lockFilePath() { return runtimeFolder() + QStringLit
 
 QString SingleInstanceLock::closeServerName() { return runtimeFolder() + QStringLiteral("/kodrix.sock"); }
 
+namespace {
+
+// Locks `fd` for this process or closes it and fails with the second instance's message.
+Result<SingleInstanceLock> lockOrRefuse(int fd, SingleInstanceLock (*wrap)(int)) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return Result<SingleInstanceLock>::failure(QString::fromUtf8(kAlreadyRunningMessage));
+    }
+    return wrap(fd);
+}
+
+} // namespace
+
 Result<SingleInstanceLock> SingleInstanceLock::acquire() {
     const QByteArray path = QFile::encodeName(lockFilePath());
     int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
         return Result<SingleInstanceLock>::failure(QStringLiteral("无法创建锁文件：") + lockFilePath());
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return Result<SingleInstanceLock>::failure(QString::fromUtf8(kAlreadyRunningMessage));
-    }
-    return SingleInstanceLock(fd);
+    return lockOrRefuse(fd, [](int held) { return SingleInstanceLock(held); });
+}
+
+QString SingleInstanceLock::folderLockFilePath(const QString &folderPath) {
+    return QDir(folderPath).filePath(QStringLiteral(".kodrix.lock"));
+}
+
+Result<SingleInstanceLock> SingleInstanceLock::acquireFolder(const QString &folderPath) {
+    const QByteArray path = QFile::encodeName(folderLockFilePath(folderPath));
+    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC); // a read-only folder's existing lock
+    if (fd < 0)
+        return SingleInstanceLock(-1);
+    return lockOrRefuse(fd, [](int held) { return SingleInstanceLock(held); });
 }
 
 SingleInstanceLock::SingleInstanceLock(SingleInstanceLock &&other) noexcept : fd_(other.fd_) { other.fd_ = -1; }

@@ -19,6 +19,13 @@ public:
     // Takes the lock, or fails with the message a second instance shows.
     static Result<SingleInstanceLock> acquire();
 
+    // Takes the lock of one program folder (a lock file in it), so that two processes never
+    // write one folder's list and settings at once, whatever their runtime folders. A folder
+    // in which the lock file can be neither made nor opened is one nothing can be written
+    // to either: it is used without the lock.
+    static Result<SingleInstanceLock> acquireFolder(const QString &folderPath);
+    static QString folderLockFilePath(const QString &folderPath);
+
     // The user's runtime folder ($XDG_RUNTIME_DIR, else a private folder under /tmp).
     static QString runtimeFolder();
     // Points $XDG_RUNTIME_DIR at runtimeFolder() when it is unset, so that Qt and the lock

@@ -18,9 +18,10 @@ bool isValidUtf8(const QByteArray &bytes) {
 
 namespace {
 
-// Converts with iconv; an unconvertible sequence becomes U+FFFD / "?" and is skipped.
+// Converts with iconv; an unconvertible sequence becomes U+FFFD / "?" and is skipped, and
+// `clean` (when given) is set to false.
 QByteArray convert(const char *to, const char *from, const QByteArray &input, const QByteArray &replacement,
-                   int skipOnError) {
+                   int skipOnError, bool *clean = nullptr) {
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1))
         return {};
@@ -40,6 +41,8 @@ QByteArray convert(const char *to, const char *from, const QByteArray &input, co
             if (errno == E2BIG)
                 continue;
             // EILSEQ or EINVAL (truncated sequence at the end): replace and move on.
+            if (clean)
+                *clean = false;
             output.append(replacement);
             size_t skip = std::min<size_t>(static_cast<size_t>(skipOnError), inLeft);
             in += skip;
@@ -55,6 +58,12 @@ QString fromGbk(const QByteArray &bytes) { return fromCodePage(bytes, "GBK"); }
 
 QString fromCodePage(const QByteArray &bytes, const char *codePage) {
     return QString::fromUtf8(convert("UTF-8", codePage, bytes, QByteArray("\xEF\xBF\xBD"), 1));
+}
+
+bool isValidGbk(const QByteArray &bytes) {
+    bool clean = true;
+    convert("UTF-8", "GBK", bytes, QByteArray("\xEF\xBF\xBD"), 1, &clean);
+    return clean;
 }
 
 QByteArray toGbk(const QString &text) {

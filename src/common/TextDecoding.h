@@ -14,6 +14,8 @@ QString decodeUtf8OrGbk(const QByteArray &bytes);
 
 // GBK (code page 936) conversions through iconv; characters outside GBK are lost.
 QString fromGbk(const QByteArray &bytes);
+// True when every byte sequence of `bytes` is a GBK character.
+bool isValidGbk(const QByteArray &bytes);
 QByteArray toGbk(const QString &text);
 
 // Conversion from any code page iconv knows ("GBK", "CP1252", ...); an unknown code page gives

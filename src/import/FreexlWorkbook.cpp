@@ -127,6 +127,8 @@ Result<std::unique_ptr<Workbook>> openXlsWorkbook(const QString &file) {
     }
 
     XlsStreamScan scan = scanXlsStream(file);
+    if (!scan.sound)
+        return R::failure(openFailure(file, FREEXL_CRAFTED_FILE));
     switch (scan.strings) {
     case SharedStringCheck::TooLong:
         return R::failure(longTextFailure(file));

@@ -53,7 +53,8 @@ using Importer = ImportOutcome (*)(const QString &file, ImportTarget &target);
 // for a workbook, "TXT" for a text file; none for any other name.
 Importer importerFor(const QString &file);
 
-// Runs the import that importerFor() chooses; a file of no known kind is ignored.
+// Runs the import that importerFor() chooses; a file of no known kind is ignored, and
+// anything that is not a regular file (a pipe, a device) is refused without being opened.
 ImportOutcome importFile(const QString &file, ImportTarget &target);
 
 } // namespace kodrix

@@ -1,5 +1,7 @@
 #include "import/ImportDocuments.h"
 
+#include "common/FileWrite.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -22,16 +24,19 @@ const ImportTemplate kTemplates[] = {
     {"WIFI模板", ContentType::Wifi},
 };
 
-// Copies `source` over `copy` and opens the copy. When the copy cannot be replaced (an
-// earlier copy may still be open somewhere), the copy that is there is opened.
-void copyAndOpen(const QString &source, const QString &copy, DocumentOpener &opener) {
+// Copies `source` over `copy` and opens the copy. The copy is replaced in one step, so when
+// it cannot be written (a full disk) the earlier copy, if there is one, is still whole and
+// is opened instead; without one the failure is reported.
+Status copyAndOpen(const QString &source, const QString &copy, DocumentOpener &opener) {
     QDir().mkpath(QFileInfo(copy).absolutePath());
-    if (QFile::exists(copy))
-        QFile::remove(copy);
-    QFile::copy(source, copy);
-    // A copy takes the read-only mark of its source; the user may edit and save the copy.
-    QFile::setPermissions(copy, QFile::permissions(copy) | QFileDevice::WriteOwner);
+    QFile in(source);
+    Status copied = in.open(QIODevice::ReadOnly)
+                        ? writeFileAtomically(copy, in.readAll())
+                        : Status::failure(source + QStringLiteral("无法读取：") + in.errorString());
+    if (!copied && !QFileInfo(copy).isFile())
+        return copied;
     opener.open(copy);
+    return {};
 }
 
 } // namespace
@@ -56,16 +61,14 @@ Status openTemplate(const ProgramFolder &folder, const QString &item, DocumentOp
     const QString source = templateFile(folder, item);
     if (!QFileInfo(source).isFile())
         return Status::failure(source + QStringLiteral("文件丢失，重新安装软件可以解决此问题。"));
-    copyAndOpen(source, templateViewingCopy(folder, item), opener);
-    return {};
+    return copyAndOpen(source, templateViewingCopy(folder, item), opener);
 }
 
 Status openManual(const ProgramFolder &folder, DocumentOpener &opener) {
     const QString source = folder.file(kManualFileName);
     if (!QFileInfo(source).isFile())
         return Status::failure(source + QStringLiteral("文件丢失，重新安装软件可解决此问题"));
-    copyAndOpen(source, folder.file(kManualCopyName), opener);
-    return {};
+    return copyAndOpen(source, folder.file(kManualCopyName), opener);
 }
 
 } // namespace kodrix

@@ -1,6 +1,8 @@
 #include "import/Import.h"
+#include "import/ImportMessages.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 
 namespace kodrix {
 
@@ -48,9 +50,14 @@ Importer importerFor(const QString &file) {
 }
 
 ImportOutcome importFile(const QString &file, ImportTarget &target) {
-    if (Importer run = importerFor(file))
-        return run(file, target);
-    return {};
+    Importer run = importerFor(file);
+    if (!run)
+        return {};
+    // A pipe or a device would block the reader (and the program with it) or never end.
+    const QFileInfo info(file);
+    if (info.exists() && !info.isFile() && !info.isDir())
+        return ImportOutcome::refused(textFileUnreadableMessage(file, notARegularFileReason()));
+    return run(file, target);
 }
 
 } // namespace kodrix

@@ -4,6 +4,7 @@
 #include "import/SheetRecords.h"
 #include "qr/ContentType.h"
 #include "settings/SettingsFile.h"
+#include "store/ListContentType.h"
 
 #include <QSet>
 
@@ -60,23 +61,22 @@ Result<ContentType> readWorkbook(const QString &file, ImportTarget &target) {
 }
 
 // Stores the pending rows in place of the list and makes `type` the current content type.
-// The type is written to the settings file first (an atomic write) so that a failure there
-// stops the import before the list is touched; if the list cannot be stored after that, the
-// file gets its previous type back.
+// The type is stored in the database in the same transaction as the list, so the two never
+// disagree; the settings file's copy follows after, and when it cannot be written the
+// database's type wins at the next start and mends the file.
 ImportOutcome replaceList(ContentType type, PendingRows &pending, ImportTarget &target) {
     const QString previousType = target.settings.doctype;
     const QString typeName = contentTypeName(type);
-    if (Status stored = saveContentType(typeName, target.folder); !stored) {
-        pending.drop();
-        return ImportOutcome::refused(contentTypeNotStoredMessage(stored.error()));
-    }
     const int count = pending.count();
-    if (Status written = target.records.batchUpdate(RecordSet::BatchMode::ReplaceTable); !written) {
+    Database &database = target.records.database();
+    if (Status written = target.records.batchUpdate(RecordSet::BatchMode::ReplaceTable,
+                                                    [&] { return storeListContentType(database, typeName); });
+        !written) {
         pending.drop();
-        saveContentType(previousType, target.folder);
         return ImportOutcome::refused(listNotStoredMessage(written.error()));
     }
     target.settings.doctype = typeName;
+    saveContentType(typeName, target.folder);
     return {ImportOutcome::Status::Imported, kImportDoneMessage, true, typeName != previousType, count};
 }
 

@@ -21,10 +21,13 @@ ImportOutcome importTextFile(const QString &file, ImportTarget &target) {
 
     // The lines go from the decoded text straight into records; the file's bytes are let go
     // as soon as they are decoded.
-    const QString text = decodeImportText(std::move(bytes));
+    const Result<QString> text = decodeImportText(bytes);
+    bytes = QByteArray();
+    if (!text)
+        return ImportOutcome::refused(textFileUnreadableMessage(file, text.error()));
     qsizetype count = 0;
     RecordBuilder record;
-    forEachTextLine(text, [&](QStringView line) {
+    forEachTextLine(*text, [&](QStringView line) {
         record.clear();
         record.set(Column::id, target.makeId());
         record.set(Column::mainid, u"0");

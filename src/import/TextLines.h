@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Result.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -9,9 +11,11 @@
 
 namespace kodrix {
 
-// The text of an import file: everything before the first NUL byte, as UTF-8 when those
-// bytes are valid UTF-8 (a BOM is dropped), else as GBK.
-QString decodeImportText(QByteArray bytes);
+// The text of an import file, up to its first zero character. A byte-order mark chooses
+// UTF-16 LE, UTF-16 BE or UTF-8; without one the bytes are UTF-8 when valid, else GBK.
+// Bytes that are not valid in the chosen encoding fail with the reason to show, so that a
+// file in another encoding is refused instead of imported as garbage.
+Result<QString> decodeImportText(const QByteArray &bytes);
 
 // The lines of a text. A line ends with CR LF, LF or CR; a break at the very end makes no
 // extra line, an empty line elsewhere is a line, and the empty text has no lines.

@@ -25,6 +25,9 @@ constexpr std::uint16_t kEofRecord = 0x000A;
 constexpr std::uint16_t kBofRecord = 0x0809;
 constexpr std::uint16_t kBoundSheetRecord = 0x0085;
 constexpr std::uint16_t kCodePageRecord = 0x0042;
+constexpr std::uint16_t kFormatRecord = 0x041E;
+constexpr std::uint16_t kLabelRecord = 0x0204;
+constexpr std::uint16_t kRichLabelRecord = 0x00D6;
 constexpr std::uint16_t kFormulaRecord = 0x0006;
 constexpr std::uint16_t kStringRecord = 0x0207;
 
@@ -117,7 +120,41 @@ public:
         return std::nullopt;
     }
 
+    // Every directory entry's name fits its 64-byte field. FreeXL converts each entry's
+    // name with the length the entry gives, reading past the field (and past its own
+    // buffer) when that length is larger.
+    bool directoryNamesFit() const {
+        const auto directory = stream(directoryStart_);
+        if (!directory)
+            return false;
+        for (size_t at = 0; at + 128 <= directory->size(); at += 128)
+            if (u16(*directory, at + 0x40) > 64)
+                return false;
+        return true;
+    }
+
     size_t miniCutoff() const { return miniCutoff_; }
+
+    // The bytes of a stream kept in the mini stream (below the cutoff size).
+    std::optional<std::vector<uchar>> miniStream(std::uint32_t start, size_t size) const {
+        const auto directory = stream(directoryStart_);
+        if (!directory || directory->size() < 128 || bytes_.size() < 0x44)
+            return std::nullopt;
+        const std::span<const uchar> root(directory->data(), 128);
+        const auto container = stream(u32(root, 0x74), static_cast<size_t>(u32(root, 0x78)));
+        const auto table = stream(u32(bytes_, 0x3C));
+        const size_t miniSize = size_t{1} << std::min<std::uint16_t>(u16(bytes_, 0x20), 12);
+        if (!container || !table)
+            return std::nullopt;
+        std::vector<uchar> out;
+        for (std::uint32_t id = start; out.size() < size; id = u32(*table, 4 * size_t{id})) {
+            if (size_t{id} * 4 + 4 > table->size() || (size_t{id} + 1) * miniSize > container->size())
+                return std::nullopt;
+            out.insert(out.end(), container->begin() + id * miniSize, container->begin() + (id + 1) * miniSize);
+        }
+        out.resize(size);
+        return out;
+    }
 
 private:
     std::optional<std::span<const uchar>> sector(std::uint32_t id) const {
@@ -250,6 +287,89 @@ std::optional<Record> recordAt(std::span<const uchar> stream, size_t at) {
     return Record{u16(stream, at), stream.subspan(at + 4, length), at + 4 + length};
 }
 
+// Every text that a cell, format or sheet record declares lies inside that record. FreeXL
+// takes a text's length from the record and converts that many bytes, reading past the
+// record (and its own buffer) when the length is larger.
+bool recordTextsFit(std::span<const uchar> stream) {
+    const auto first = recordAt(stream, 0);
+    const bool biff8 = first && first->kind == kBofRecord && first->body.size() >= 2 && u16(first->body, 0) == 0x0600;
+    for (auto record = first; record; record = recordAt(stream, record->next)) {
+        const std::span<const uchar> body = record->body;
+        size_t lengthAt = 0; // where the text's character count is
+        switch (record->kind) {
+        case kFormatRecord:
+            lengthAt = 2;
+            break;
+        case kBoundSheetRecord:
+            lengthAt = 6;
+            break;
+        case kLabelRecord:
+        case kRichLabelRecord:
+            lengthAt = 6;
+            break;
+        default:
+            continue;
+        }
+        // The count is one byte for a sheet name, else two (one for an Excel 5.0/95 format).
+        const bool shortCount = record->kind == kBoundSheetRecord || (record->kind == kFormatRecord && !biff8);
+        const size_t countBytes = shortCount ? 1 : 2;
+        if (body.size() < lengthAt + countBytes)
+            return false;
+        const size_t characters = shortCount ? body[lengthAt] : u16(body, lengthAt);
+        size_t needed = lengthAt + countBytes;
+        size_t width = 1;
+        if (biff8) {
+            if (body.size() < needed + 1)
+                return false;
+            const uchar options = body[needed];
+            width = (options & 0x01) ? 2 : 1;
+            needed += 1 + ((options & 0x08) ? 2 : 0) + ((options & 0x04) ? 4 : 0);
+        }
+        if (needed + characters * width > body.size())
+            return false;
+    }
+    return true;
+}
+
+// Every record FreeXL reads fixed fields from is long enough to hold them, no record is
+// longer than the format allows, and every sheet's dimensions lie within a sheet's limits.
+// FreeXL reads those fields without looking at the record's length, and sizes a sheet's
+// cell table by its dimensions.
+bool recordSizesFit(std::span<const uchar> stream) {
+    struct Least {
+        std::uint16_t kind;
+        size_t biff8;
+        size_t biff5;
+    };
+    static constexpr Least kLeast[] = {
+        {kBofRecord, 8, 6},  {0x0200, 14, 10}, {0x00E0, 20, 16}, {kCodePageRecord, 2, 2},
+        {0x0022, 2, 2},      {kSstRecord, 8, 8}, {0x00FD, 10, 10}, {0x0203, 14, 14},
+        {0x027E, 10, 10},    {0x00BD, 6, 6},   {0x0205, 8, 8},   {kFormulaRecord, 20, 20},
+        {0x0201, 6, 6},      {0x00BE, 6, 6},   {0x0208, 16, 16}, {kBoundSheetRecord, 8, 7},
+        {kFormatRecord, 5, 3}, {kLabelRecord, 9, 8}, {kRichLabelRecord, 9, 8},
+    };
+    constexpr size_t kLongestRecord = 8224;
+    const auto first = recordAt(stream, 0);
+    const bool biff8 = first && first->kind == kBofRecord && first->body.size() >= 2 && u16(first->body, 0) == 0x0600;
+    for (auto record = first; record; record = recordAt(stream, record->next)) {
+        const std::span<const uchar> body = record->body;
+        if (body.size() > kLongestRecord)
+            return false;
+        for (const Least &least : kLeast)
+            if (least.kind == record->kind && body.size() < (biff8 ? least.biff8 : least.biff5))
+                return false;
+        if (record->kind == 0x0200) { // DIMENSIONS: first and last row + 1, first and last column + 1
+            const std::uint32_t rowEnd = biff8 ? u32(body, 4) : u16(body, 2);
+            const std::uint32_t rowStart = biff8 ? u32(body, 0) : u16(body, 0);
+            const std::uint16_t columnStart = u16(body, biff8 ? 8 : 4);
+            const std::uint16_t columnEnd = u16(body, biff8 ? 10 : 6);
+            if (rowStart > rowEnd || rowEnd > 65536 || columnStart > columnEnd || columnEnd > 256)
+                return false;
+        }
+    }
+    return true;
+}
+
 // The workbook globals: the shared string table, the code page and where the first sheet starts.
 struct Globals {
     SharedStringCheck strings = SharedStringCheck::Unknown;
@@ -380,18 +500,22 @@ XlsStreamScan scanXlsStream(const QString &file) {
     CompoundFile container(bytes);
     if (!container.readHeader())
         return scan;
-    const auto location = container.workbookStream();
-    // A stream below the cutoff lives in the mini stream, which this walk does not read. It
-    // is too short to hold a text over two record boundaries; its formulas stay unread.
-    if (!location || location->second < container.miniCutoff()) {
-        scan.strings = location ? SharedStringCheck::Fine : SharedStringCheck::Unknown;
+    if (!container.directoryNamesFit())
         return scan;
-    }
-    const auto stream = container.stream(location->first, location->second);
+    const auto location = container.workbookStream();
+    if (!location)
+        return scan;
+    // A stream below the cutoff lives in the mini stream.
+    const auto stream = location->second < container.miniCutoff()
+                            ? container.miniStream(location->first, location->second)
+                            : container.stream(location->first, location->second);
     if (!stream)
         return scan;
+    scan.sound = recordSizesFit(*stream) && recordTextsFit(*stream);
     const Globals globals = readGlobals(*stream);
     scan.strings = globals.strings;
+    // A string table that cannot be walked to its end declares more than it holds.
+    scan.sound = scan.sound && globals.strings != SharedStringCheck::Unknown;
     if (globals.firstSheet)
         scan.formulaResults = readFormulaResults(*stream, *globals.firstSheet, globals.codePage);
     return scan;

@@ -26,6 +26,12 @@ struct XlsStreamScan {
     // code holds, so the import refuses such a workbook with its own message.
     SharedStringCheck strings = SharedStringCheck::Unknown;
 
+    // The compound file was walked whole (header, allocation table, directory, workbook
+    // stream), every directory entry's name fits its field and every text a cell, format or
+    // sheet record declares fits its record. FreeXL trusts those lengths and reads past its
+    // buffers when they lie, so a file that is not sound is refused as damaged.
+    bool sound = false;
+
     // FreeXL skips formula cells. Their results as last calculated are kept in the file:
     // these are the ones of the first sheet, as text, by (row, column) counted from 0.
     QHash<std::pair<int, int>, QString> formulaResults;

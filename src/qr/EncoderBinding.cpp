@@ -203,7 +203,9 @@ Status EncoderModules::encodeToFile(const QByteArray &bytes, std::uint16_t optio
     const auto length = static_cast<qsizetype>(qstrnlen(bytes.constData(), bytes.size()));
     if (length != bytes.size())
         return Status::failure(QStringLiteral("内容中含有零字节，无法生成二维码。"));
-    if (length > INT32_MAX)
+    // Refused before encoding: the encoder's work grows much faster than the content, so a
+    // long text would take minutes and gigabytes before it is found too long.
+    if (length > kMaxQrPayloadBytes)
         return Status::failure(encoderFailure(PT_QR_TOO_LONG));
 
     PtImageRecord image;

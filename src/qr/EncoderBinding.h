@@ -12,6 +12,9 @@
 
 namespace kodrix {
 
+// The most bytes any QR symbol holds: version 40, the lowest error correction, 8-bit mode.
+inline constexpr qsizetype kMaxQrPayloadBytes = 2953;
+
 // The two encoder modules of the program folder ("PtQREncode.dll", "PtImageRW.dll"),
 // loaded by path with their entry points resolved. Keep one for the length of a run.
 // encodeToFile is safe to call from several threads at once.

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 
 namespace kodrix {
 
@@ -67,6 +68,15 @@ FileChains chainByFile(const RunRequest &request) {
     return chains;
 }
 
+// The per-worker lists joined and sorted by row.
+std::vector<RecordFailure> inListOrder(std::vector<std::vector<RecordFailure>> &perWorker) {
+    std::vector<RecordFailure> all;
+    for (auto &list : perWorker)
+        all.insert(all.end(), std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));
+    std::sort(all.begin(), all.end(), [](const RecordFailure &a, const RecordFailure &b) { return a.row < b.row; });
+    return all;
+}
+
 class Run {
 public:
     Run(const RunRequest &request, PreparedRun prepared, EncoderModules encoder)
@@ -96,12 +106,20 @@ public:
         const FileChains chains = chainByFile(request_);
         const int threads = request_.threads > 0 ? request_.threads : defaultThreadCount();
         std::vector<std::vector<RecordFailure>> failures(static_cast<size_t>(threads));
+        std::vector<std::vector<RecordFailure>> replaced(static_cast<size_t>(threads));
 
         auto work = [&](int task, int worker) {
+            int lastWritten = -1; // the chain's last row whose picture was written
             for (int row = chains.heads[static_cast<size_t>(task)]; row >= 0; row = chains.next[static_cast<size_t>(row)]) {
-                if (Status made = makeRow(row); !made)
+                bool written = false;
+                if (Status made = makeRow(row, written); !made)
                     failures[static_cast<size_t>(worker)].push_back(
                         {row + 1, request_.recordAt(row)[Column::filename], made.error()});
+                if (written) {
+                    if (auto over = replacement(lastWritten, row))
+                        replaced[static_cast<size_t>(worker)].push_back(*over);
+                    lastWritten = row;
+                }
                 done_.fetch_add(1, std::memory_order_relaxed);
             }
         };
@@ -112,13 +130,10 @@ public:
         summary.outputFolder = settings_.values.savepath;
         summary.recordCount = request_.recordCount;
         summary.withPayload = withPayload_.load();
-        summary.made = made_.load();
         summary.cancelled = !finished;
-        for (auto &list : failures)
-            summary.failures.insert(summary.failures.end(), std::make_move_iterator(list.begin()),
-                                    std::make_move_iterator(list.end()));
-        std::sort(summary.failures.begin(), summary.failures.end(),
-                  [](const RecordFailure &a, const RecordFailure &b) { return a.row < b.row; });
+        summary.failures = inListOrder(failures);
+        summary.replaced = inListOrder(replaced);
+        summary.made = made_.load() - static_cast<int>(summary.replaced.size());
         return summary;
     }
 
@@ -127,8 +142,20 @@ private:
         return buildPayload(settings_.values.doctype, request_.recordAt(row), request_.channel);
     }
 
+    // `earlier`'s picture (if one was written) is replaced by `later`'s when both records
+    // name the very same file; names that differ only in case are two files here.
+    std::optional<RecordFailure> replacement(int earlier, int later) const {
+        if (earlier < 0)
+            return std::nullopt;
+        const QString &name = request_.recordAt(earlier)[Column::filename];
+        if (name != request_.recordAt(later)[Column::filename])
+            return std::nullopt;
+        return RecordFailure{earlier + 1, name, QStringLiteral("图片被第%1行文件名相同的图片替换").arg(later + 1)};
+    }
+
     // One record: nothing for an empty payload, else its picture or the reason it has none.
-    Status makeRow(int row) {
+    // `written` tells whether a picture file was written.
+    Status makeRow(int row, bool &written) {
         const QString payload = payloadOf(row);
         if (payload.isEmpty())
             return {};
@@ -146,6 +173,7 @@ private:
             !written)
             return written;
         made_.fetch_add(1, std::memory_order_relaxed);
+        written = true;
         return {};
     }
 
@@ -165,19 +193,39 @@ void useRecords(RunRequest &request, const RecordSet &records) {
     request.recordAt = [&records](int row) -> const Record & { return records.at(row); };
 }
 
-QString RunSummary::completionMessage() const { return QStringLiteral("批量生成完毕，已经保存在：") + outputFolder; }
+QString RunSummary::completionMessage() const {
+    QString text = withPayload > 0 && made == 0 ? QStringLiteral("没有生成任何图片。保存目录：")
+                                                : QStringLiteral("批量生成完毕，已经保存在：");
+    text += outputFolder;
+    if (leftAlone > 0)
+        text += QStringLiteral("\n保存目录里另有%1个文件或文件夹不是本软件生成的图片，已保留，没有删除。").arg(leftAlone);
+    return text;
+}
+
+namespace {
+void appendRecordLines(QString &text, const std::vector<RecordFailure> &records) {
+    for (const RecordFailure &record : records)
+        text += QStringLiteral("\n第%1行（文件名：%2）：%3").arg(record.row).arg(visibleFileName(record.filename), record.reason);
+}
+} // namespace
 
 QString RunSummary::problemReport() const {
-    if (complete())
-        return {};
-    QString text = QStringLiteral("共有%1条记录需要生成图片，已生成%2张").arg(withPayload).arg(made);
-    if (cancelled)
-        text += QStringLiteral("，生成已取消");
-    text += QStringLiteral("。");
-    if (!failures.empty())
-        text += QStringLiteral("\n以下%1条记录没有生成图片：").arg(failures.size());
-    for (const RecordFailure &failure : failures)
-        text += QStringLiteral("\n第%1行（文件名：%2）：%3").arg(failure.row).arg(failure.filename, failure.reason);
+    QString text;
+    if (!complete()) {
+        text = QStringLiteral("共有%1条记录需要生成图片，已生成%2张").arg(withPayload).arg(made);
+        if (cancelled)
+            text += QStringLiteral("，生成已取消");
+        text += QStringLiteral("。");
+        if (!failures.empty())
+            text += QStringLiteral("\n以下%1条记录没有生成图片：").arg(failures.size());
+        appendRecordLines(text, failures);
+    }
+    if (!replaced.empty()) {
+        if (!text.isEmpty())
+            text += QLatin1Char('\n');
+        text += QStringLiteral("以下%1条记录的图片被后面文件名相同的记录替换：").arg(replaced.size());
+        appendRecordLines(text, replaced);
+    }
     return text;
 }
 
@@ -204,9 +252,12 @@ Result<RunSummary> runGeneration(const RunRequest &request) {
         return summary;
     }
 
-    if (Status emptied = emptyOutputFolder(outputFolder); !emptied)
+    const Result<int> emptied = emptyOutputFolder(outputFolder);
+    if (!emptied)
         return R::failure(emptied.error());
-    return run.makeAll();
+    RunSummary summary = run.makeAll();
+    summary.leftAlone = *emptied;
+    return summary;
 }
 
 } // namespace kodrix

@@ -48,15 +48,21 @@ struct RunSummary {
     QString outputFolder;
     int recordCount = 0; // rows visited
     int withPayload = 0; // rows whose payload was not empty
-    int made = 0;        // pictures written
+    int made = 0;        // picture files written (a file written twice counts once)
+    int leftAlone = 0;   // entries of the output folder that are not the run's pictures and stayed
     bool cancelled = false;
     std::vector<RecordFailure> failures; // in list order
+    // Records whose picture a later record with the same file name replaced, in list order.
+    std::vector<RecordFailure> replaced;
 
-    // Every row with a payload got its picture.
-    bool complete() const { return !cancelled && failures.empty() && made == withPayload; }
-    // "批量生成完毕，已经保存在：" and the folder.
+    // Every row with a payload got its picture (perhaps replaced by a later one's).
+    bool complete() const {
+        return !cancelled && failures.empty() && made + static_cast<int>(replaced.size()) == withPayload;
+    }
+    // "批量生成完毕，已经保存在：" and the folder, and how many other entries stayed in it.
     QString completionMessage() const;
-    // The count of pictures made and one line per record that got none; empty when complete.
+    // The count of pictures made and one line per record that got none, when not complete;
+    // then one line per record whose picture was replaced. Empty when there is neither.
     QString problemReport() const;
 };
 

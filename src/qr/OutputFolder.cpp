@@ -4,6 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
 namespace kodrix {
 
 namespace {
@@ -22,19 +26,17 @@ QString refusal(const QString &folder, const QString &what) {
     return QStringLiteral("二维码保存目录“%1”是%2，不能清空，请在软件设置里另选保存目录！").arg(folder, what);
 }
 
-void deleteContents(const QString &folder) {
-    const QDir dir(folder);
+// Removes the pictures directly in `folder`; returns how many entries stay.
+int deletePictures(const QString &folder) {
     const QFileInfoList entries =
-        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    int left = 0;
     for (const QFileInfo &entry : entries) {
-        const QString path = entry.absoluteFilePath();
-        if (entry.isDir() && !entry.isSymLink()) {
-            deleteContents(path);
-            QDir().rmdir(path); // stays when something in it could not be deleted
-        } else {
-            QFile::remove(path); // a link goes, its target stays
-        }
+        const bool picture = !entry.isSymLink() && entry.isFile() && isPictureFileName(entry.fileName());
+        if (!picture || !QFile::remove(entry.absoluteFilePath()))
+            ++left;
     }
+    return left;
 }
 
 } // namespace
@@ -54,13 +56,25 @@ Status checkOutputFolder(const QString &folder, const ProgramFolder &programFold
     return {};
 }
 
-Status emptyOutputFolder(const QString &folder) {
-    const QFileInfo info(folder);
-    if (info.isDir())
-        deleteContents(folder);
-    else if (!QDir().mkpath(folder))
-        return Status::failure(QStringLiteral("无法创建二维码保存目录：%1").arg(folder));
-    return {};
+bool isPictureFileName(const QString &name) {
+    static const QLatin1StringView endings[] = {QLatin1StringView(".JPG"), QLatin1StringView(".BMP"),
+                                                QLatin1StringView(".PNG")};
+    for (QLatin1StringView ending : endings)
+        if (name.endsWith(ending, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+Result<int> emptyOutputFolder(const QString &folder) {
+    if (QFileInfo(folder).isDir())
+        return deletePictures(folder);
+    if (!QDir().mkpath(folder)) {
+        // mkpath keeps its reason to itself; the last step again gives the system's words.
+        const int made = ::mkdir(QFile::encodeName(folder).constData(), 0777);
+        const QString reason = QString::fromLocal8Bit(std::strerror(made == 0 ? 0 : errno));
+        return Result<int>::failure(QStringLiteral("无法创建二维码保存目录：%1（%2）").arg(folder, reason));
+    }
+    return 0;
 }
 
 } // namespace kodrix

@@ -12,8 +12,14 @@ namespace kodrix {
 // the program folder. Symbolic links in the path are resolved first.
 Status checkOutputFolder(const QString &folder, const ProgramFolder &programFolder);
 
-// Deletes everything inside `folder` and creates the folder when it is missing. Symbolic
-// links are removed as links, never followed; an entry that cannot be deleted stays.
-Status emptyOutputFolder(const QString &folder);
+// True for a name the run could have given a picture: it ends in ".JPG", ".BMP" or ".PNG",
+// in any case.
+bool isPictureFileName(const QString &name);
+
+// Clears the output folder for a run, or creates it when it is missing. Only the picture
+// files a run could have made go: regular files directly in the folder whose names pass
+// isPictureFileName(). Sub-folders, links and every other file stay, and so does a picture
+// that cannot be deleted. Gives the number of entries left in the folder.
+Result<int> emptyOutputFolder(const QString &folder);
 
 } // namespace kodrix

@@ -1,11 +1,11 @@
 #include "qr/PictureFiles.h"
 
+#include "common/FileWrite.h"
 #include "qr/BitmapCodec.h"
 #include "qr/JpegCodec.h"
 #include "qr/PictureLimits.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstring>
 #include <vector>
@@ -54,9 +54,8 @@ template <typename Codec> Result<QImage> readWith(const QString &path, Codec dec
 Result<QImage> readBitmapFile(const QString &path) { return readWith(path, bitmap::decode); }
 
 Status writeWholeFile(const QString &path, const QByteArray &bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return Status::failure(QStringLiteral("%1无法写入，请检查文件夹是否存在、是否有写入权限。").arg(path));
+    if (Status written = writeFileAtomically(path, bytes); !written)
+        return Status::failure(written.error() + QStringLiteral("。请检查文件夹是否存在、是否有写入权限。"));
     return {};
 }
 

@@ -1,19 +1,37 @@
 #include "qr/RecordPicture.h"
 
+#include "common/FileWrite.h"
 #include "qr/PictureFiles.h"
 #include "qr/PixelOps.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 
 namespace kodrix {
 
 Status checkFileName(const QString &fileName) {
-    if (fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\')) ||
-        fileName.contains(QStringLiteral("..")) || fileName.contains(QChar(u'\0')))
+    // With no separator the name cannot leave the folder, whatever dots it holds ("x..y").
+    if (fileName.isEmpty())
+        return Status::failure(QStringLiteral("文件名为空，图片没有名字，无法保存"));
+    if (fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\')))
+        return Status::failure(QStringLiteral("文件名“%1”含有路径分隔符“/”或“\\”，图片只能直接保存在保存目录里")
+                                   .arg(visibleFileName(fileName)));
+    if (fileName.contains(QChar(u'\0')))
         return Status::failure(
-            QStringLiteral("文件名“%1”含有路径分隔符“/”“\\”或“..”，图片只能直接保存在保存目录里").arg(fileName));
+            QStringLiteral("文件名“%1”含有零字符，不能用作文件名").arg(visibleFileName(fileName)));
     return {};
+}
+
+QString visibleFileName(const QString &name) {
+    QString shown;
+    shown.reserve(name.size());
+    for (QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
 }
 
 Result<QImage> makeWorkingPicture(const EncoderModules &encoder, const QByteArray &bytes, int width, int height) {
@@ -34,15 +52,10 @@ Status writePicture(const QString &folder, const QString &fileName, const QImage
     if (bytes.isEmpty())
         return Status::failure(QStringLiteral("图片编码失败：%1").arg(path));
 
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) && !(QDir().mkpath(folder) && file.open(QIODevice::WriteOnly)))
-        return Status::failure(QStringLiteral("无法写入图片文件：%1（%2）").arg(path, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString reason = file.errorString();
-        file.remove(); // no half-written picture
-        return Status::failure(QStringLiteral("无法写入图片文件：%1（%2）").arg(path, reason));
-    }
-    return {};
+    Status written = writeFileChecked(path, bytes);
+    if (!written && !QFileInfo(folder).isDir() && QDir().mkpath(folder))
+        written = writeFileChecked(path, bytes);
+    return written;
 }
 
 } // namespace kodrix

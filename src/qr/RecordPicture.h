@@ -11,8 +11,13 @@ namespace kodrix {
 
 // The steps that make one record's picture around the composition.
 
-// A file name must name a file directly in the output folder: no "/" or "\", no "..".
+// A file name must name a file directly in the output folder: not empty, no "/" or "\",
+// no zero character.
 Status checkFileName(const QString &fileName);
+
+// `name` as it can be shown and printed: control characters (a zero byte among them)
+// written as "\xNN", so that nothing after them is cut off or hidden.
+QString visibleFileName(const QString &name);
 
 // Encodes `bytes` and rescales the symbol to width × height: the working picture.
 Result<QImage> makeWorkingPicture(const EncoderModules &encoder, const QByteArray &bytes, int width, int height);

@@ -1,9 +1,9 @@
 #include "settings/IniFile.h"
 
+#include "common/FileWrite.h"
 #include "common/TextDecoding.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace kodrix {
 
@@ -113,13 +113,7 @@ QByteArray IniFile::serialize() const {
 }
 
 Status IniFile::save(const QString &path) const {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Status::failure(path + QStringLiteral("无法写入：") + file.errorString());
-    file.write(serialize());
-    if (!file.commit())
-        return Status::failure(path + QStringLiteral("无法写入：") + file.errorString());
-    return {};
+    return writeFileAtomically(path, serialize());
 }
 
 } // namespace kodrix

@@ -33,7 +33,11 @@ Database::~Database() {
 
 QSqlDatabase Database::connection() const { return QSqlDatabase::database(connectionName_, false); }
 
-Result<std::unique_ptr<Database>> Database::open(const QString &file) {
+Result<std::unique_ptr<Database>> Database::open(const QString &file) { return openWith(file, false); }
+
+Result<std::unique_ptr<Database>> Database::openReadOnly(const QString &file) { return openWith(file, true); }
+
+Result<std::unique_ptr<Database>> Database::openWith(const QString &file, bool readOnly) {
     using R = Result<std::unique_ptr<Database>>;
     QFileInfo info(file);
     if (!info.exists() || !info.isFile())
@@ -44,14 +48,15 @@ Result<std::unique_ptr<Database>> Database::open(const QString &file) {
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+        db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000;QSQLITE_OPEN_READONLY")
+                                      : QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
         if (!db.open())
             return R::failure(databaseOpenFailedMessage(file, engineText(db.lastError())));
         // SQLite opens lazily; reading the catalogue proves the file is a usable database,
         // and taking the write lock proves no other program holds it.
         QSqlQuery probe(db);
         if (!probe.exec(QStringLiteral("select count(*) from sqlite_master")) ||
-            !probe.exec(QStringLiteral("begin immediate")) || !probe.exec(QStringLiteral("rollback")))
+            (!readOnly && (!probe.exec(QStringLiteral("begin immediate")) || !probe.exec(QStringLiteral("rollback")))))
             return R::failure(databaseOpenFailedMessage(file, engineText(probe.lastError())));
     }
     return R(std::move(database));

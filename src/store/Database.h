@@ -24,6 +24,9 @@ public:
     // Opens an existing database file; never creates one. Fails with the engine's text when
     // the file is missing, is not a database, or is locked.
     static Result<std::unique_ptr<Database>> open(const QString &file);
+    // The same for a file that cannot be written (a read-only folder or file system): every
+    // read works, every write fails with the engine's text.
+    static Result<std::unique_ptr<Database>> openReadOnly(const QString &file);
 
     // Runs a statement that returns no rows. Failures give false; lastError() has the text.
     bool ExecSql(const QString &statement, const QVariantList &values = {});
@@ -39,6 +42,7 @@ public:
 
 private:
     Database(QString connectionName, QString file);
+    static Result<std::unique_ptr<Database>> openWith(const QString &file, bool readOnly);
     bool prepareAndRun(QSqlQuery &query, const QString &statement, const QVariantList &values);
 
     QString connectionName_;

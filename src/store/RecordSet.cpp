@@ -54,7 +54,7 @@ void RecordSet::deleteCurrent() {
         current_ = size() - 1;
 }
 
-Status RecordSet::batchUpdate(BatchMode mode) {
+Status RecordSet::batchUpdate(BatchMode mode, const std::function<Status()> &alsoWrite) {
     std::vector<qint64> insertedRowids;
     insertedRowids.reserve(static_cast<size_t>(pendingInserts_));
     Status written = database_.inTransaction([&]() -> Status {
@@ -80,7 +80,9 @@ Status RecordSet::batchUpdate(BatchMode mode) {
                 return Status::failure(inserted.error());
             insertedRowids.push_back(*inserted);
         }
-        return insert.prepared();
+        if (Status prepared = insert.prepared(); !prepared)
+            return prepared;
+        return alsoWrite ? alsoWrite() : Status();
     });
     if (!written)
         return written;

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace kodrix {
@@ -47,10 +48,13 @@ public:
 
     enum class BatchMode { KeepOtherRows, ReplaceTable };
     // Writes the pending inserts and deletions in one transaction; the set then shows the
-    // table as a requery would, with the first row current. With
-    // ReplaceTable the table is emptied first, in the same transaction. On failure nothing
-    // is written and the pending changes stay.
-    Status batchUpdate(BatchMode mode = BatchMode::KeepOtherRows);
+    // table as a requery would, with the first row current. With ReplaceTable the table is
+    // emptied first, in the same transaction; `alsoWrite`, when given, runs in that
+    // transaction too, after the rows. On failure nothing is written and the pending
+    // changes stay.
+    Status batchUpdate(BatchMode mode = BatchMode::KeepOtherRows, const std::function<Status()> &alsoWrite = {});
+
+    Database &database() { return database_; }
 
     // Moves to the first row whose `column` contains `text` (case-sensitive); when none
     // does (the empty text matches none), returns to the row that was current, by `id`.

@@ -1,5 +1,7 @@
 #include "app/RequiredFiles.h"
 #include "app/Workspace.h"
+#include "settings/SettingsFile.h"
+#include "store/ListContentType.h"
 
 #include "support/TempFolder.h"
 
@@ -69,4 +71,36 @@ TEST(RequiredFiles, EveryMissingFileHasItsMessageInOrder) {
                            QStringLiteral("PtImageRW.dll文件丢失，软件无法运行，重新安装软件可以解决此问题。")}));
     folder.write(QStringLiteral("PtQREncode.dll"), "x");
     EXPECT_EQ(missingRequiredFileMessages(ProgramFolder(folder.path())).size(), 2);
+}
+
+// The type stored with the list is the one in force; the settings file is mended from it.
+// A database that never stored one leaves the settings file's type as it is.
+TEST(Workspace, TheListsStoredContentTypeWinsOverTheSettingsFile) {
+    struct Case {
+        const char *name;
+        const char *stored; // nullptr: the database stores no type
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"stored type differs", "单项文本", "单项文本"},
+        {"older database", nullptr, "电话"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const ProgramFolder program(folder.path());
+        ASSERT_TRUE(writeFreshDatabase(folder.file(QStringLiteral("data.mdb"))));
+        ASSERT_TRUE(saveContentType(QStringLiteral("电话"), program).ok());
+        if (c.stored) {
+            auto database = Database::open(folder.file(QStringLiteral("data.mdb")));
+            ASSERT_TRUE(database);
+            ASSERT_TRUE(storeListContentType(**database, QString::fromUtf8(c.stored)).ok());
+        }
+        Workspace workspace{program};
+        Settings settings = loadSettingsFile(program).settings;
+        ASSERT_TRUE(workspace.openDatabase().ok());
+        workspace.adoptListContentType(settings);
+        EXPECT_EQ(settings.doctype, QString::fromUtf8(c.expected));
+        EXPECT_EQ(loadSettingsFile(program).settings.doctype, QString::fromUtf8(c.expected));
+    }
 }

@@ -1,6 +1,7 @@
 #include "ImportFixture.h"
 
 #include "settings/SettingsFile.h"
+#include "store/ListContentType.h"
 #include "store/SchemaUpgrade.h"
 
 #include <QFile>
@@ -56,7 +57,14 @@ QStringList ImportFixture::storedFileNames() const {
 }
 
 QString ImportFixture::storedContentType() const {
-    return loadSettingsFile(programFolder_).settings.doctype;
+    const QString inFile = loadSettingsFile(programFolder_).settings.doctype;
+    auto second = openDatabase(database_->file());
+    const auto inDatabase = readListContentType(*second);
+    if (!inDatabase)
+        return QStringLiteral("(unreadable: %1)").arg(inDatabase.error());
+    if (*inDatabase && **inDatabase != inFile)
+        return QStringLiteral("(settings file %1, database %2)").arg(inFile, **inDatabase);
+    return inFile;
 }
 
 QString fixture(const QString &name) {

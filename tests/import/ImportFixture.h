@@ -31,7 +31,8 @@ public:
     void seedList(std::initializer_list<const char *> fileNames);
     // The file names of the list as the database holds it, read on a second connection.
     QStringList storedFileNames() const;
-    // The content type "softpara.ini" holds, as a fresh start would read it.
+    // The content type "softpara.ini" holds, as a fresh start would read it; a marked text
+    // when the database stores another one beside the list.
     QString storedContentType() const;
 
 private:

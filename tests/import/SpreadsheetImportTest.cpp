@@ -3,6 +3,7 @@
 
 #include "import/ImportMessages.h"
 #include "settings/SettingsFile.h"
+#include "store/ListContentType.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -239,15 +240,19 @@ TEST_F(SpreadsheetImport, LeavesEverythingAsItWasWhenTheDatabaseRefusesTheRows) 
     expectNothingChanged(outcome);
 }
 
-TEST_F(SpreadsheetImport, LeavesEverythingAsItWasWhenTheTypeCannotBeStored) {
+// The type goes into the database with the list; the settings file only keeps a copy, so
+// an unwritable settings file does not stop the import, and the next start mends it.
+TEST_F(SpreadsheetImport, StoresTheTypeWithTheListEvenWhenTheSettingsFileCannotBeWritten) {
     const QString settingsFile = fx.programFolder().file(kSettingsFileName);
     QFile::remove(settingsFile);
     ASSERT_TRUE(QDir().mkdir(settingsFile)); // a folder where the file should be
     const ImportOutcome outcome = import(fixture("phone.xls"));
-    EXPECT_EQ(outcome.status, ImportOutcome::Status::Refused);
-    EXPECT_EQ(fx.storedFileNames(), (QStringList{"old1", "old2"}));
-    EXPECT_EQ(fx.records().size(), 2);
-    EXPECT_EQ(fx.settings().doctype, kPreviousType);
+    EXPECT_EQ(outcome.status, ImportOutcome::Status::Imported);
+    EXPECT_NE(fx.storedFileNames(), (QStringList{"old1", "old2"}));
+    EXPECT_EQ(fx.settings().doctype, QStringLiteral("电话"));
+    const auto stored = readListContentType(fx.database());
+    ASSERT_TRUE(stored && stored->has_value());
+    EXPECT_EQ(**stored, QStringLiteral("电话"));
 }
 
 TEST(ImportChoice, GoesByTheLastThreeLettersOfTheName) {

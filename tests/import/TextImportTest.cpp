@@ -6,8 +6,13 @@
 #include "settings/SettingsFile.h"
 
 #include <QDir>
+#include <QStringEncoder>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include <sys/stat.h>
 
 namespace kodrix::test {
 
@@ -37,6 +42,12 @@ protected:
     ImportFixture fx;
 };
 
+// `text` with its byte-order mark, as a Windows editor saves "Unicode" text.
+QByteArray utf16(const QString &text, QStringConverter::Encoding encoding) {
+    QStringEncoder encoder(encoding, QStringEncoder::Flag::WriteBom);
+    return encoder(text);
+}
+
 TEST(TextImportLines, SplitsTheFileIntoOneRecordPerLine) {
     struct Case {
         const char *what;
@@ -57,6 +68,9 @@ TEST(TextImportLines, SplitsTheFileIntoOneRecordPerLine) {
         {"UTF-8", chinese, {"第一行", "第二行"}},
         {"UTF-8 with BOM", "\xEF\xBB\xBF" + chinese, {"第一行", "第二行"}},
         {"GBK", toGbk(QStringLiteral("第一行\r\n第二行")), {"第一行", "第二行"}},
+        {"UTF-16 LE with BOM", utf16(QStringLiteral("第一行\r\n第二行\r\n"), QStringConverter::Utf16LE), {"第一行", "第二行"}},
+        {"UTF-16 BE with BOM", utf16(QStringLiteral("a😀\nb"), QStringConverter::Utf16BE), {"a😀", "b"}},
+        {"UTF-16 zero character ends the text", utf16(QStringLiteral("a\nb") + QChar(u'\0') + QStringLiteral("c"), QStringConverter::Utf16LE), {"a", "b"}},
         {"emoji", "😀;:,\\\n", {"😀;:,\\"}},
         {"NUL ends the text", QByteArray("a\nb\0c\nd", 7), {"a", "b"}},
         {"NUL first", QByteArray("\0a\nb", 4), {}},
@@ -106,13 +120,37 @@ TEST_F(TextImport, TakesAOneMegabyteLineWhole) {
 }
 
 TEST_F(TextImport, RefusesAFileItCannotReadAndAddsNothing) {
-    const QString folderNamedTxt = fx.folder().file(QStringLiteral("文件夹.txt"));
-    ASSERT_TRUE(QDir().mkdir(folderNamedTxt));
-    for (const QString &file : {fx.folder().file(QStringLiteral("没有这个文件.txt")), folderNamedTxt}) {
-        const ImportOutcome outcome = importTextFile(file, fx.target());
+    struct Case {
+        const char *what;
+        std::function<void(const QString &path)> make; // nothing: no file at all
+        const char *reason;                            // in the message, after the path
+    };
+    auto write = [](QByteArray bytes) {
+        return [bytes](const QString &path) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        };
+    };
+    const Case cases[] = {
+        {"missing", nullptr, ""},
+        {"folder", [](const QString &path) { ASSERT_TRUE(QDir().mkdir(path)); }, "文件夹"},
+        {"pipe", [](const QString &path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
+         "不是普通文件"},
+        {"UTF-16 LE with a broken surrogate", write(QByteArray("\xFF\xFE" "a\0\x00\xD8" "b\0", 8)), "UTF-16"},
+        {"UTF-16 BE with an odd byte", write(QByteArray("\xFE\xFF\0a\0", 5)), "UTF-16"},
+        {"UTF-8 BOM before bytes that are not UTF-8", write("\xEF\xBB\xBF" "a\xC0\x80"), "UTF-8"},
+        {"neither UTF-8 nor GBK", write("abc\xFF\xFF\n"), "GBK"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = fx.folder().file(QString::fromUtf8(c.what) + QStringLiteral(".txt"));
+        if (c.make)
+            c.make(file);
+        const ImportOutcome outcome = importFile(file, fx.target());
         EXPECT_EQ(outcome.status, ImportOutcome::Status::Refused);
         EXPECT_TRUE(outcome.message.startsWith(QStringLiteral("无法读取文件：") + file))
             << outcome.message.toStdString();
+        EXPECT_TRUE(outcome.message.contains(QString::fromUtf8(c.reason))) << outcome.message.toStdString();
         EXPECT_EQ(fx.storedFileNames(), QStringList{"kept"});
     }
 }

@@ -4,9 +4,13 @@
 #include "import/CellText.h"
 #include "import/Workbook.h"
 
+#include <QFile>
+#include <QtEndian>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace kodrix::test {
@@ -131,6 +135,41 @@ TEST(XlsWorkbookFailures, RefuseTextsTooLongToReadSafely) {
         auto workbook = openXlsWorkbook(file);
         ASSERT_FALSE(workbook.ok()) << name;
         EXPECT_TRUE(workbook.error().startsWith(file + QStringLiteral("中有单元格的文字太长"))) << name;
+    }
+}
+
+// Lengths the reader takes on trust made it read past its buffers (found by fuzzing): a
+// directory entry whose name runs past its 64-byte field, a format text longer than its
+// record, a sheet wider than a sheet can be. Such a file is refused as damaged before it is
+// read.
+TEST(XlsWorkbookFailures, RefuseLengthsThatRunPastTheirPlace) {
+    QFile source(QStringLiteral(KODRIX_SOURCE_DIR "/data/examples/phone.xls"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray original = source.readAll();
+    struct Case {
+        const char *what;
+        std::function<qsizetype(const QByteArray &)> at; // where the length goes
+    };
+    const Case cases[] = {
+        {"directory entry name", [](const QByteArray &b) {
+             // an unused entry of the first directory sector
+             return (qsizetype(qFromLittleEndian<quint32>(b.constData() + 0x30)) + 1) * 512 + 3 * 128 + 0x40;
+         }},
+        {"format text", [](const QByteArray &b) { return b.indexOf(QByteArray("\x1E\x04", 2)) + 4 + 2; }},
+        {"sheet columns", [](const QByteArray &b) { return b.indexOf(QByteArray("\x00\x02\x0E\x00", 4)) + 4 + 10; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray bytes = original;
+        const qsizetype at = c.at(bytes);
+        ASSERT_TRUE(at > 0 && at + 2 <= bytes.size());
+        qToLittleEndian<quint16>(0xFFF0, bytes.data() + at);
+        TempFolder folder;
+        folder.write(QStringLiteral("damaged.xls"), bytes);
+        const QString file = folder.file(QStringLiteral("damaged.xls"));
+        auto workbook = openXlsWorkbook(file);
+        ASSERT_FALSE(workbook.ok());
+        EXPECT_TRUE(workbook.error().startsWith(file + QStringLiteral("已损坏或不完整"))) << workbook.error().toStdString();
     }
 }
 

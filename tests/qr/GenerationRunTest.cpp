@@ -73,13 +73,15 @@ TEST_F(GenerationRun, RecordsThatFailAreReportedAndTheRunGoesOn) {
     const Row rows[] = {
         {QStringLiteral("一"), QStringLiteral("sub/one"), false},
         {QStringLiteral("二"), QStringLiteral("..\\two"), false},
-        {QStringLiteral("三"), QStringLiteral(".."), false},
+        {QStringLiteral("三"), QStringLiteral("a\0b"), false}, // would be cut at the zero
         {QStringLiteral("四"), QStringLiteral("good"), true},
         {QStringLiteral("五"), QStringLiteral("back\\slash"), false},
         {tooLong, QStringLiteral("too long"), false},   // beyond the capacity of a code
+        {QString(20'000'000, QLatin1Char('x')), QStringLiteral("huge"), false}, // refused at once
         {QStringLiteral("七"), longName, false},         // a file name the file system refuses
         {QString(), QStringLiteral("empty"), true},     // no payload: skipped, not a failure
-        {QStringLiteral("九"), QString(), true},          // no name: the file is just ".JPG"
+        {QStringLiteral("九"), QString(), false},         // no name: not a hidden ".JPG"
+        {QStringLiteral("十"), QStringLiteral("x..y"), true}, // dots without a separator stay inside
     };
     for (const Row &row : rows)
         fixture.records.push_back(textRecord(row.text, row.fileName));
@@ -87,8 +89,8 @@ TEST_F(GenerationRun, RecordsThatFailAreReportedAndTheRunGoesOn) {
     const auto run = runGeneration(fixture.request());
     ASSERT_TRUE(run.ok()) << run.error().toStdString();
     EXPECT_FALSE(run->complete());
-    EXPECT_EQ(run->recordCount, 9);
-    EXPECT_EQ(run->withPayload, 8);
+    EXPECT_EQ(run->recordCount, 11);
+    EXPECT_EQ(run->withPayload, 10);
     EXPECT_EQ(run->made, 2);
     std::vector<int> failedRows;
     for (const RecordFailure &failure : run->failures) {
@@ -96,16 +98,28 @@ TEST_F(GenerationRun, RecordsThatFailAreReportedAndTheRunGoesOn) {
         EXPECT_EQ(failure.filename, rows[failure.row - 1].fileName);
         EXPECT_FALSE(failure.reason.isEmpty());
     }
-    EXPECT_EQ(failedRows, (std::vector<int>{1, 2, 3, 5, 6, 7}));
+    EXPECT_EQ(failedRows, (std::vector<int>{1, 2, 3, 5, 6, 7, 8, 10}));
     const QString report = run->problemReport();
-    EXPECT_TRUE(report.contains(QStringLiteral("第1行（文件名：sub/one）"))) << report.toStdString();
-    EXPECT_TRUE(report.contains(QStringLiteral("已生成2张")));
+    EXPECT_FALSE(report.contains(QChar(u'\0')));
+    for (const char *line : {"第1行（文件名：sub/one）", "第3行（文件名：a\\x00b）", "第7行（文件名：huge）：内容太长",
+                             "第10行（文件名：）：文件名为空",
+                             "已生成2张"})
+        EXPECT_TRUE(report.contains(QString::fromUtf8(line))) << line << "\n" << report.toStdString();
+    EXPECT_EQ(run->completionMessage(), QStringLiteral("批量生成完毕，已经保存在：") + fixture.outputFolder());
 
     EXPECT_EQ(decodedFile(out(QStringLiteral("good.JPG"))), QStringLiteral("四").toUtf8());
-    EXPECT_EQ(decodedFile(out(QStringLiteral(".JPG"))), QStringLiteral("九").toUtf8());
+    EXPECT_EQ(decodedFile(out(QStringLiteral("x..y.JPG"))), QStringLiteral("十").toUtf8());
     const auto files = filesUnder(fixture.temp().path());
     for (const auto &[name, bytes] : files)
-        EXPECT_TRUE(name.endsWith(u".dll") || name == u"二维码/good.JPG" || name == u"二维码/.JPG") << name.toStdString();
+        EXPECT_TRUE(name.endsWith(u".dll") || name == u"二维码/good.JPG" || name == u"二维码/x..y.JPG") << name.toStdString();
+}
+
+TEST_F(GenerationRun, ARunThatMakesNothingDoesNotSayItIsDone) {
+    fixture.records.push_back(textRecord(QStringLiteral("一"), QString()));
+    const auto run = runGeneration(fixture.request());
+    ASSERT_TRUE(run.ok()) << run.error().toStdString();
+    EXPECT_FALSE(run->complete());
+    EXPECT_FALSE(run->completionMessage().contains(QStringLiteral("批量生成完毕"))) << run->completionMessage().toStdString();
 }
 
 TEST_F(GenerationRun, TheLaterOfTwoRecordsWithOneNameWins) {
@@ -114,7 +128,15 @@ TEST_F(GenerationRun, TheLaterOfTwoRecordsWithOneNameWins) {
     const auto run = runGeneration(fixture.request(nullptr, 4));
     ASSERT_TRUE(run.ok()) << run.error().toStdString();
     EXPECT_TRUE(run->complete());
-    EXPECT_EQ(run->made, 24);
+    // Eight records share one name: one file stays, seven pictures were replaced.
+    EXPECT_EQ(run->made, 24 - 7);
+    EXPECT_EQ(static_cast<int>(filesUnder(fixture.outputFolder()).size()), run->made);
+    std::vector<int> replacedRows;
+    for (const RecordFailure &replaced : run->replaced)
+        replacedRows.push_back(replaced.row);
+    EXPECT_EQ(replacedRows, (std::vector<int>{1, 4, 7, 10, 13, 16, 19}));
+    EXPECT_TRUE(run->problemReport().contains(QStringLiteral("第19行（文件名：同名）：图片被第22行文件名相同的图片替换")))
+        << run->problemReport().toStdString();
     EXPECT_EQ(decodedFile(out(QStringLiteral("同名.JPG"))), QStringLiteral("第21条").toUtf8());
     EXPECT_EQ(decodedFile(out(QStringLiteral("22.JPG"))), QStringLiteral("第22条").toUtf8());
 }

@@ -165,18 +165,25 @@ TEST_F(RunChecks, PicturesLargeEnoughPass) {
         change(request.settings);
         const auto run = runGeneration(request);
         ASSERT_TRUE(run.ok()) << run.error().toStdString();
-        EXPECT_EQ(run->completionMessage(), QStringLiteral("批量生成完毕，已经保存在：") + fixture.outputFolder());
+        // The first line; the second tells of the file the user keeps in the folder.
+        EXPECT_EQ(run->completionMessage().section(QLatin1Char('\n'), 0, 0),
+                  QStringLiteral("批量生成完毕，已经保存在：") + fixture.outputFolder());
     }
 }
 
-TEST_F(RunChecks, AnEmptyListEmptiesTheFolderAndCompletes) {
+TEST_F(RunChecks, AnEmptyListRemovesThePicturesAndKeepsEverythingElse) {
     fixture.records.clear();
     fixture.temp().write(QStringLiteral("二维码/子目录/.隐藏"), "x");
+    fixture.temp().write(QStringLiteral("二维码/旧.JPG"), "x");
+    fixture.temp().write(QStringLiteral("二维码/笔记.txt"), "x");
     const auto run = runGeneration(fixture.request());
     ASSERT_TRUE(run.ok()) << run.error().toStdString();
     EXPECT_TRUE(run->complete());
-    EXPECT_TRUE(QFileInfo(fixture.outputFolder()).isDir());
-    EXPECT_TRUE(QDir(fixture.outputFolder()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    EXPECT_EQ(QDir(fixture.outputFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{QStringLiteral("子目录"), QStringLiteral("留下.txt"), QStringLiteral("笔记.txt")}));
+    EXPECT_TRUE(untouched());
+    EXPECT_EQ(run->leftAlone, 3);
+    EXPECT_TRUE(run->completionMessage().contains(QStringLiteral("另有3个"))) << run->completionMessage().toStdString();
 }
 
 TEST_F(RunChecks, FoldersThatHoldTheProgramAreRefused) {
@@ -206,23 +213,40 @@ TEST(OutputFolderCheck, RootAndHomeAreRefusedOthersPass) {
     EXPECT_TRUE(checkOutputFolder(program.file(QStringLiteral("输出/")), folder).ok());
 }
 
-TEST(EmptyOutputFolder, RemovesLinksWithoutFollowingThem) {
+// Only pictures the run could have made go; whatever else the folder holds is the user's.
+TEST(EmptyOutputFolder, RemovesOnlyPicturesDirectlyInTheFolder) {
     TempFolder outside;
-    outside.write(QStringLiteral("目标/保留.txt"), "target");
-    outside.write(QStringLiteral("单个文件.txt"), "file");
+    outside.write(QStringLiteral("目标/保留.JPG"), "target");
+    outside.write(QStringLiteral("单个文件.jpg"), "file");
     TempFolder output;
-    output.write(QStringLiteral("a.JPG"), "a");
-    output.write(QStringLiteral(".hidden"), "h");
-    output.write(QStringLiteral("子/孙/b.BMP"), "b");
+    struct Entry {
+        const char *name;
+        bool removed;
+    };
+    const Entry files[] = {
+        {"a.JPG", true},         {"b.jpg", true},        {"c.Bmp", true},        {"d.png", true},
+        {".JPG", true},          {"报告.doc", false},    {".hidden", false},     {"e.jpeg", false},
+        {"f.JPG.txt", false},    {"子/孙/g.BMP", false}, {"子/h.JPG", false},
+    };
+    for (const Entry &f : files)
+        output.write(QString::fromUtf8(f.name), "x");
     QFile::setPermissions(output.file(QStringLiteral("a.JPG")), QFileDevice::ReadOwner);
+    ASSERT_TRUE(QDir().mkpath(output.file(QStringLiteral("目录.JPG"))));
     ASSERT_TRUE(QFile::link(outside.file(QStringLiteral("目标")), output.file(QStringLiteral("链接目录"))));
-    ASSERT_TRUE(QFile::link(outside.file(QStringLiteral("单个文件.txt")), output.file(QStringLiteral("子/链接文件"))));
-    ASSERT_TRUE(QFile::link(outside.file(QStringLiteral("不存在")), output.file(QStringLiteral("断链"))));
+    ASSERT_TRUE(QFile::link(outside.file(QStringLiteral("单个文件.jpg")), output.file(QStringLiteral("链接.jpg"))));
+    ASSERT_TRUE(QFile::link(outside.file(QStringLiteral("不存在")), output.file(QStringLiteral("断链.BMP"))));
 
-    ASSERT_TRUE(emptyOutputFolder(output.path()).ok());
-    EXPECT_TRUE(QDir(output.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
-    EXPECT_EQ(outside.read(QStringLiteral("目标/保留.txt")), "target");
-    EXPECT_EQ(outside.read(QStringLiteral("单个文件.txt")), "file");
+    const Result<int> emptied = emptyOutputFolder(output.path());
+    ASSERT_TRUE(emptied.ok());
+    for (const Entry &f : files)
+        EXPECT_EQ(QFileInfo::exists(output.file(QString::fromUtf8(f.name))), !f.removed) << f.name;
+    for (const char *kept : {"目录.JPG", "链接目录", "链接.jpg"})
+        EXPECT_TRUE(QFileInfo(output.file(QString::fromUtf8(kept))).exists()) << kept;
+    EXPECT_TRUE(QFileInfo(output.file(QStringLiteral("断链.BMP"))).isSymLink());
+    // 报告.doc .hidden e.jpeg f.JPG.txt 子 目录.JPG 链接目录 链接.jpg 断链.BMP
+    EXPECT_EQ(*emptied, 9);
+    EXPECT_EQ(outside.read(QStringLiteral("目标/保留.JPG")), "target");
+    EXPECT_EQ(outside.read(QStringLiteral("单个文件.jpg")), "file");
 }
 
 TEST(EmptyOutputFolder, CreatesAMissingFolderWithItsParents) {

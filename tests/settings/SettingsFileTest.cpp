@@ -2,6 +2,7 @@
 #include "settings/SettingsFile.h"
 
 #include "common/TextDecoding.h"
+#include "support/SmallDisk.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -14,6 +15,11 @@ using namespace kodrix::test;
 namespace {
 
 Settings loadFrom(const TempFolder &folder) { return loadSettingsFile(ProgramFolder(folder.path())).settings; }
+
+QByteArray readAll(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 void writeIni(const TempFolder &folder, const QByteArray &bytes) { folder.write(QStringLiteral("softpara.ini"), bytes); }
 
@@ -158,4 +164,38 @@ TEST(ColorText, ConvertsBothWays) {
     EXPECT_EQ(rgbTextToColor(QStringLiteral("255128000")), QColor(255, 128, 0));
     EXPECT_FALSE(rgbTextToColor(QStringLiteral("25512800")).has_value());
     EXPECT_FALSE(rgbTextToColor(QStringLiteral("abc000000")).has_value());
+}
+
+// A save on a file system that cannot take it keeps the old file whole and says why.
+TEST(SettingsFile, FailedSaveKeepsTheOldFileAndReportsTheReason) {
+    struct Case {
+        const char *name;
+        bool readOnly;
+        const char *reason; // the system's words, in part
+    };
+    const Case cases[] = {{"full", false, "No space left"}, {"read-only", true, "Read-only file system"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SmallDisk disk;
+        KODRIX_REQUIRE_MOUNTED(disk);
+        const ProgramFolder program(disk.path());
+        Settings settings = Settings::defaults(program);
+        settings.height = QStringLiteral("111");
+        ASSERT_TRUE(saveSettingsFile(settings, program).ok());
+        const QByteArray before = readAll(disk.file(QStringLiteral("softpara.ini")));
+        ASSERT_FALSE(before.isEmpty());
+        if (c.readOnly)
+            ASSERT_TRUE(disk.makeReadOnly());
+        else
+            disk.fill();
+
+        settings.height = QStringLiteral("222");
+        const Status saved = saveSettingsFile(settings, program);
+        ASSERT_FALSE(saved.ok());
+        EXPECT_TRUE(saved.error().contains(QString::fromLatin1(c.reason))) << saved.error().toStdString();
+        EXPECT_EQ(readAll(disk.file(QStringLiteral("softpara.ini"))), before);
+        EXPECT_EQ(loadSettingsFile(program).settings.height, QStringLiteral("111"));
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden).size(), c.readOnly ? 1 : 2)
+            << "no temporary file is left behind";
+    }
 }

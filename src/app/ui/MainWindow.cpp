@@ -122,6 +122,7 @@ void MainWindow::prepareWorkspace() {
         showMessage(opened.error(), this);
         return;
     }
+    workspace_.adoptListContentType(settings_);
     grid_->setRecords(workspace_.records());
     grid_->applyColours();
     for (FloatingPanel *panel : panels_) {
