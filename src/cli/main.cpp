@@ -19,12 +19,29 @@ constexpr std::array kCommands = {
     Command{"generate", "generate [--colour-at X,Y] [--background-at X,Y]  生成全部二维码图片", &runGenerate},
     Command{"verify", "verify                    识别上次生成的每张图片并与记录内容比较", &runVerify},
     Command{"import", "import FILE               导入 .xls 工作簿（替换列表）或 .txt 文本文件（追加）", &runImport},
+    Command{"styles", "styles                    按最后修改时间列出样式，最新的在前\n"
+                      "  styles add NAME TYPE      用套用样式类型 TYPE 增加样式 NAME\n"
+                      "  styles rename OLD NEW     重命名样式\n"
+                      "  styles delete NAME        删除样式及其样式文件\n"
+                      "  styles preview NAME --pdf OUT.pdf  把样式本身（不带数据）输出为 PDF", &runStyles},
+    Command{"sheet", "sheet --style NAME --pdf OUT.pdf  用样式 NAME 排版全部记录的二维码，输出为 PDF", &runSheet},
 };
 
-int usage() {
-    printError(QStringLiteral("用法：kodrix-cli [--program-folder DIR] COMMAND [ARGS]"));
+// The release of the program this tool belongs to.
+constexpr char kRelease[] = "3.1";
+
+void printUsage(void (*print)(const QString &)) {
+    print(QStringLiteral("用法：kodrix-cli [--program-folder DIR] COMMAND [ARGS]\n"
+                         "      kodrix-cli --help | --version\n"
+                         "  --program-folder DIR      在程序文件夹 DIR 上工作（默认为本工具所在的文件夹）\n"
+                         "  --help                    显示本说明\n"
+                         "  --version                 显示版本号"));
     for (const Command &command : kCommands)
-        printError(QStringLiteral("  ") + QString::fromUtf8(command.usage));
+        print(QStringLiteral("  ") + QString::fromUtf8(command.usage));
+}
+
+int usage() {
+    printUsage(&printError);
     return 2;
 }
 
@@ -45,14 +62,24 @@ int main(int argc, char **argv) {
     }
     if (arguments.isEmpty())
         return usage();
+    if (arguments[0] == u"--help" || arguments[0] == u"-h") {
+        printUsage(&printLine);
+        return 0;
+    }
+    if (arguments[0] == u"--version") {
+        printLine(QStringLiteral("kodrix-cli ") + QLatin1String(kRelease));
+        return 0;
+    }
 
     const QString name = arguments.takeFirst();
     const Command *command = nullptr;
     for (const Command &candidate : kCommands)
         if (name == QLatin1String(candidate.name))
             command = &candidate;
-    if (!command)
+    if (!command) {
+        printError(QStringLiteral("未知命令：") + name);
         return usage();
+    }
 
     auto lock = SingleInstanceLock::acquire();
     if (!lock) {
