@@ -1,0 +1,19 @@
+#pragma once
+
+#include "common/Result.h"
+#include "report/Layout.h"
+
+#include <QString>
+
+namespace kodrix::report {
+
+struct PdfOptions {
+    QString title;
+    int dotsPerInch = 600;
+};
+
+// Writes every prepared page to a PDF file (vector text with embedded fonts, each page at its
+// own paper size). The file is written to a temporary name and renamed when complete.
+Status writePdf(const PreparedReport &report, const QString &path, const PdfOptions &options = {});
+
+} // namespace kodrix::report

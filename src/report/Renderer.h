@@ -1,0 +1,36 @@
+#pragma once
+
+#include "report/Layout.h"
+
+#include <QFont>
+#include <QPainter>
+
+namespace kodrix::report {
+
+struct RenderOptions {
+    // Device dots per inch the painter's coordinates stand for (96: one unit per file pixel).
+    double dotsPerInch = 96;
+    // Where the paper's top-left corner lies, in painter coordinates.
+    QPointF origin;
+    // Paint the paper white first (a preview); printers and PDF leave it out.
+    bool paintPaper = false;
+};
+
+// Paints one prepared page. The painter's state is saved and restored. Pictures supplied by the
+// report's data source are asked for while painting.
+void paintPage(QPainter &painter, const PreparedReport &report, int pageIndex, const RenderOptions &options = {});
+void paintPage(QPainter &painter, const PreparedPage &page, const DataSource *data, const RenderOptions &options = {});
+
+// Renders a page to a picture at `dotsPerInch` (white paper), e.g. for tests and thumbnails.
+QImage renderPageImage(const PreparedReport &report, int pageIndex, double dotsPerInch);
+
+// The installed font that stands for a font named in a style (宋体, 黑体, Arial, ...), with a
+// CJK fallback so Chinese text always has glyphs. `pixelHeight` is at 96 dpi.
+QFont mappedFont(const FontSetup &font, double dotsPerInch);
+
+// A picture of two colours (a QR code, also a JPEG of one with its small colour noise) as a
+// 1-bit indexed picture of those two colours; nothing for other pictures. Kept exact and small
+// in PDF output and drawn without smoothing.
+std::optional<QImage> twoColourPicture(const QImage &picture);
+
+} // namespace kodrix::report

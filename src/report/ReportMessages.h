@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace kodrix::report {
+
+// The texts the report layer gives back to be shown to the user.
+
+inline QString styleFileBrokenMessage(const QString &file, qint64 line, qint64 column, const QString &reason) {
+    return QStringLiteral("样式文件“%1”无法读取（第%2行第%3列）：%4").arg(file).arg(line).arg(column).arg(reason);
+}
+inline QString styleFileUnreadableMessage(const QString &file, const QString &reason) {
+    return QStringLiteral("样式文件“%1”无法读取：%2").arg(file, reason);
+}
+inline const QString kReasonTooLarge = QStringLiteral("文件过大");
+inline const QString kReasonTooDeep = QStringLiteral("嵌套层次过深");
+inline const QString kReasonTooManyObjects = QStringLiteral("对象过多");
+inline const QString kReasonDtd = QStringLiteral("文件含有文档类型定义（DTD），出于安全考虑不予读取");
+inline const QString kReasonNotAStyle = QStringLiteral("不是报表样式文件（根元素应为 TfrxReport）");
+inline const QString kReasonEmpty = QStringLiteral("文件为空");
+
+inline QString styleFileNotSavedMessage(const QString &file, const QString &reason) {
+    return QStringLiteral("样式文件“%1”保存失败：%2").arg(file, reason);
+}
+inline QString pdfNotWrittenMessage(const QString &file, const QString &reason) {
+    return QStringLiteral("PDF文件“%1”写入失败：%2").arg(file, reason);
+}
+
+} // namespace kodrix::report
