@@ -27,7 +27,7 @@ Result<BoundSheet> loadSheet(const ProgramFolder &folder, const SheetRequest &re
     auto document = report::readFr3File(path);
     if (!document)
         return R::failure(previewFailedMessage(document.error()));
-    if (Status bound = bindSheet(*document, request.savepath, request.picturetype); !bound)
+    if (Status bound = bindSheet(document.value(), request.savepath, request.picturetype); !bound)
         return R::failure(previewFailedMessage(bound.error()));
     const QString carrier = request.savepath + fieldExpression(QStringLiteral("filename")) + request.picturetype;
     return BoundSheet{std::move(document).value(), std::make_shared<SheetData>(records, carrier)};
