@@ -51,8 +51,10 @@ QByteArray convert(const char *to, const char *from, const QByteArray &input, co
 
 } // namespace
 
-QString fromGbk(const QByteArray &bytes) {
-    return QString::fromUtf8(convert("UTF-8", "GBK", bytes, QByteArray("\xEF\xBF\xBD"), 1));
+QString fromGbk(const QByteArray &bytes) { return fromCodePage(bytes, "GBK"); }
+
+QString fromCodePage(const QByteArray &bytes, const char *codePage) {
+    return QString::fromUtf8(convert("UTF-8", codePage, bytes, QByteArray("\xEF\xBF\xBD"), 1));
 }
 
 QByteArray toGbk(const QString &text) {

@@ -16,6 +16,10 @@ QString decodeUtf8OrGbk(const QByteArray &bytes);
 QString fromGbk(const QByteArray &bytes);
 QByteArray toGbk(const QString &text);
 
+// Conversion from any code page iconv knows ("GBK", "CP1252", ...); an unknown code page gives
+// an empty text.
+QString fromCodePage(const QByteArray &bytes, const char *codePage);
+
 } // namespace kodrix
 
 namespace kodrix {

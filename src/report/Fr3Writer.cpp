@@ -1,0 +1,76 @@
+#include "report/Fr3Writer.h"
+
+#include "report/Fr3Format.h"
+#include "report/ReportMessages.h"
+
+#include <QSaveFile>
+
+namespace kodrix::report {
+
+namespace {
+
+void appendEscaped(QString &out, const QString &text, bool attribute) {
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        switch (u) {
+        case '&': out += QLatin1String("&amp;"); break;
+        case '<': out += QLatin1String("&lt;"); break;
+        case '>': out += QLatin1String("&gt;"); break;
+        case '"':
+            if (attribute) {
+                out += QLatin1String("&quot;");
+                break;
+            }
+            out += c;
+            break;
+        default:
+            if (u < 0x20 && (attribute || (u != '\n' && u != '\t')))
+                out += QStringLiteral("&#%1;").arg(static_cast<int>(u));
+            else
+                out += c;
+        }
+    }
+}
+
+void writeNode(QString &out, const Node &node, int depth) {
+    out += QString(depth * 2, QLatin1Char(' '));
+    out += QLatin1Char('<') + node.className();
+    for (const Attribute &a : node.attributes().items()) {
+        out += QLatin1Char(' ') + a.name + QLatin1String("=\"");
+        appendEscaped(out, detail::isNumericAttribute(a.name) ? detail::withDecimalPoint(a.value) : a.value, true);
+        out += QLatin1Char('"');
+    }
+    if (node.children().empty() && node.text().isEmpty()) {
+        out += QLatin1String("/>\n");
+        return;
+    }
+    out += QLatin1Char('>');
+    appendEscaped(out, node.text(), false);
+    if (!node.children().empty()) {
+        out += QLatin1Char('\n');
+        for (const Node &child : node.children())
+            writeNode(out, child, depth + 1);
+        out += QString(depth * 2, QLatin1Char(' '));
+    }
+    out += QLatin1String("</") + node.className() + QLatin1String(">\n");
+}
+
+} // namespace
+
+QByteArray writeFr3(const Document &document) {
+    QString out = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>\n");
+    writeNode(out, document.root(), 0);
+    return out.toUtf8();
+}
+
+Status writeFr3File(const Document &document, const QString &path) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return Status::failure(styleFileNotSavedMessage(path, file.errorString()));
+    const QByteArray bytes = writeFr3(document);
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return Status::failure(styleFileNotSavedMessage(path, file.errorString()));
+    return {};
+}
+
+} // namespace kodrix::report
