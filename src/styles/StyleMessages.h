@@ -66,6 +66,9 @@ inline QString tableFailed(const QString &engineText) {
     return QStringLiteral("样式列表更新时出错：") + engineText;
 }
 
+// Design command, while the program has no style designer
+inline const QString kDesignerMissing = QStringLiteral("样式设计器随后续版本提供，现在可以用“预览样式”查看样式");
+
 // Sheet preview
 inline const QString kNotGenerated = QStringLiteral("二维码没有生成，不能预览，请先生成！");
 inline const QString kPreviewFailed = QStringLiteral("预览出错！");
@@ -73,6 +76,5 @@ inline const QString kNoPage1 =
     QStringLiteral("预览出错！样式文件里没有名为“Page1”的页面，请在设计样式时把放二维码的页面命名为Page1");
 inline const QString kHasMasterData1 =
     QStringLiteral("预览出错！样式文件里已经有名为“MasterData1”的对象，请在设计样式时给它改一个名称");
-inline const QString kPreparing = QStringLiteral("正在准备页面……");
 
 } // namespace kodrix::style_text

@@ -1,0 +1,217 @@
+#include "styles/ui/StylePanel.h"
+
+#include "styles/SheetPreview.h"
+#include "styles/StyleLocate.h"
+#include "styles/StyleMessages.h"
+#include "styles/StyleRegistry.h"
+#include "styles/StyleTypes.h"
+#include "styles/ui/StyleBoxes.h"
+
+#include <QDateTime>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+namespace kodrix {
+
+namespace t = style_text;
+
+namespace {
+
+// With KODRIX_MESSAGES=stderr (tests that drive the real program) notices go to stderr.
+void messageBox(QWidget *parent, const QString &text) {
+    if (qEnvironmentVariable("KODRIX_MESSAGES") == u"stderr") {
+        std::fprintf(stderr, "message: %s\n", text.toUtf8().constData());
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("提示"), text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+bool questionBox(QWidget *parent, const QString &text, const QString &caption) {
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Ok | QMessageBox::Cancel, parent);
+    return box.exec() == QMessageBox::Ok;
+}
+
+report::LayoutOptions layoutNow() {
+    report::LayoutOptions options;
+    options.now = QDateTime::currentDateTime();
+    return options;
+}
+
+} // namespace
+
+StylePanel::StylePanel(ProgramFolder folder, const Settings &settings, QWidget *parent)
+    : QWidget(parent), folder_(std::move(folder)), settings_(settings) {
+    notify = [this](const QString &text) { messageBox(window(), text); };
+    ask = [this](const QString &text, const QString &caption) { return questionBox(window(), text, caption); };
+    preview = [this](const QString &title, report::PreviewWindow::Preparer preparer) {
+        report::PreviewWindow::showModal(title, std::move(preparer), window());
+    };
+
+    grid_ = new QTableView(this);
+    grid_->setObjectName(QStringLiteral("styleDBGridEh"));
+    grid_->setModel(&model_);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->verticalHeader()->hide();
+    grid_->setColumnWidth(0, 375);
+    grid_->setColumnWidth(1, 300);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(grid_);
+
+    addBox_ = new AddStyleBox(this);
+    renameBox_ = new RenameStyleBox(this);
+    locateBox_ = new LocateStyleBox(this);
+    connect(addBox_, &AddStyleBox::confirmed, this, &StylePanel::confirmAdd);
+    connect(renameBox_, &RenameStyleBox::confirmed, this, &StylePanel::confirmRename);
+    connect(locateBox_, &LocateStyleBox::nameKeyReleased, this,
+            [this](const QString &key) { locate(int(StyleColumn::Name), key); });
+    connect(locateBox_, &LocateStyleBox::dateChosen, this,
+            [this](const QString &key) { locate(int(StyleColumn::LastTime), key); });
+    connect(locateBox_, &LocateStyleBox::dateTimeChosen, this,
+            [this](const QString &key) { locate(int(StyleColumn::LastTime), key); });
+}
+
+StylePanel::~StylePanel() = default;
+
+void StylePanel::setDatabase(Database *database, const RecordSet *records) {
+    database_ = database;
+    records_ = records;
+    reload();
+}
+
+std::unique_ptr<StyleRegistry> StylePanel::registry() const {
+    return database_ ? std::make_unique<StyleRegistry>(*database_, folder_) : nullptr;
+}
+
+void StylePanel::reload() {
+    auto registry = this->registry();
+    auto rows = registry ? registry->list() : Result<QList<StyleRow>>(QList<StyleRow>());
+    // A list that cannot be read stays as it was.
+    if (!rows)
+        return;
+    model_.setRows(*rows);
+    setCurrentRow(0);
+}
+
+int StylePanel::currentRow() const {
+    const QModelIndex index = grid_->currentIndex();
+    return index.isValid() ? index.row() : -1;
+}
+
+void StylePanel::setCurrentRow(int row) {
+    if (row < 0 || row >= model_.rowCount())
+        return;
+    grid_->setCurrentIndex(model_.index(row, 0));
+    grid_->selectRow(row);
+}
+
+QString StylePanel::selectedName() const {
+    const int row = currentRow();
+    return row >= 0 && row < model_.rows().size() ? model_.rows()[row].name : QString();
+}
+
+void StylePanel::addStyle() {
+    addBox_->show();
+    addBox_->raise();
+}
+
+void StylePanel::confirmAdd() {
+    auto registry = this->registry();
+    if (!registry)
+        return;
+    auto added = registry->add(addBox_->name(), addBox_->type());
+    if (!added) {
+        notify(added.error());
+        return;
+    }
+    reload();
+    // The new style opens in the designer; its row keeps the time it was added.
+    if (designer)
+        designer(*added);
+    addBox_->hide();
+}
+
+void StylePanel::designStyle() {
+    auto registry = this->registry();
+    if (!registry)
+        return;
+    const QString name = selectedName();
+    if (!designer) {
+        notify(t::kDesignerMissing);
+        return;
+    }
+    designer(stylePath(folder_, name));
+    registry->touch(name);
+    reload();
+}
+
+void StylePanel::deleteStyle() {
+    if (!ask(t::kDeleteQuestion, t::kDeleteCaption))
+        return;
+    auto registry = this->registry();
+    if (!registry || model_.rowCount() == 0)
+        return;
+    if (Status removed = registry->remove(selectedName()); !removed)
+        notify(removed.error());
+    reload();
+}
+
+void StylePanel::queryStyles() {
+    locateBox_->show();
+    locateBox_->raise();
+}
+
+void StylePanel::renameStyle() {
+    renameBox_->show();
+    renameBox_->raise();
+}
+
+void StylePanel::confirmRename() {
+    auto registry = this->registry();
+    if (!registry)
+        return;
+    if (Status renamed = registry->rename(selectedName(), renameBox_->newName()); !renamed) {
+        notify(renamed.error());
+        return;
+    }
+    reload();
+    renameBox_->hide();
+}
+
+void StylePanel::locate(int column, const QString &key) {
+    setCurrentRow(locateStyle(model_.rows(), StyleColumn(column), key, currentRow()));
+}
+
+void StylePanel::previewStyle() {
+    const QString name = selectedName();
+    auto document = loadBareStyle(folder_, name);
+    if (!document) {
+        notify(document.error());
+        return;
+    }
+    preview(name, [document = std::move(document).value()] { return report::prepareReport(document, nullptr, layoutNow()); });
+}
+
+void StylePanel::previewSheet() {
+    if (!records_)
+        return;
+    const SheetRequest request{selectedName(), settings_.savepath, settings_.picturetype};
+    auto sheet = loadSheet(folder_, request, *records_);
+    if (!sheet) {
+        notify(sheet.error());
+        return;
+    }
+    preview(request.styleName, [document = std::move(sheet->document), data = sheet->data] {
+        return report::prepareReport(document, data, layoutNow());
+    });
+}
+
+} // namespace kodrix
