@@ -1,0 +1,140 @@
+// 1,000 records on a label style three across an A4 page, each label a 300 × 300 JPEG code
+// picture read from its file while the page is painted and a memo with the record's file name,
+// laid out and written to PDF.
+// Targets on a 2-core machine: under 3 s, a PDF under 10 MB, a peak below 200 MB.
+//
+//   report_pdf_bench [--records N] [--keep OUT.pdf]
+#include "report/Document.h"
+#include "report/Layout.h"
+#include "report/ObjectStyle.h"
+#include "report/PdfOutput.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <qrencode.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstring>
+
+using namespace kodrix::report;
+
+namespace {
+
+long peakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+QImage codePicture(const QByteArray &payload, int side) {
+    QRcode *code = QRcode_encodeString8bit(payload.constData(), 0, QR_ECLEVEL_M);
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    if (!code)
+        return image;
+    const int modules = code->width + 8;
+    QPainter p(&image);
+    const double cell = double(side) / modules;
+    for (int y = 0; y < code->width; ++y)
+        for (int x = 0; x < code->width; ++x)
+            if (code->data[y * code->width + x] & 1)
+                p.fillRect(QRectF((x + 4) * cell, (y + 4) * cell, cell, cell), Qt::black);
+    QRcode_free(code);
+    return image;
+}
+
+class FolderRecords final : public DataSource {
+public:
+    FolderRecords(QString folder, int records) : folder_(std::move(folder)), records_(records) {}
+    std::optional<int> rowCount(const QString &) const override { return records_; }
+    std::optional<QString> value(const QString &, const QString &, int row) const override {
+        return QStringLiteral("标签%1").arg(row + 1, 4, 10, QLatin1Char('0'));
+    }
+    bool suppliesPicture(const PictureRequest &r) const override { return r.description == QStringLiteral("二维码"); }
+    QImage picture(const PictureRequest &r) const override {
+        return QImage(folder_ + QStringLiteral("/%1.JPG").arg(r.row + 1));
+    }
+
+private:
+    QString folder_;
+    int records_;
+};
+
+Document labelStyle() {
+    Document doc;
+    Node page(QStringLiteral("TfrxReportPage"));
+    page.setName(QStringLiteral("Page1"));
+    for (const char *m : {"LeftMargin", "RightMargin", "TopMargin", "BottomMargin"})
+        page.setAttribute(QString::fromLatin1(m), QStringLiteral("10"));
+    doc.root().appendChild(page);
+    const NodePath band = *doc.createBand({0}, QStringLiteral("TfrxMasterData"), QStringLiteral("MasterData1"), 0, 200);
+    Node *b = doc.at(band);
+    b->setAttribute(QStringLiteral("Columns"), QStringLiteral("3"));
+    b->setAttribute(QStringLiteral("DataSetName"), QStringLiteral("frxDBDataset2"));
+    Node picture(QStringLiteral("TfrxPictureView"));
+    picture.setName(QStringLiteral("Picture1"));
+    picture.setAttribute(QStringLiteral("Description"), QStringLiteral("二维码"));
+    for (auto [k, v] : {std::pair{"Left", "40"}, {"Top", "10"}, {"Width", "160"}, {"Height", "160"}})
+        picture.setAttribute(QString::fromLatin1(k), QString::fromLatin1(v));
+    b->appendChild(picture);
+    const NodePath memo = *doc.createMemo(band, QStringLiteral("Memo1"));
+    Node *m = doc.at(memo);
+    for (auto [k, v] : {std::pair{"Left", "10"}, {"Top", "172"}, {"Width", "220"}, {"Height", "20"}})
+        m->setAttribute(QString::fromLatin1(k), QString::fromLatin1(v));
+    m->setAttribute(QStringLiteral("HAlign"), QStringLiteral("haCenter"));
+    m->setAttribute(QStringLiteral("Font.Name"), QStringLiteral("宋体"));
+    m->setMemoText(QStringLiteral("[frxDBDataset2.\"filename\"]"));
+    return doc;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    int records = 1000;
+    QString keep;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--records") == 0)
+            records = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--keep") == 0)
+            keep = QString::fromLocal8Bit(argv[++i]);
+    }
+    QTemporaryDir dir;
+    for (int r = 1; r <= records; ++r)
+        codePicture("https://example.com/label/" + QByteArray::number(r), 300)
+            .save(dir.filePath(QStringLiteral("%1.JPG").arg(r)), "JPG", 90);
+    const long peakBefore = peakKilobytes();
+
+    QElapsedTimer timer;
+    timer.start();
+    const Document doc = labelStyle();
+    LayoutOptions options;
+    options.now = QDateTime(QDate(2026, 1, 1), QTime(12, 0));
+    const PreparedReport report = prepareReport(doc, std::make_shared<FolderRecords>(dir.path(), records), options);
+    const qint64 layoutMs = timer.elapsed();
+    const QString pdf = keep.isEmpty() ? dir.filePath(QStringLiteral("labels.pdf")) : keep;
+    const auto status = writePdf(report, pdf);
+    const qint64 totalMs = timer.elapsed();
+    if (!status.ok()) {
+        std::fprintf(stderr, "%s\n", qPrintable(status.error()));
+        return 1;
+    }
+    const double seconds = totalMs / 1000.0;
+    const double megabytes = QFileInfo(pdf).size() / (1024.0 * 1024.0);
+    const double peakMb = peakKilobytes() / 1024.0;
+    std::printf("records          %d (%zu pages, three across)\n", records, report.pages.size());
+    std::printf("layout           %lld ms\n", static_cast<long long>(layoutMs));
+    std::printf("layout + PDF     %.2f s    target < 3 s      %s\n", seconds, seconds < 3 ? "ok" : "MISSED");
+    std::printf("PDF size         %.2f MB   target < 10 MB    %s\n", megabytes, megabytes < 10 ? "ok" : "MISSED");
+    std::printf("peak memory      %.1f MB  target < 200 MB   %s (%.1f MB before the run)\n", peakMb,
+                peakMb < 200 ? "ok" : "MISSED", peakBefore / 1024.0);
+    return 0;
+}

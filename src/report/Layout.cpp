@@ -1,0 +1,362 @@
+#include "report/Layout.h"
+
+#include "report/PictureData.h"
+#include "report/Renderer.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+
+#include <algorithm>
+
+namespace kodrix::report {
+
+namespace {
+
+// One band laid out at (0, 0), ready to be placed.
+struct BandInstance {
+    std::vector<PreparedObject> objects; // rects relative to the band's top-left corner
+    double height = 0;
+    std::vector<size_t> totalPagesObjects; // objects whose text waits for the page count
+};
+
+struct RowContext {
+    int row = -1;
+    int line = 0;
+    QString dataSet;
+};
+
+class PageLayout {
+public:
+    PageLayout(const Node &page, PreparedReport &report, const DataSource *data, const LayoutOptions &options,
+               std::vector<std::pair<size_t, size_t>> &totalPagesObjects)
+        : page_(page), setup_(pageSetup(page)), area_(setup_.printablePixels()), report_(report), data_(data),
+          options_(options), totalPagesObjects_(totalPagesObjects) {
+        for (const Node &child : page.children()) {
+            if (child.isBand()) {
+                if (booleanAttribute(child, QStringLiteral("Visible"), true))
+                    bands_.push_back(&child);
+            } else if (isDrawn(child)) {
+                pageObjects_.push_back(&child);
+            }
+        }
+        std::stable_sort(bands_.begin(), bands_.end(), [](const Node *a, const Node *b) {
+            return numberAttribute(*a, QStringLiteral("Top"), 0) < numberAttribute(*b, QStringLiteral("Top"), 0);
+        });
+    }
+
+    void run() {
+        const Node *title = first(BandKind::ReportTitle);
+        const Node *summary = first(BandKind::ReportSummary);
+        startPage(title);
+        // Data bands with the headers above them and the footers below them, in order of Top.
+        for (size_t i = 0; i < bands_.size(); ++i) {
+            if (bands_[i]->bandKind() != BandKind::MasterData)
+                continue;
+            std::vector<const Node *> headers, footers;
+            for (size_t j = i; j-- > 0;) {
+                const BandKind k = bands_[j]->bandKind();
+                if (k == BandKind::MasterData)
+                    break;
+                if (k == BandKind::Header || k == BandKind::GroupHeader)
+                    headers.insert(headers.begin(), bands_[j]);
+            }
+            for (size_t j = i + 1; j < bands_.size(); ++j) {
+                const BandKind k = bands_[j]->bandKind();
+                if (k == BandKind::MasterData)
+                    break;
+                if (k == BandKind::Footer || k == BandKind::GroupFooter)
+                    footers.push_back(bands_[j]);
+            }
+            printDataBand(*bands_[i], headers, footers);
+            if (stopped_)
+                break;
+        }
+        if (summary && !stopped_)
+            printFlowBand(*summary, {});
+        endPage();
+    }
+
+private:
+    static bool isDrawn(const Node &node) {
+        switch (node.kind()) {
+        case NodeKind::Memo:
+        case NodeKind::Picture:
+        case NodeKind::Line:
+        case NodeKind::Shape:
+            return true;
+        case NodeKind::Other:
+            // Unknown objects with a size keep their place as a framed box; other elements
+            // (variables, styles, data sets) are not drawn at all.
+            return numberAttribute(node, QStringLiteral("Width"), 0) > 0 &&
+                   numberAttribute(node, QStringLiteral("Height"), 0) > 0;
+        default:
+            return false;
+        }
+    }
+
+    const Node *first(BandKind kind) const {
+        for (const Node *b : bands_)
+            if (b->bandKind() == kind)
+                return b;
+        return nullptr;
+    }
+
+    const Node *bandNamed(const QString &name) const {
+        for (const Node *b : bands_)
+            if (b->name().compare(name, Qt::CaseInsensitive) == 0)
+                return b;
+        return nullptr;
+    }
+
+    int pageNumber() const { return static_cast<int>(report_.pages.size()); }
+
+    ExpressionContext expressionContext(const RowContext &row) const {
+        ExpressionContext c;
+        c.data = data_;
+        c.row = row.row;
+        c.line = row.line;
+        c.page = pageNumber();
+        c.now = options_.now;
+        c.dateFormat = options_.dateFormat;
+        c.timeFormat = options_.timeFormat;
+        return c;
+    }
+
+    PreparedObject prepareObject(const Node &node, const std::vector<const Node *> &ancestors, const RowContext &row,
+                                 bool &waitsForPageCount) {
+        PreparedObject object;
+        object.setup = objectSetup(node, ancestors);
+        ObjectSetup &s = object.setup;
+        switch (s.kind) {
+        case NodeKind::Memo:
+            if (s.allowExpressions) {
+                s.text = expandExpressions(s.text, expressionContext(row));
+                waitsForPageCount = s.text.contains(QLatin1String("[TotalPages#]"), Qt::CaseInsensitive);
+            }
+            if (s.stretch != StretchMode::DontStretch)
+                s.rect.setHeight(std::max(s.rect.height(), textHeight(s)));
+            break;
+        case NodeKind::Picture: {
+            PictureRequest request{s.name, s.description, s.tagStr, row.dataSet, std::max(0, row.row)};
+            if (data_ && row.row >= 0 && data_->suppliesPicture(request)) {
+                object.dataPicture = request;
+            } else if (node.attributes().has(QStringLiteral("Picture.PropData"))) {
+                auto it = pictures_.find(&node);
+                if (it == pictures_.end())
+                    it = pictures_.insert(&node, decodePictureData(node.attribute(QStringLiteral("Picture.PropData"))));
+                object.picture = *it;
+                object.undrawable = it->isNull();
+            }
+            break;
+        }
+        case NodeKind::Other:
+            object.undrawable = true;
+            break;
+        default:
+            break;
+        }
+        return object;
+    }
+
+    static double textHeight(const ObjectSetup &s) {
+        const QFontMetricsF metrics(mappedFont(s.font, 96));
+        const bool sideways = s.rotation == 90 || s.rotation == 270;
+        const double width = std::max(1.0, (sideways ? s.rect.height() : s.rect.width()) - 2 * s.gapX);
+        const int flags = s.wordWrap ? Qt::TextWordWrap : 0;
+        const QRectF bounds = metrics.boundingRect(QRectF(0, 0, width, 1e6), flags, s.text);
+        return sideways ? s.rect.height() : bounds.height() + 2 * s.gapY;
+    }
+
+    BandInstance instantiate(const Node &band, const RowContext &row) {
+        BandInstance instance;
+        const BandSetup b = bandSetup(band);
+        instance.height = b.height;
+        const std::vector<const Node *> ancestors = {&page_, &band};
+        double bottom = 0;
+        for (const Node &child : band.children()) {
+            if (!isDrawn(child) || !booleanAttribute(child, QStringLiteral("Visible"), true))
+                continue;
+            bool waits = false;
+            instance.objects.push_back(prepareObject(child, ancestors, row, waits));
+            if (waits)
+                instance.totalPagesObjects.push_back(instance.objects.size() - 1);
+            bottom = std::max(bottom, instance.objects.back().setup.rect.bottom());
+        }
+        if (b.stretched)
+            instance.height = std::max(instance.height, bottom);
+        return instance;
+    }
+
+    void place(BandInstance &instance, double x, double y) {
+        PreparedPage &page = report_.pages.back();
+        for (size_t i = 0; i < instance.objects.size(); ++i) {
+            PreparedObject &o = instance.objects[i];
+            o.setup.rect.translate(x, y);
+            if (std::find(instance.totalPagesObjects.begin(), instance.totalPagesObjects.end(), i) !=
+                instance.totalPagesObjects.end())
+                totalPagesObjects_.push_back({report_.pages.size() - 1, page.objects.size()});
+            page.objects.push_back(std::move(o));
+        }
+    }
+
+    // Prints a band (and its child bands) at the cursor across the full width.
+    void printFlowBand(const Node &band, const RowContext &row, int depth = 0) {
+        BandInstance instance = instantiate(band, row);
+        if (y_ + instance.height > bottomLimit() + 0.01 && y_ > contentTop_ + 0.01) {
+            newPage();
+            if (stopped_)
+                return;
+            instance = instantiate(band, row);
+        }
+        place(instance, area_.left(), y_);
+        y_ += instance.height;
+        const QString child = band.attribute(QStringLiteral("Child"));
+        if (!child.isEmpty() && depth < 8)
+            if (const Node *c = bandNamed(child); c && c != &band)
+                printFlowBand(*c, row, depth + 1);
+    }
+
+    double bottomLimit() const {
+        double limit = area_.bottom();
+        if (const Node *footer = first(BandKind::PageFooter))
+            limit -= bandSetup(*footer).height;
+        if (const Node *footer = first(BandKind::ColumnFooter))
+            limit -= bandSetup(*footer).height;
+        return limit;
+    }
+
+    void printDataBand(const Node &band, const std::vector<const Node *> &headers,
+                       const std::vector<const Node *> &footers) {
+        const BandSetup b = bandSetup(band);
+        int rows = b.rowCount;
+        if (data_ && !b.dataSetName.isEmpty())
+            if (const std::optional<int> n = data_->rowCount(b.dataSetName))
+                rows = std::max(0, *n);
+        if (rows == 0)
+            return;
+        for (const Node *h : headers)
+            printFlowBand(*h, {});
+        // Labels: Columns of the band, else of the page; across first, then down.
+        const int columns = b.columns > 1 ? b.columns : setup_.columns;
+        auto columnLeft = [&](int column) {
+            if (b.columns > 1) {
+                const double width = b.columnWidth > 0 ? b.columnWidth : area_.width() / columns;
+                return area_.left() + column * (width + b.columnGap);
+            }
+            return area_.left() + setup_.columnLeftPixels(column);
+        };
+        double rowTop = y_, rowHeight = 0;
+        for (int r = 0; r < rows && !stopped_; ++r) {
+            const int column = r % columns;
+            const RowContext row{r, r + 1, b.dataSetName};
+            if (columns == 1) {
+                printFlowBand(band, row);
+                continue;
+            }
+            BandInstance instance = instantiate(band, row);
+            if (column == 0) {
+                rowTop = y_;
+                rowHeight = 0;
+                if (rowTop + instance.height > bottomLimit() + 0.01 && rowTop > contentTop_ + 0.01) {
+                    newPage();
+                    if (stopped_)
+                        break;
+                    rowTop = y_;
+                    instance = instantiate(band, row);
+                }
+            }
+            place(instance, columnLeft(column), rowTop);
+            rowHeight = std::max(rowHeight, instance.height);
+            y_ = rowTop + rowHeight;
+        }
+        for (const Node *f : footers)
+            printFlowBand(*f, {});
+    }
+
+    void startPage(const Node *title) {
+        if (static_cast<int>(report_.pages.size()) >= options_.maxPages) {
+            stopped_ = true;
+            return;
+        }
+        PreparedPage page;
+        page.paperMm = QSizeF(setup_.paperWidthMm, setup_.paperHeightMm);
+        page.landscape = setup_.landscape;
+        report_.pages.push_back(std::move(page));
+        y_ = area_.top();
+        contentTop_ = y_;
+        // Objects placed on the page itself print on each of its pages.
+        const std::vector<const Node *> ancestors = {&page_};
+        for (const Node *node : pageObjects_) {
+            if (!booleanAttribute(*node, QStringLiteral("Visible"), true))
+                continue;
+            BandInstance instance;
+            bool waits = false;
+            instance.objects.push_back(prepareObject(*node, ancestors, {}, waits));
+            if (waits)
+                instance.totalPagesObjects.push_back(0);
+            place(instance, area_.left(), area_.top());
+        }
+        if (title)
+            printFlowBand(*title, {});
+        if (const Node *header = first(BandKind::PageHeader))
+            printFlowBand(*header, {});
+        if (const Node *header = first(BandKind::ColumnHeader))
+            printFlowBand(*header, {});
+        contentTop_ = y_;
+    }
+
+    void endPage() {
+        if (report_.pages.empty())
+            return;
+        if (const Node *footer = first(BandKind::ColumnFooter))
+            printFixed(*footer, y_);
+        if (const Node *footer = first(BandKind::PageFooter))
+            printFixed(*footer, area_.bottom() - bandSetup(*footer).height);
+    }
+
+    void printFixed(const Node &band, double y) {
+        BandInstance instance = instantiate(band, {});
+        place(instance, area_.left(), y);
+    }
+
+    void newPage() {
+        endPage();
+        startPage(nullptr);
+    }
+
+    const Node &page_;
+    PageSetup setup_;
+    QRectF area_;
+    PreparedReport &report_;
+    const DataSource *data_;
+    const LayoutOptions &options_;
+    std::vector<std::pair<size_t, size_t>> &totalPagesObjects_;
+    std::vector<const Node *> bands_;
+    std::vector<const Node *> pageObjects_;
+    QHash<const Node *, QImage> pictures_;
+    double y_ = 0;
+    double contentTop_ = 0;
+    bool stopped_ = false;
+};
+
+} // namespace
+
+PreparedReport prepareReport(const Document &document, std::shared_ptr<const DataSource> data,
+                             const LayoutOptions &options) {
+    PreparedReport report;
+    report.data = data;
+    std::vector<std::pair<size_t, size_t>> totalPagesObjects;
+    for (const Node *page : document.pages()) {
+        if (static_cast<int>(report.pages.size()) >= options.maxPages)
+            break;
+        PageLayout(*page, report, data.get(), options, totalPagesObjects).run();
+    }
+    const QString total = QString::number(report.pages.size());
+    for (const auto &[pageIndex, objectIndex] : totalPagesObjects) {
+        QString &text = report.pages[pageIndex].objects[objectIndex].setup.text;
+        text.replace(QLatin1String("[TotalPages#]"), total, Qt::CaseInsensitive);
+    }
+    return report;
+}
+
+} // namespace kodrix::report

@@ -1,0 +1,267 @@
+#include "report/Renderer.h"
+
+#include <QHash>
+#include <QPaintEngine>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace kodrix::report {
+
+namespace {
+
+// The two-colour form of pictures painted again and again (the same designed picture on every
+// label) is worked out once.
+std::optional<QImage> cachedTwoColour(const QImage &picture) {
+    thread_local QHash<qint64, std::optional<QImage>> cache;
+    auto it = cache.find(picture.cacheKey());
+    if (it != cache.end())
+        return *it;
+    if (cache.size() > 64)
+        cache.clear();
+    std::optional<QImage> mono = twoColourPicture(picture);
+    cache.insert(picture.cacheKey(), mono);
+    return mono;
+}
+
+Qt::PenStyle penStyle(int frameStyle) {
+    switch (frameStyle) {
+    case 1: return Qt::DashLine;
+    case 2: return Qt::DotLine;
+    case 3: return Qt::DashDotLine;
+    case 4: return Qt::DashDotDotLine;
+    default: return Qt::SolidLine;
+    }
+}
+
+QPen framePen(const FrameSetup &frame) {
+    QPen pen(frame.color.isValid() ? frame.color : QColor(Qt::black));
+    pen.setWidthF(std::max(0.1, frame.width));
+    pen.setStyle(penStyle(frame.style));
+    pen.setCapStyle(Qt::SquareCap);
+    return pen;
+}
+
+Qt::BrushStyle brushStyle(int style) {
+    switch (style) {
+    case 1: return Qt::NoBrush;
+    case 2: return Qt::HorPattern;
+    case 3: return Qt::VerPattern;
+    case 4: return Qt::FDiagPattern;
+    case 5: return Qt::BDiagPattern;
+    case 6: return Qt::CrossPattern;
+    case 7: return Qt::DiagCrossPattern;
+    default: return Qt::SolidPattern;
+    }
+}
+
+void paintFill(QPainter &p, const ObjectSetup &s) {
+    if (s.frame.shadow && s.frame.shadowWidth > 0) {
+        const double d = s.frame.shadowWidth;
+        const QColor c = s.frame.shadowColor.isValid() ? s.frame.shadowColor : QColor(Qt::black);
+        p.fillRect(QRectF(s.rect.right(), s.rect.top() + d, d, s.rect.height()), c);
+        p.fillRect(QRectF(s.rect.left() + d, s.rect.bottom(), s.rect.width(), d), c);
+    }
+    if (!s.fill.isValid() && s.brushStyle < 2)
+        return;
+    // Pattern fills draw their lines in black when no colour is given.
+    const QColor colour = s.fill.isValid() ? s.fill : QColor(Qt::black);
+    if (s.brushStyle == 1)
+        return;
+    p.fillRect(s.rect, QBrush(colour, brushStyle(s.brushStyle)));
+}
+
+void paintFrame(QPainter &p, const FrameSetup &frame, const QRectF &r) {
+    if (frame.sides == 0)
+        return;
+    p.setPen(framePen(frame));
+    if (frame.sides & FrameLeft)
+        p.drawLine(r.topLeft(), r.bottomLeft());
+    if (frame.sides & FrameRight)
+        p.drawLine(r.topRight(), r.bottomRight());
+    if (frame.sides & FrameTop)
+        p.drawLine(r.topLeft(), r.topRight());
+    if (frame.sides & FrameBottom)
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+}
+
+// An object this program cannot draw keeps its place as a thin framed box.
+void paintPlaceholder(QPainter &p, const QRectF &r) {
+    QPen pen(QColor(128, 128, 128));
+    pen.setWidthF(0.5);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r);
+}
+
+void paintMemo(QPainter &p, const ObjectSetup &s) {
+    paintFill(p, s);
+    if (!s.text.isEmpty()) {
+        p.save();
+        p.setClipRect(s.rect, Qt::IntersectClip);
+        p.setFont(mappedFont(s.font, 96));
+        p.setPen(s.font.color);
+        int flags = 0;
+        switch (s.hAlign) {
+        case HAlign::Left: flags |= Qt::AlignLeft; break;
+        case HAlign::Right: flags |= Qt::AlignRight; break;
+        case HAlign::Center: flags |= Qt::AlignHCenter; break;
+        case HAlign::Block: flags |= Qt::AlignJustify; break;
+        }
+        switch (s.vAlign) {
+        case VAlign::Top: flags |= Qt::AlignTop; break;
+        case VAlign::Bottom: flags |= Qt::AlignBottom; break;
+        case VAlign::Center: flags |= Qt::AlignVCenter; break;
+        }
+        if (s.wordWrap)
+            flags |= Qt::TextWordWrap;
+        QString text = s.text;
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        if (s.rotation == 0) {
+            p.drawText(s.rect.adjusted(s.gapX, s.gapY, -s.gapX, -s.gapY), flags, text);
+        } else {
+            // Counter-clockwise about the centre; a quarter turn lays the text along the height.
+            p.translate(s.rect.center());
+            p.rotate(-s.rotation);
+            const bool sideways = s.rotation == 90 || s.rotation == 270;
+            const double w = sideways ? s.rect.height() : s.rect.width();
+            const double h = sideways ? s.rect.width() : s.rect.height();
+            p.drawText(QRectF(-w / 2 + s.gapX, -h / 2 + s.gapY, w - 2 * s.gapX, h - 2 * s.gapY), flags, text);
+        }
+        p.restore();
+    }
+    paintFrame(p, s.frame, s.rect);
+}
+
+QRectF pictureTarget(const ObjectSetup &s, const QImage &image) {
+    const QSizeF natural(image.width(), image.height());
+    QSizeF size = natural;
+    if (s.pictureStretched) {
+        size = s.rect.size();
+        if (s.keepAspectRatio && natural.width() > 0 && natural.height() > 0)
+            size = natural.scaled(s.rect.size(), Qt::KeepAspectRatio);
+    }
+    QPointF topLeft = s.rect.topLeft();
+    if (s.pictureCenter)
+        topLeft += QPointF((s.rect.width() - size.width()) / 2, (s.rect.height() - size.height()) / 2);
+    return QRectF(topLeft, size);
+}
+
+void paintPicture(QPainter &p, const PreparedObject &o, const DataSource *data) {
+    const ObjectSetup &s = o.setup;
+    QImage image = o.picture;
+    if (o.dataPicture && data)
+        image = data->picture(*o.dataPicture);
+    paintFill(p, s);
+    if (image.isNull()) {
+        if (o.undrawable || o.dataPicture)
+            paintPlaceholder(p, s.rect);
+    } else {
+        p.save();
+        p.setClipRect(s.rect, Qt::IntersectClip);
+        const QRectF target = pictureTarget(s, image);
+        if (const std::optional<QImage> mono = cachedTwoColour(image)) {
+            // A code: every module stays a sharp square.
+            p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+            if (p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Pdf) {
+                // PDF keeps a black-and-white 1-bit picture as a one-bit mask painted in the pen's
+                // colour (a few kilobytes a code); any other picture becomes full colour.
+                const QList<QRgb> colours = mono->colorTable();
+                QImage mask = *mono;
+                mask.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+                mask.invertPixels();
+                p.fillRect(target, QColor(colours.value(0)));
+                p.setPen(QColor(colours.value(1)));
+                p.drawImage(target, mask);
+            } else {
+                p.drawImage(target, *mono);
+            }
+        } else {
+            p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            p.drawImage(target, image);
+        }
+        p.restore();
+    }
+    paintFrame(p, s.frame, s.rect);
+}
+
+void paintLine(QPainter &p, const ObjectSetup &s) {
+    p.setPen(framePen(s.frame));
+    p.drawLine(s.rect.topLeft(), s.rect.topLeft() + QPointF(s.rect.width(), s.rect.height()));
+}
+
+void paintShape(QPainter &p, const ObjectSetup &s) {
+    p.setPen(framePen(s.frame));
+    const QColor colour = s.fill.isValid() ? s.fill : QColor(Qt::black);
+    p.setBrush(s.fill.isValid() || s.brushStyle >= 2 ? QBrush(colour, brushStyle(s.brushStyle)) : QBrush());
+    const QRectF r = s.rect;
+    switch (s.shape) {
+    case ShapeKind::Rectangle: p.drawRect(r); break;
+    case ShapeKind::RoundRectangle: {
+        const double radius = std::min(r.width(), r.height()) / 4;
+        p.drawRoundedRect(r, radius, radius);
+        break;
+    }
+    case ShapeKind::Ellipse: p.drawEllipse(r); break;
+    case ShapeKind::Triangle:
+        p.drawPolygon(QPolygonF({QPointF(r.center().x(), r.top()), r.bottomRight(), r.bottomLeft()}));
+        break;
+    case ShapeKind::Diamond:
+        p.drawPolygon(QPolygonF({QPointF(r.center().x(), r.top()), QPointF(r.right(), r.center().y()),
+                                 QPointF(r.center().x(), r.bottom()), QPointF(r.left(), r.center().y())}));
+        break;
+    case ShapeKind::Diagonal1: p.drawLine(r.bottomLeft(), r.topRight()); break;
+    case ShapeKind::Diagonal2: p.drawLine(r.topLeft(), r.bottomRight()); break;
+    }
+}
+
+} // namespace
+
+void paintPage(QPainter &painter, const PreparedPage &page, const DataSource *data, const RenderOptions &options) {
+    painter.save();
+    painter.translate(options.origin);
+    const double scale = options.dotsPerInch / 96.0;
+    painter.scale(scale, scale);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    if (options.paintPaper)
+        painter.fillRect(QRectF(QPointF(0, 0), page.paperMm * kPixelsPerMm), Qt::white);
+    for (const PreparedObject &o : page.objects) {
+        painter.save();
+        switch (o.setup.kind) {
+        case NodeKind::Memo: paintMemo(painter, o.setup); break;
+        case NodeKind::Picture: paintPicture(painter, o, data); break;
+        case NodeKind::Line: paintLine(painter, o.setup); break;
+        case NodeKind::Shape: paintShape(painter, o.setup); break;
+        default: paintPlaceholder(painter, o.setup.rect); break;
+        }
+        painter.restore();
+    }
+    painter.restore();
+}
+
+void paintPage(QPainter &painter, const PreparedReport &report, int pageIndex, const RenderOptions &options) {
+    if (pageIndex < 0 || pageIndex >= static_cast<int>(report.pages.size()))
+        return;
+    paintPage(painter, report.pages[static_cast<size_t>(pageIndex)], report.data.get(), options);
+}
+
+QImage renderPageImage(const PreparedReport &report, int pageIndex, double dotsPerInch) {
+    if (pageIndex < 0 || pageIndex >= static_cast<int>(report.pages.size()))
+        return {};
+    const QSizeF paper = report.pages[static_cast<size_t>(pageIndex)].paperMm * (dotsPerInch / 25.4);
+    QImage image(std::max(1, static_cast<int>(std::ceil(paper.width()))),
+                 std::max(1, static_cast<int>(std::ceil(paper.height()))), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const int dotsPerMeter = static_cast<int>(std::lround(dotsPerInch / 0.0254));
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    QPainter painter(&image);
+    RenderOptions options;
+    options.dotsPerInch = dotsPerInch;
+    paintPage(painter, report, pageIndex, options);
+    return image;
+}
+
+} // namespace kodrix::report

@@ -1,0 +1,94 @@
+#include "report/Renderer.h"
+
+#include <array>
+#include <cmath>
+
+namespace kodrix::report {
+
+namespace {
+
+int luminance(QRgb p) { return (qRed(p) * 299 + qGreen(p) * 587 + qBlue(p) * 114) / 1000; }
+
+// How far a pixel may lie from its colour (JPEG noise round the module edges) and how many
+// pixels may lie further.
+constexpr int kTolerance = 40;
+constexpr double kStrayShare = 0.05;
+
+} // namespace
+
+std::optional<QImage> twoColourPicture(const QImage &picture) {
+    if (picture.isNull())
+        return std::nullopt;
+    if (picture.format() == QImage::Format_Mono || picture.format() == QImage::Format_MonoLSB)
+        return picture.convertToFormat(QImage::Format_Mono);
+    if (picture.hasAlphaChannel()) {
+        const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < argb.height(); ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+            for (int x = 0; x < argb.width(); ++x)
+                if (qAlpha(line[x]) != 255)
+                    return std::nullopt;
+        }
+    }
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    const int w = rgb.width(), h = rgb.height();
+    int minL = 255, maxL = 0;
+    for (int y = 0; y < h; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const int l = luminance(line[x]);
+            minL = std::min(minL, l);
+            maxL = std::max(maxL, l);
+        }
+    }
+    const int threshold = (minL + maxL + 1) / 2;
+    std::array<std::array<long long, 3>, 2> sums{};
+    std::array<long long, 2> counts{};
+    for (int y = 0; y < h; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const int cls = luminance(line[x]) < threshold ? 1 : 0;
+            sums[cls][0] += qRed(line[x]);
+            sums[cls][1] += qGreen(line[x]);
+            sums[cls][2] += qBlue(line[x]);
+            ++counts[cls];
+        }
+    }
+    std::array<QRgb, 2> colours{qRgb(255, 255, 255), qRgb(0, 0, 0)};
+    for (int cls = 0; cls < 2; ++cls)
+        if (counts[cls] > 0)
+            colours[cls] = qRgb(static_cast<int>(sums[cls][0] / counts[cls]), static_cast<int>(sums[cls][1] / counts[cls]),
+                                static_cast<int>(sums[cls][2] / counts[cls]));
+    // Snap near-black and near-white to the exact colours a printed code has.
+    for (QRgb &c : colours) {
+        if (qRed(c) < 24 && qGreen(c) < 24 && qBlue(c) < 24)
+            c = qRgb(0, 0, 0);
+        else if (qRed(c) > 232 && qGreen(c) > 232 && qBlue(c) > 232)
+            c = qRgb(255, 255, 255);
+    }
+    const long long strayLimit = static_cast<long long>(std::floor(kStrayShare * w * h));
+    long long strays = 0;
+    QImage mono(w, h, QImage::Format_Mono);
+    mono.setColorTable({colours[0], colours[1]});
+    mono.setDotsPerMeterX(picture.dotsPerMeterX());
+    mono.setDotsPerMeterY(picture.dotsPerMeterY());
+    for (int y = 0; y < h; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        uchar *out = mono.scanLine(y);
+        std::fill(out, out + mono.bytesPerLine(), 0);
+        for (int x = 0; x < w; ++x) {
+            const int cls = luminance(line[x]) < threshold ? 1 : 0;
+            const QRgb c = colours[cls];
+            if (std::abs(qRed(line[x]) - qRed(c)) > kTolerance || std::abs(qGreen(line[x]) - qGreen(c)) > kTolerance ||
+                std::abs(qBlue(line[x]) - qBlue(c)) > kTolerance) {
+                if (++strays > strayLimit)
+                    return std::nullopt;
+            }
+            if (cls)
+                out[x >> 3] |= static_cast<uchar>(0x80 >> (x & 7));
+        }
+    }
+    return mono;
+}
+
+} // namespace kodrix::report
