@@ -52,9 +52,13 @@ int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     SingleInstanceLock::exportRuntimeFolder();
+    // Taken before Qt sees them: the application object removes options of its own, such
+    // as "--style NAME", from the command line.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
     QGuiApplication app(argc, argv);
 
-    QStringList arguments = app.arguments().mid(1);
     QString folder = QCoreApplication::applicationDirPath();
     if (arguments.size() >= 2 && arguments[0] == u"--program-folder") {
         folder = arguments[1];
