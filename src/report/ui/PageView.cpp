@@ -19,22 +19,23 @@ PageView::PageView(QWidget *parent) : QWidget(parent) {
 void PageView::setReport(std::shared_ptr<const PreparedReport> report) {
     report_ = std::move(report);
     page_ = 0;
-    updateGeometry();
-    adjustSize();
-    update();
+    resizeToPaper();
 }
 
 void PageView::setPage(int index) {
     page_ = index;
-    updateGeometry();
-    adjustSize();
-    update();
+    resizeToPaper();
 }
 
 void PageView::setZoom(double zoom) {
     zoom_ = zoom;
+    resizeToPaper();
+}
+
+void PageView::resizeToPaper() {
+    // At least the paper; the scroll area stretches the view over a larger window.
+    setMinimumSize(sizeHint());
     updateGeometry();
-    adjustSize();
     update();
 }
 
@@ -52,6 +53,7 @@ QSize PageView::sizeHint() const {
 void PageView::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.fillRect(rect(), QColor(128, 128, 128));
+    // The paper in the middle, near the top.
     if (!report_ || page_ < 0 || page_ >= int(report_->pages.size()))
         return;
     const QSizeF paper = paperPixels() * zoom_;

@@ -28,6 +28,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void resizeToPaper();
+
     std::shared_ptr<const PreparedReport> report_;
     int page_ = 0;
     double zoom_ = 1.0;

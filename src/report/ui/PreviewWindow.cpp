@@ -90,8 +90,7 @@ void PreviewWindow::buildWindow() {
     view_ = new PageView;
     scroll_ = new QScrollArea(this);
     scroll_->setWidget(view_);
-    scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    scroll_->setBackgroundRole(QPalette::Dark);
+    scroll_->setWidgetResizable(true);
 
     auto *waiting = new QWidget(this);
     auto *waitingLayout = new QVBoxLayout(waiting);
