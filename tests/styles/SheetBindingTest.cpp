@@ -1,7 +1,14 @@
 // The binding of a style to the record list, on small styles built in memory.
 #include "report/Document.h"
+#include "report/Fr3Reader.h"
+#include "report/Layout.h"
+#include "report/ObjectStyle.h"
 #include "styles/SheetBinding.h"
+#include "styles/SheetData.h"
 #include "styles/StyleMessages.h"
+
+#include <QDir>
+#include <QMap>
 
 #include <gtest/gtest.h>
 
@@ -147,5 +154,38 @@ TEST(SheetBinding, StylesItCannotBindAreRefusedUnchanged) {
         ASSERT_FALSE(bound.ok());
         EXPECT_EQ(bound.error(), c.message);
         EXPECT_EQ(document, c.document);
+    }
+}
+
+TEST(SheetBinding, RealStylesBindOrSayWhyNot) {
+    const QDir corpus(QStringLiteral(KODRIX_REPORT_CORPUS));
+    const QStringList files = corpus.entryList({QStringLiteral("*.fr3"), QStringLiteral("*.FR3")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(files.isEmpty());
+    constexpr int records = 4;
+    auto data = std::make_shared<SheetData>(std::vector<Record>(records), kSavepath + QStringLiteral("[frxDBDataset2.\"filename\"].JPG"));
+    for (const QString &file : files) {
+        SCOPED_TRACE(file.toStdString());
+        auto read = report::readFr3File(corpus.filePath(file));
+        ASSERT_TRUE(read.ok()) << read.error().toStdString();
+        Document document = *read;
+        const report::Node *page1 = read->find(kSheetPageName);
+        const QString expected = read->find(kSheetBandName)                                     ? style_text::kHasMasterData1
+                                 : !page1 || page1->kind() != report::NodeKind::Page ? style_text::kNoPage1
+                                                                                            : QString();
+        const Status bound = bindSheet(document, kSavepath, QStringLiteral(".JPG"));
+        EXPECT_EQ(bound.ok() ? QString() : bound.error(), expected);
+        if (!bound.ok())
+            continue;
+
+        // Every visible memo of the band prints once per record.
+        const report::PreparedReport prepared = report::prepareReport(document, data);
+        QMap<QString, int> printed;
+        for (const report::PreparedPage &page : prepared.pages)
+            for (const report::PreparedObject &object : page.objects)
+                ++printed[object.setup.name];
+        for (const report::Node &child : document.find(kSheetBandName)->children())
+            if (child.kind() == report::NodeKind::Memo && report::booleanAttribute(child, QStringLiteral("Visible"), true)) {
+                EXPECT_EQ(printed.value(child.name()), records) << child.name().toStdString();
+            }
     }
 }
