@@ -12,7 +12,9 @@ byte for byte every time, so the generated files can be compared with the commit
 """
 
 import os
+import struct
 import sys
+import zlib
 from xml.sax.saxutils import quoteattr
 
 PX_PER_MM = 96 / 25.4
@@ -30,6 +32,51 @@ def px(mm):
 def number(value):
     text = "%.4f" % value
     return text.rstrip("0").rstrip(".")
+
+
+def png(width, height, rows):
+    """A greyscale PNG from rows of 0..255 values."""
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+    raw = b"".join(b"\0" + bytes(row) for row in rows)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 0, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def sample_code():
+    """The picture a code place shows in the style itself: grey modules laid out like a code
+    (finder and timing patterns, a fixed scatter between them), so that the place is seen in the
+    bare style; the sheet puts each record's own code there. Stored as a Delphi PNG graphic."""
+    size, quiet = 25, 4
+    dark = [[False] * size for _ in range(size)]
+    for top, left in ((0, 0), (0, size - 7), (size - 7, 0)):
+        for y in range(7):
+            for x in range(7):
+                ring = max(abs(y - 3), abs(x - 3))
+                dark[top + y][left + x] = ring != 2
+    seed = 20260312
+    for y in range(size):
+        for x in range(size):
+            in_finder = (y < 8 and (x < 8 or x >= size - 8)) or (y >= size - 8 and x < 8)
+            if in_finder:
+                continue
+            if y == 6 or x == 6:
+                dark[y][x] = (x + y) % 2 == 0
+                continue
+            seed = (seed * 1103515245 + 12345) & 0x7FFFFFFF
+            dark[y][x] = (seed >> 16) % 2 == 1
+    side = size + 2 * quiet
+    rows = [[255] * side for _ in range(side)]
+    for y in range(size):
+        for x in range(size):
+            if dark[y][x]:
+                rows[y + quiet][x + quiet] = 128
+    name = b"TPNGObject"
+    return (bytes([len(name)]) + name + png(side, side, rows)).hex().upper()
+
+
+SAMPLE_CODE = sample_code()
 
 
 def attrs(pairs):
@@ -68,7 +115,8 @@ class Page:
         pairs = [("Name", self.name("Picture")), ("Left", px(left)), ("Top", px(top)),
                  ("Width", px(size)), ("Height", px(size)), ("Description", "二维码"),
                  ("Center", "True"), ("KeepAspectRatio", "True"), ("Stretched", "True"),
-                 ("HightQuality", "False"), ("Transparent", "False"), ("TransparentColor", 16777215)]
+                 ("HightQuality", "False"), ("Transparent", "False"), ("TransparentColor", 16777215),
+                 ("Picture.PropData", SAMPLE_CODE)]
         self.objects.append(("TfrxPictureView", pairs))
 
 
