@@ -4,6 +4,7 @@
 // Targets on a 2-core machine: under 3 s, a PDF under 10 MB, a peak below 200 MB.
 //
 //   report_pdf_bench [--records N] [--keep OUT.pdf]
+#include "ReportFixture.h"
 #include "report/Document.h"
 #include "report/Layout.h"
 #include "report/ObjectStyle.h"
@@ -13,10 +14,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
 #include <QTemporaryDir>
 
-#include <qrencode.h>
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -26,27 +25,16 @@ using namespace kodrix::report;
 
 namespace {
 
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 long peakKilobytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
-}
-
-QImage codePicture(const QByteArray &payload, int side) {
-    QRcode *code = QRcode_encodeString8bit(payload.constData(), 0, QR_ECLEVEL_M);
-    QImage image(side, side, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    if (!code)
-        return image;
-    const int modules = code->width + 8;
-    QPainter p(&image);
-    const double cell = double(side) / modules;
-    for (int y = 0; y < code->width; ++y)
-        for (int x = 0; x < code->width; ++x)
-            if (code->data[y * code->width + x] & 1)
-                p.fillRect(QRectF((x + 4) * cell, (y + 4) * cell, cell, cell), Qt::black);
-    QRcode_free(code);
-    return image;
 }
 
 class FolderRecords final : public DataSource {
@@ -109,12 +97,13 @@ int main(int argc, char **argv) {
     }
     QTemporaryDir dir;
     for (int r = 1; r <= records; ++r)
-        codePicture("https://example.com/label/" + QByteArray::number(r), 300)
+        kodrix::test::qrPicture("https://example.com/label/" + QByteArray::number(r), 300)
             .save(dir.filePath(QStringLiteral("%1.JPG").arg(r)), "JPG", 90);
     const long peakBefore = peakKilobytes();
 
     QElapsedTimer timer;
     timer.start();
+    const double cpuBefore = cpuSeconds();
     const Document doc = labelStyle();
     LayoutOptions options;
     options.now = QDateTime(QDate(2026, 1, 1), QTime(12, 0));
@@ -123,6 +112,7 @@ int main(int argc, char **argv) {
     const QString pdf = keep.isEmpty() ? dir.filePath(QStringLiteral("labels.pdf")) : keep;
     const auto status = writePdf(report, pdf);
     const qint64 totalMs = timer.elapsed();
+    const double cpu = cpuSeconds() - cpuBefore;
     if (!status.ok()) {
         std::fprintf(stderr, "%s\n", qPrintable(status.error()));
         return 1;
@@ -133,6 +123,7 @@ int main(int argc, char **argv) {
     std::printf("records          %d (%zu pages, three across)\n", records, report.pages.size());
     std::printf("layout           %lld ms\n", static_cast<long long>(layoutMs));
     std::printf("layout + PDF     %.2f s    target < 3 s      %s\n", seconds, seconds < 3 ? "ok" : "MISSED");
+    std::printf("  of it on CPU   %.2f s (the wall time grows when other work shares the cores)\n", cpu);
     std::printf("PDF size         %.2f MB   target < 10 MB    %s\n", megabytes, megabytes < 10 ? "ok" : "MISSED");
     std::printf("peak memory      %.1f MB  target < 200 MB   %s (%.1f MB before the run)\n", peakMb,
                 peakMb < 200 ? "ok" : "MISSED", peakBefore / 1024.0);

@@ -35,6 +35,7 @@ public:
         return false;
     }
     // The picture for one row; a null image prints an empty frame (a missing file, say).
+    // Supplied pictures are codes: they are drawn without smoothing, whatever their colours.
     virtual QImage picture(const PictureRequest &request) const {
         (void)request;
         return {};

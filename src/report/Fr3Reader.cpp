@@ -31,12 +31,28 @@ bool isNumericAttribute(const QString &name) {
 }
 
 QString withDecimalPoint(const QString &value) {
-    static const QRegularExpression numbers(QStringLiteral("^[-+0-9,.\\s]*$"));
-    static const QRegularExpression comma(QStringLiteral("(\\d),(\\d)"));
-    if (!value.contains(QLatin1Char(',')) || !numbers.match(value).hasMatch())
+    if (!value.contains(QLatin1Char(',')))
         return value;
-    QString result = value;
-    result.replace(comma, QStringLiteral("\\1.\\2"));
+    // One number a line ("0\r\n64,30"): a comma between digits is the decimal separator. Any
+    // other text with commas is left as it is.
+    static const QRegularExpression number(QStringLiteral("^\\s*[-+]?\\d*,\\d+\\s*$"));
+    static const QRegularExpression lineBreak(QStringLiteral("(\r\n|\n|\r)"));
+    QString result;
+    qsizetype start = 0;
+    QRegularExpressionMatchIterator breaks = lineBreak.globalMatch(value);
+    auto take = [&](qsizetype end) {
+        QString line = value.mid(start, end - start);
+        if (number.match(line).hasMatch())
+            line.replace(QLatin1Char(','), QLatin1Char('.'));
+        result += line;
+    };
+    while (breaks.hasNext()) {
+        const QRegularExpressionMatch m = breaks.next();
+        take(m.capturedStart());
+        result += m.captured();
+        start = m.capturedEnd();
+    }
+    take(value.size());
     return result;
 }
 
@@ -176,7 +192,8 @@ Result<Document> readFr3(const QByteArray &bytes, const QString &fileName, const
                                                                      options.ansiCodePage)));
             }
             for (const QXmlStreamAttribute &a : xml.attributes()) {
-                const QString attrName = a.qualifiedName().toString();
+                const QString attrName = decodeCarrier(a.qualifiedName().toString(), encoding == FileEncoding::Utf8,
+                                                       options.ansiCodePage);
                 QString value = decodeCarrier(a.value().toString(), isUtf8Attribute(encoding, attrName),
                                               options.ansiCodePage);
                 if (detail::isNumericAttribute(attrName))

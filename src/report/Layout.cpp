@@ -202,7 +202,8 @@ private:
     // Prints a band (and its child bands) at the cursor across the full width.
     void printFlowBand(const Node &band, const RowContext &row, int depth = 0) {
         BandInstance instance = instantiate(band, row);
-        if (y_ + instance.height > bottomLimit() + 0.01 && y_ > contentTop_ + 0.01) {
+        const bool fresh = booleanAttribute(band, QStringLiteral("StartNewPage"), false);
+        if ((fresh || y_ + instance.height > bottomLimit() + 0.01) && y_ > contentTop_ + 0.01) {
             newPage();
             if (stopped_)
                 return;

@@ -88,7 +88,7 @@ void paintFrame(QPainter &p, const FrameSetup &frame, const QRectF &r) {
 // An object this program cannot draw keeps its place as a thin framed box.
 void paintPlaceholder(QPainter &p, const QRectF &r) {
     QPen pen(QColor(128, 128, 128));
-    pen.setWidthF(0.5);
+    pen.setWidthF(1);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
     p.drawRect(r);
@@ -178,7 +178,9 @@ void paintPicture(QPainter &p, const PreparedObject &o, const DataSource *data) 
                 p.drawImage(target, *mono);
             }
         } else {
-            p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            // A record's picture is a code, perhaps with colours or a logo: its modules must stay
+            // sharp too. The style's own pictures (photos, logos) are smoothed.
+            p.setRenderHint(QPainter::SmoothPixmapTransform, !o.dataPicture);
             p.drawImage(target, image);
         }
         p.restore();

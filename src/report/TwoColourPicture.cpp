@@ -7,11 +7,13 @@ namespace kodrix::report {
 
 namespace {
 
-int luminance(QRgb p) { return (qRed(p) * 299 + qGreen(p) * 587 + qBlue(p) * 114) / 1000; }
+inline int luminance(QRgb p) { return (qRed(p) * 77 + qGreen(p) * 150 + qBlue(p) * 29) >> 8; }
 
-// How far a pixel may lie from its colour (JPEG noise round the module edges) and how many
-// pixels may lie further.
-constexpr int kTolerance = 40;
+// How far a pixel may lie from its colour in grey level and in each channel (JPEG noise round
+// the module edges; its colour is blurred further than its brightness), and how many pixels
+// may lie further.
+constexpr int kGreyTolerance = 32;
+constexpr int kChannelTolerance = 112;
 constexpr double kStrayShare = 0.05;
 
 } // namespace
@@ -32,27 +34,34 @@ std::optional<QImage> twoColourPicture(const QImage &picture) {
     }
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
     const int w = rgb.width(), h = rgb.height();
-    int minL = 255, maxL = 0;
-    for (int y = 0; y < h; ++y) {
+    // The two colours are estimated from a sample of some ten thousand pixels; the full pass below then sorts every pixel and checks that it lies near its colour.
+    const int kStep = std::max(1, static_cast<int>(std::sqrt(double(w) * h / 10000.0)));
+    std::array<long long, 256> levelCounts{};
+    std::array<std::array<long long, 3>, 256> levelSums{};
+    for (int y = 0; y < h; y += kStep) {
         const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const int l = luminance(line[x]);
-            minL = std::min(minL, l);
-            maxL = std::max(maxL, l);
+        for (int x = 0; x < w; x += kStep) {
+            const QRgb p = line[x];
+            const int l = luminance(p);
+            levelSums[l][0] += qRed(p);
+            levelSums[l][1] += qGreen(p);
+            levelSums[l][2] += qBlue(p);
+            ++levelCounts[l];
         }
     }
+    int minL = 0, maxL = 255;
+    while (minL < 255 && levelCounts[minL] == 0)
+        ++minL;
+    while (maxL > 0 && levelCounts[maxL] == 0)
+        --maxL;
     const int threshold = (minL + maxL + 1) / 2;
     std::array<std::array<long long, 3>, 2> sums{};
     std::array<long long, 2> counts{};
-    for (int y = 0; y < h; ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const int cls = luminance(line[x]) < threshold ? 1 : 0;
-            sums[cls][0] += qRed(line[x]);
-            sums[cls][1] += qGreen(line[x]);
-            sums[cls][2] += qBlue(line[x]);
-            ++counts[cls];
-        }
+    for (int l = 0; l < 256; ++l) {
+        const int cls = l < threshold ? 1 : 0;
+        for (int c = 0; c < 3; ++c)
+            sums[cls][c] += levelSums[l][c];
+        counts[cls] += levelCounts[l];
     }
     std::array<QRgb, 2> colours{qRgb(255, 255, 255), qRgb(0, 0, 0)};
     for (int cls = 0; cls < 2; ++cls)
@@ -66,6 +75,7 @@ std::optional<QImage> twoColourPicture(const QImage &picture) {
         else if (qRed(c) > 232 && qGreen(c) > 232 && qBlue(c) > 232)
             c = qRgb(255, 255, 255);
     }
+    const std::array<int, 2> greys{luminance(colours[0]), luminance(colours[1])};
     const long long strayLimit = static_cast<long long>(std::floor(kStrayShare * w * h));
     long long strays = 0;
     QImage mono(w, h, QImage::Format_Mono);
@@ -77,10 +87,12 @@ std::optional<QImage> twoColourPicture(const QImage &picture) {
         uchar *out = mono.scanLine(y);
         std::fill(out, out + mono.bytesPerLine(), 0);
         for (int x = 0; x < w; ++x) {
-            const int cls = luminance(line[x]) < threshold ? 1 : 0;
+            const int l = luminance(line[x]);
+            const int cls = l < threshold ? 1 : 0;
             const QRgb c = colours[cls];
-            if (std::abs(qRed(line[x]) - qRed(c)) > kTolerance || std::abs(qGreen(line[x]) - qGreen(c)) > kTolerance ||
-                std::abs(qBlue(line[x]) - qBlue(c)) > kTolerance) {
+            if (std::abs(l - greys[cls]) > kGreyTolerance || std::abs(qRed(line[x]) - qRed(c)) > kChannelTolerance ||
+                std::abs(qGreen(line[x]) - qGreen(c)) > kChannelTolerance ||
+                std::abs(qBlue(line[x]) - qBlue(c)) > kChannelTolerance) {
                 if (++strays > strayLimit)
                     return std::nullopt;
             }

@@ -134,6 +134,24 @@ TEST(Fr3Reader, CharacterReferencesAreTextWhateverTheEncoding) {
     EXPECT_TRUE(*again == *doc);
 }
 
+TEST(Fr3Reader, UnusualButWellFormedFilesRoundTrip) {
+    const char *const cases[] = {
+        // Text of an element's own beside its children.
+        "<TfrxReport><TfrxReportPage>\n  $ <TfrxMemoView Name=\"a\"/>x<TfrxMemoView/></TfrxReportPage></TfrxReport>",
+        "<TfrxReport><![CDATA[<raw> & text]]><Page/></TfrxReport>",
+        "<?xml version=\"1.0\"?><!-- a comment --><TfrxReport><?pi data?><TfrxReportPage Name=\"P\"/></TfrxReport>",
+        "<TfrxReport A=\"&#9;tab &#13; cr\" B=\"&lt;&amp;&gt;&apos;\"/>",
+    };
+    for (const char *bytes : cases) {
+        SCOPED_TRACE(bytes);
+        const auto first = readFr3(bytes, QStringLiteral("u.fr3"));
+        ASSERT_TRUE(first.ok()) << first.error().toStdString();
+        const auto second = readFr3(writeFr3(*first), QStringLiteral("u.fr3"));
+        ASSERT_TRUE(second.ok()) << second.error().toStdString();
+        EXPECT_TRUE(*second == *first) << writeFr3(*first).constData();
+    }
+}
+
 TEST(Fr3Reader, BrokenOrHostileInputGivesAMessageNamingTheFile) {
     ReadOptions small;
     small.maxBytes = 200;
@@ -185,6 +203,8 @@ TEST(Fr3Writer, WritesUtf8StandaloneWithDecimalPointsAndReferences) {
     memo.setName(QStringLiteral("二维码文字"));
     memo.setAttribute(QStringLiteral("Left"), QStringLiteral("3,5"));
     memo.setAttribute(QStringLiteral("Hint"), QStringLiteral("3,5"));
+    // One number a line; a line that is not one number keeps its commas.
+    page.setAttribute(QStringLiteral("ColumnPositions.Text"), QStringLiteral("1,5,3\r\n2,5"));
     memo.setMemoText(QStringLiteral("a<b>&\"c\"\r\n中"));
     page.appendChild(memo);
     doc.root().appendChild(page);
@@ -192,8 +212,10 @@ TEST(Fr3Writer, WritesUtf8StandaloneWithDecimalPointsAndReferences) {
     EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>"));
     EXPECT_TRUE(bytes.contains("Left=\"3.5\"")) << bytes.constData();
     EXPECT_TRUE(bytes.contains("Hint=\"3,5\""));
+    EXPECT_TRUE(bytes.contains("ColumnPositions.Text=\"1,5,3&#13;&#10;2.5\"")) << bytes.constData();
     EXPECT_TRUE(bytes.contains(QStringLiteral("Text=\"a&lt;b&gt;&amp;&quot;c&quot;&#13;&#10;中\"").toUtf8()));
     const auto back = readFr3(bytes, QStringLiteral("w.fr3"));
     ASSERT_TRUE(back.ok()) << back.error().toStdString();
     EXPECT_EQ(back->find(QStringLiteral("二维码文字"))->memoText(), QStringLiteral("a<b>&\"c\"\r\n中"));
+    EXPECT_EQ(writeFr3(*back), bytes);
 }

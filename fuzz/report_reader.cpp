@@ -1,0 +1,32 @@
+// Any bytes as a style file: the reader answers with a document or a message, never crashes or
+// hangs; what it reads writes back and reads again, and lays out within its page limit.
+#include "report/Fr3Reader.h"
+#include "report/Fr3Writer.h"
+#include "report/Layout.h"
+
+#include <QGuiApplication>
+
+#include <cstddef>
+#include <cstdint>
+
+// The layout measures text, which needs the application's font database.
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    using namespace kodrix::report;
+    const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    const auto document = readFr3(bytes, QStringLiteral("fuzz.fr3"));
+    if (!document.ok())
+        return 0;
+    const auto again = readFr3(writeFr3(*document), QStringLiteral("fuzz.fr3"));
+    if (!again.ok() || !(*again == *document))
+        __builtin_trap();
+    LayoutOptions options;
+    options.maxPages = 20;
+    prepareReport(*document, nullptr, options);
+    return 0;
+}

@@ -1,0 +1,328 @@
+// Laying styles out on pages: positions, columns, page breaks, the bands of every page, stretch,
+// expressions.
+#include "ReportFixture.h"
+
+#include "report/Layout.h"
+#include "report/PictureData.h"
+
+#include <gtest/gtest.h>
+
+using namespace kodrix::report;
+using kodrix::test::StyleBuilder;
+using kodrix::test::TableData;
+
+namespace {
+
+// A4 with 10 mm margins.
+const double L = 10 * kPixelsPerMm;
+const double T = 10 * kPixelsPerMm;
+const double kPrintableHeight = 277 * kPixelsPerMm; // 1046.93
+
+struct Placed {
+    int page;
+    QRectF rect;
+    QString text;
+};
+
+// Every prepared object named `name`, in output order.
+std::vector<Placed> placed(const PreparedReport &report, const QString &name) {
+    std::vector<Placed> result;
+    for (size_t p = 0; p < report.pages.size(); ++p)
+        for (const PreparedObject &o : report.pages[p].objects)
+            if (o.setup.name == name)
+                result.push_back({static_cast<int>(p), o.setup.rect, o.setup.text});
+    return result;
+}
+
+std::shared_ptr<TableData> numberedRows(int rows) {
+    QList<QStringList> values;
+    for (int r = 0; r < rows; ++r)
+        values.append({QString::number(r)});
+    return std::make_shared<TableData>(QStringLiteral("D"), QStringList{QStringLiteral("n")}, values);
+}
+
+LayoutOptions fixedTime() {
+    LayoutOptions o;
+    o.now = QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7));
+    return o;
+}
+
+} // namespace
+
+TEST(Layout, DataRowsInColumnsAcrossThenDownAndOntoNewPages) {
+    struct Where {
+        int row, page;
+        double x, y; // from the printable area's top-left corner
+    };
+    struct Case {
+        const char *name;
+        std::initializer_list<std::pair<const char *, QString>> band;
+        std::initializer_list<std::pair<const char *, QString>> page;
+        double bandHeight;
+        double footerHeight; // 0: no page footer
+        int rows;
+        int pages;
+        std::vector<Where> expected;
+    };
+    const Case cases[] = {
+        {"one column", {}, {}, 100, 0, 5, 1, {{0, 0, 0, 0}, {1, 0, 0, 100}, {4, 0, 0, 400}}},
+        {"band columns with width and gap",
+         {{"Columns", QStringLiteral("3")}, {"ColumnWidth", QStringLiteral("200")}, {"ColumnGap", QStringLiteral("10")}},
+         {}, 100, 0, 7, 1,
+         {{0, 0, 0, 0}, {1, 0, 210, 0}, {2, 0, 420, 0}, {3, 0, 0, 100}, {6, 0, 0, 200}}},
+        {"band columns sharing the width", {{"Columns", QStringLiteral("2")}}, {}, 100, 0, 3, 1,
+         {{1, 0, 190 * kPixelsPerMm / 2, 0}, {2, 0, 0, 100}}},
+        {"page columns at their positions", {},
+         {{"Columns", QStringLiteral("3")}, {"ColumnWidth", QStringLiteral("64.3")},
+          {"ColumnPositions.Text", QStringLiteral("0\r\n64.3\r\n128.7")}},
+         100, 0, 4, 1,
+         {{1, 0, 64.3 * kPixelsPerMm, 0}, {2, 0, 128.7 * kPixelsPerMm, 0}, {3, 0, 0, 100}}},
+        {"page break when the page is full", {}, {}, 250, 0, 5, 2, {{3, 0, 0, 750}, {4, 1, 0, 0}}},
+        {"the page footer's room is kept", {}, {}, 250, 100, 5, 2, {{2, 0, 0, 500}, {3, 1, 0, 0}}},
+        {"every row on a new page", {{"StartNewPage", QStringLiteral("True")}}, {}, 100, 0, 3, 3,
+         {{0, 0, 0, 0}, {2, 2, 0, 0}}},
+        {"labels onto a new page", {{"Columns", QStringLiteral("3")}}, {}, 400, 0, 7, 2,
+         {{5, 0, 2 * 190 * kPixelsPerMm / 3, 400}, {6, 1, 0, 0}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        StyleBuilder style;
+        for (const auto &[key, value] : c.page)
+            style.page().setAttribute(QString::fromLatin1(key), value);
+        const NodePath band = style.band(QStringLiteral("TfrxMasterData"), QStringLiteral("Data"), 100, c.bandHeight,
+                                         {{"DataSetName", QStringLiteral("D")}});
+        for (const auto &[key, value] : c.band)
+            style.document().at(band)->setAttribute(QString::fromLatin1(key), value);
+        style.object(band, QStringLiteral("TfrxMemoView"), QStringLiteral("Cell"), {0, 0, 10, 10},
+                     {{"Text", QStringLiteral("[D.\"n\"]")}});
+        if (c.footerHeight > 0)
+            style.band(QStringLiteral("TfrxPageFooter"), QStringLiteral("Footer"), 900, c.footerHeight);
+        const PreparedReport report = prepareReport(style.document(), numberedRows(c.rows), fixedTime());
+        EXPECT_EQ(static_cast<int>(report.pages.size()), c.pages);
+        const std::vector<Placed> cells = placed(report, QStringLiteral("Cell"));
+        ASSERT_EQ(static_cast<int>(cells.size()), c.rows);
+        for (const Where &w : c.expected) {
+            SCOPED_TRACE(w.row);
+            const Placed &cell = cells[static_cast<size_t>(w.row)];
+            EXPECT_EQ(cell.text, QString::number(w.row));
+            EXPECT_EQ(cell.page, w.page);
+            EXPECT_NEAR(cell.rect.left(), L + w.x, 1e-6);
+            EXPECT_NEAR(cell.rect.top(), T + w.y, 1e-6);
+        }
+    }
+}
+
+TEST(Layout, TitleFirstHeaderAndFooterOnEveryPageSummaryLast) {
+    StyleBuilder style;
+    auto bandWithMemo = [&](const char *cls, const char *name, double top, double height, const QString &text) {
+        const NodePath b = style.band(QString::fromLatin1(cls), QString::fromLatin1(name), top, height,
+                                      {{"DataSetName", QStringLiteral("D")}});
+        style.object(b, QStringLiteral("TfrxMemoView"), QString::fromLatin1(name) + QStringLiteral("Memo"),
+                     {0, 0, 100, 10}, {{"Text", text}});
+    };
+    // Given out of order: the layout sorts the bands itself.
+    bandWithMemo("TfrxReportSummary", "Summary", 500, 40, QStringLiteral("end"));
+    bandWithMemo("TfrxMasterData", "Data", 200, 300, QStringLiteral("[D.\"n\"]"));
+    bandWithMemo("TfrxPageFooter", "Footer", 700, 20, QStringLiteral("[Page#] / [TotalPages#]"));
+    bandWithMemo("TfrxReportTitle", "Title", 0, 50, QStringLiteral("title"));
+    bandWithMemo("TfrxPageHeader", "Header", 60, 30, QStringLiteral("header [Page#]"));
+    const PreparedReport report = prepareReport(style.document(), numberedRows(6), fixedTime());
+    ASSERT_EQ(report.pages.size(), 2u);
+
+    const auto titles = placed(report, QStringLiteral("TitleMemo"));
+    ASSERT_EQ(titles.size(), 1u);
+    EXPECT_EQ(titles[0].page, 0);
+    EXPECT_NEAR(titles[0].rect.top(), T, 1e-6);
+
+    const auto headers = placed(report, QStringLiteral("HeaderMemo"));
+    ASSERT_EQ(headers.size(), 2u);
+    EXPECT_NEAR(headers[0].rect.top(), T + 50, 1e-6);
+    EXPECT_NEAR(headers[1].rect.top(), T, 1e-6);
+    EXPECT_EQ(headers[1].text, QStringLiteral("header 2"));
+
+    const auto footers = placed(report, QStringLiteral("FooterMemo"));
+    ASSERT_EQ(footers.size(), 2u);
+    for (int p = 0; p < 2; ++p) {
+        EXPECT_EQ(footers[p].page, p);
+        EXPECT_NEAR(footers[p].rect.top(), T + kPrintableHeight - 20, 1e-6);
+    }
+    EXPECT_EQ(footers[0].text, QStringLiteral("1 / 2"));
+    EXPECT_EQ(footers[1].text, QStringLiteral("2 / 2"));
+
+    // Page 1 holds three rows below title and header; page 2 the other three below its header.
+    const auto rows = placed(report, QStringLiteral("DataMemo"));
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[2].page, 0);
+    EXPECT_NEAR(rows[2].rect.top(), T + 80 + 600, 1e-6);
+    EXPECT_EQ(rows[3].page, 1);
+    EXPECT_NEAR(rows[3].rect.top(), T + 30, 1e-6);
+
+    const auto summary = placed(report, QStringLiteral("SummaryMemo"));
+    ASSERT_EQ(summary.size(), 1u);
+    EXPECT_EQ(summary[0].page, 1);
+    EXPECT_NEAR(summary[0].rect.top(), T + 30 + 900, 1e-6);
+}
+
+TEST(Layout, BandsGrowToHoldTheirObjectsOnlyWhenStretched) {
+    struct Case {
+        const char *name;
+        QString stretched;
+        double memoHeight;
+        QString stretchMode;
+        QString text;
+        double minSpacing, maxSpacing; // between two rows
+    };
+    const QString longText = QString(40, QLatin1Char('x')).split(QString()).join(QLatin1Char(' '));
+    const Case cases[] = {
+        {"stretched band, object below its height", QStringLiteral("True"), 120, QString(), QStringLiteral("a"), 140, 140},
+        {"fixed band keeps its height", QStringLiteral("False"), 120, QString(), QStringLiteral("a"), 50, 50},
+        {"stretching memo in a stretched band", QStringLiteral("True"), 20, QStringLiteral("smActualHeight"), longText, 200, 2000},
+        {"band of height 0 holds its objects", QStringLiteral("True"), 30, QString(), QStringLiteral("a"), 50, 50},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        StyleBuilder style;
+        const double bandHeight = QByteArray(c.name).contains("height 0") ? 0 : 50;
+        const NodePath band = style.band(QStringLiteral("TfrxMasterData"), QStringLiteral("Data"), 0, bandHeight,
+                                         {{"DataSetName", QStringLiteral("D")}, {"Stretched", c.stretched}});
+        style.object(band, QStringLiteral("TfrxMemoView"), QStringLiteral("Cell"), {0, 20, 40, c.memoHeight},
+                     {{"Text", c.text}, {"StretchMode", c.stretchMode}});
+        const PreparedReport report = prepareReport(style.document(), numberedRows(2), fixedTime());
+        const auto cells = placed(report, QStringLiteral("Cell"));
+        ASSERT_EQ(cells.size(), 2u);
+        const double spacing = cells[1].rect.top() - cells[0].rect.top();
+        EXPECT_GE(spacing, c.minSpacing - 1e-6);
+        EXPECT_LE(spacing, c.maxSpacing + 1e-6);
+    }
+}
+
+TEST(Layout, RowsComeFromTheDataSetOrRowCount) {
+    struct Case {
+        const char *name;
+        std::initializer_list<std::pair<const char *, QString>> band;
+        bool withData;
+        int expectedRows;
+    };
+    const Case cases[] = {
+        {"the data set's rows", {{"DataSetName", QStringLiteral("D")}, {"RowCount", QStringLiteral("9")}}, true, 4},
+        {"data set given by component name", {{"DataSet", QStringLiteral("d")}}, true, 4},
+        {"no data set: RowCount", {{"RowCount", QStringLiteral("3")}}, true, 3},
+        {"an unknown data set falls back to RowCount", {{"DataSetName", QStringLiteral("X")}, {"RowCount", QStringLiteral("2")}}, true, 2},
+        {"bare style: nothing", {{"DataSetName", QStringLiteral("D")}}, false, 0},
+        {"hidden band", {{"DataSetName", QStringLiteral("D")}, {"Visible", QStringLiteral("False")}}, true, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        StyleBuilder style;
+        const NodePath band = style.band(QStringLiteral("TfrxMasterData"), QStringLiteral("Data"), 0, 20);
+        for (const auto &[key, value] : c.band)
+            style.document().at(band)->setAttribute(QString::fromLatin1(key), value);
+        style.object(band, QStringLiteral("TfrxMemoView"), QStringLiteral("Cell"), {0, 0, 10, 10});
+        style.object(band, QStringLiteral("TfrxMemoView"), QStringLiteral("Hidden"), {0, 0, 10, 10},
+                     {{"Visible", QStringLiteral("False")}});
+        // Objects on the page itself print once on each page.
+        style.object({0}, QStringLiteral("TfrxMemoView"), QStringLiteral("OnPage"), {5, 6, 10, 10});
+        const PreparedReport report =
+            prepareReport(style.document(), c.withData ? numberedRows(4) : nullptr, fixedTime());
+        EXPECT_EQ(static_cast<int>(placed(report, QStringLiteral("Cell")).size()), c.expectedRows);
+        EXPECT_TRUE(placed(report, QStringLiteral("Hidden")).empty());
+        const auto onPage = placed(report, QStringLiteral("OnPage"));
+        ASSERT_EQ(onPage.size(), report.pages.size());
+        EXPECT_EQ(onPage[0].rect.topLeft(), QPointF(L + 5, T + 6));
+    }
+}
+
+TEST(Layout, ChildBandsFollowTheirBandEveryRow) {
+    StyleBuilder style;
+    const NodePath data = style.band(QStringLiteral("TfrxMasterData"), QStringLiteral("Data"), 0, 20,
+                                     {{"DataSetName", QStringLiteral("D")}, {"Child", QStringLiteral("Child1")}});
+    style.object(data, QStringLiteral("TfrxMemoView"), QStringLiteral("Cell"), {0, 0, 10, 10});
+    const NodePath child = style.band(QStringLiteral("TfrxChild"), QStringLiteral("Child1"), 100, 15);
+    style.object(child, QStringLiteral("TfrxMemoView"), QStringLiteral("Under"), {0, 0, 10, 10});
+    const PreparedReport report = prepareReport(style.document(), numberedRows(3), fixedTime());
+    const auto cells = placed(report, QStringLiteral("Cell"));
+    const auto under = placed(report, QStringLiteral("Under"));
+    ASSERT_EQ(cells.size(), 3u);
+    ASSERT_EQ(under.size(), 3u);
+    EXPECT_NEAR(under[0].rect.top(), T + 20, 1e-6);
+    EXPECT_NEAR(cells[1].rect.top(), T + 35, 1e-6);
+}
+
+TEST(Layout, PicturesComeFromTheDataSourceOrTheStyle) {
+    StyleBuilder style;
+    const NodePath band = style.band(QStringLiteral("TfrxMasterData"), QStringLiteral("Data"), 0, 50,
+                                     {{"DataSetName", QStringLiteral("D")}});
+    QImage own(4, 4, QImage::Format_RGB32);
+    own.fill(Qt::red);
+    style.object(band, QStringLiteral("TfrxPictureView"), QStringLiteral("Code"), {0, 0, 40, 40},
+                 {{"Description", QStringLiteral("二维码")}});
+    style.object(band, QStringLiteral("TfrxPictureView"), QStringLiteral("Logo"), {0, 0, 40, 40},
+                 {{"Picture.PropData", encodePictureData(own)}});
+    style.object(band, QStringLiteral("TfrxPictureView"), QStringLiteral("Broken"), {0, 0, 40, 40},
+                 {{"Picture.PropData", QStringLiteral("09544D65746166696C6500")}});
+    style.object(band, QStringLiteral("TfrxBarCodeView"), QStringLiteral("Bar"), {0, 0, 40, 40});
+    const PreparedReport report = prepareReport(style.document(), numberedRows(2), fixedTime());
+    ASSERT_EQ(report.pages.size(), 1u);
+    std::vector<const PreparedObject *> codes, logos;
+    for (const PreparedObject &o : report.pages[0].objects) {
+        if (o.setup.name == QStringLiteral("Code"))
+            codes.push_back(&o);
+        if (o.setup.name == QStringLiteral("Logo"))
+            logos.push_back(&o);
+        if (o.setup.name == QStringLiteral("Broken") || o.setup.name == QStringLiteral("Bar"))
+            EXPECT_TRUE(o.undrawable) << o.setup.name.toStdString();
+    }
+    ASSERT_EQ(codes.size(), 2u);
+    ASSERT_TRUE(codes[1]->dataPicture);
+    EXPECT_EQ(codes[1]->dataPicture->row, 1);
+    EXPECT_EQ(codes[1]->dataPicture->dataSet, QStringLiteral("D"));
+    ASSERT_EQ(logos.size(), 2u);
+    EXPECT_FALSE(logos[0]->dataPicture);
+    EXPECT_EQ(logos[0]->picture.pixel(1, 1), QColor(Qt::red).rgb());
+    EXPECT_EQ(logos[0]->picture.cacheKey(), logos[1]->picture.cacheKey()) << "decoded once, shared by every row";
+}
+
+TEST(Layout, ABrokenStyleCannotFillTheDisk) {
+    StyleBuilder style;
+    const NodePath band = style.band(QStringLiteral("TfrxMasterData"), QStringLiteral("Data"), 0, 2000,
+                                     {{"RowCount", QStringLiteral("1000000")}});
+    style.object(band, QStringLiteral("TfrxMemoView"), QStringLiteral("Cell"), {0, 0, 10, 10});
+    LayoutOptions options = fixedTime();
+    options.maxPages = 50;
+    EXPECT_EQ(prepareReport(style.document(), nullptr, options).pages.size(), 50u);
+}
+
+TEST(Expressions, KnownFormsExpandEverythingElseStaysAsWritten) {
+    const TableData data(QStringLiteral("frxDBDataset2"), {QStringLiteral("filename"), QStringLiteral("email")},
+                         {{QStringLiteral("a001"), QStringLiteral("x@y")}, {QStringLiteral("a002"), QString()}});
+    ExpressionContext context;
+    context.data = &data;
+    context.row = 1;
+    context.line = 2;
+    context.page = 3;
+    context.totalPages = 7;
+    context.now = QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7));
+    struct Case {
+        const char *text;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"/out/[frxDBDataset2.\"filename\"].JPG", "/out/a002.JPG"},
+        {"[FRXDBDATASET2.\"FILENAME\"]", "a002"},
+        {"[ frxDBDataset2 . \"filename\" ]", "a002"},
+        {"[frxDBDataset2.\"email\"]", ""},
+        {"[frxDBDataset2.\"nosuch\"]", "[frxDBDataset2.\"nosuch\"]"},
+        {"[other.\"filename\"]", "[other.\"filename\"]"},
+        {"[Date] [Time]", "2026-03-04 05:06:07"},
+        {"[Page#]/[TotalPages#] [Line#]", "3/7 2"},
+        {"[SUM(x)] [ [Page#]", "[SUM(x)] [ 3"},
+        {"no brackets", "no brackets"},
+        {"[unclosed", "[unclosed"},
+        {"[]", "[]"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(expandExpressions(QString::fromUtf8(c.text), context), QString::fromUtf8(c.expected)) << c.text;
+    context.totalPages = 0;
+    EXPECT_EQ(expandExpressions(QStringLiteral("[TotalPages#]"), context), QStringLiteral("[TotalPages#]"))
+        << "left for the pass that knows the page count";
+}

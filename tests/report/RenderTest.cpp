@@ -1,0 +1,323 @@
+// Painting prepared pages: what lands where on a rendered page, code pictures kept sharp and
+// readable, fonts that have the glyphs, and the PDF read back.
+#include "ReportFixture.h"
+
+#include "qr/QrDecode.h"
+#include "report/Fr3Reader.h"
+#include "report/Layout.h"
+#include "report/PdfOutput.h"
+#include "report/Renderer.h"
+#include "support/TempFolder.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFontMetricsF>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace kodrix::report;
+using kodrix::test::qrPicture;
+using kodrix::test::StyleBuilder;
+using kodrix::test::TableData;
+
+namespace {
+
+const double L = 10 * kPixelsPerMm;
+const double T = 10 * kPixelsPerMm;
+
+QImage jpegRoundTrip(const QImage &picture, int quality = 90) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPG", quality);
+    return QImage::fromData(bytes, "JPG");
+}
+
+bool near(QColor a, QColor b, int tolerance = 40) {
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// The sheet binding's shape: one data band of labels, a code picture and a name in each.
+std::shared_ptr<TableData> labelRecords(int count, int side) {
+    QList<QStringList> rows;
+    QList<QImage> pictures;
+    for (int r = 0; r < count; ++r) {
+        rows.append({QStringLiteral("标签%1").arg(r)});
+        pictures.append(jpegRoundTrip(qrPicture("KODRIX-" + QByteArray::number(r), side)));
+    }
+    auto data = std::make_shared<TableData>(QStringLiteral("D"), QStringList{QStringLiteral("filename")}, rows);
+    data->setPictures(pictures);
+    return data;
+}
+
+Document labelSheet(double pictureSide) {
+    StyleBuilder style;
+    const NodePath band = style.band(QStringLiteral("TfrxMasterData"), QStringLiteral("MasterData1"), 0, 0,
+                                     {{"DataSetName", QStringLiteral("D")},
+                                      {"Columns", QStringLiteral("3")},
+                                      {"Stretched", QStringLiteral("True")}});
+    style.object(band, QStringLiteral("TfrxPictureView"), QStringLiteral("Code"), {20, 10, pictureSide, pictureSide},
+                 {{"Description", QStringLiteral("二维码")}});
+    style.object(band, QStringLiteral("TfrxMemoView"), QStringLiteral("Name"), {0, pictureSide + 14, 200, 20},
+                 {{"Text", QStringLiteral("[D.\"filename\"]")}, {"Font.Name", QStringLiteral("宋体")}});
+    return style.document();
+}
+
+QImage crop(const QImage &page, QRectF rectPx96, double dpi, double margin96 = 8) {
+    const double s = dpi / 96.0;
+    return page.copy(QRectF(rectPx96.adjusted(-margin96, -margin96, margin96, margin96).topLeft() * s,
+                            rectPx96.adjusted(-margin96, -margin96, margin96, margin96).size() * s)
+                         .toRect());
+}
+
+} // namespace
+
+TEST(Render, ObjectsLandWhereTheStyleSays) {
+    StyleBuilder style;
+    style.object({0}, QStringLiteral("TfrxMemoView"), QStringLiteral("Box"), {10, 10, 100, 50},
+                 {{"Color", QStringLiteral("65535")},  // yellow
+                  {"Frame.Typ", QStringLiteral("15")},
+                  {"Frame.Width", QStringLiteral("3")},
+                  {"Frame.Color", QStringLiteral("16711680")}}); // blue
+    style.object({0}, QStringLiteral("TfrxMemoView"), QStringLiteral("LeftOnly"), {150, 10, 100, 50},
+                 {{"Frame.Typ", QStringLiteral("1")}, {"Frame.Width", QStringLiteral("3")}});
+    style.object({0}, QStringLiteral("TfrxShapeView"), QStringLiteral("Ellipse"), {10, 100, 100, 100},
+                 {{"Shape", QStringLiteral("skEllipse")}, {"Color", QStringLiteral("255")}});
+    style.object({0}, QStringLiteral("TfrxLineView"), QStringLiteral("Line"), {150, 100, 100, 0},
+                 {{"Frame.Width", QStringLiteral("3")}});
+    style.object({0}, QStringLiteral("TfrxBarCodeView"), QStringLiteral("Bar"), {300, 100, 100, 60});
+    style.object({0}, QStringLiteral("TfrxMemoView"), QStringLiteral("Hidden"), {300, 10, 100, 50},
+                 {{"Color", QStringLiteral("0")}, {"Visible", QStringLiteral("False")}});
+    const PreparedReport report = prepareReport(style.document(), nullptr);
+    const QImage page = renderPageImage(report, 0, 96);
+    ASSERT_EQ(page.size(), QSize(794, 1123)); // A4 at 96 dpi
+    struct Probe {
+        const char *what;
+        double x, y; // from the printable area's corner
+        QColor expected;
+    };
+    const QColor yellow(255, 255, 0), blue(0, 0, 255), red(255, 0, 0), white(Qt::white), black(Qt::black);
+    const Probe probes[] = {
+        {"memo fill", 60, 35, yellow},
+        {"memo frame, left side", 10, 35, blue},
+        {"memo frame, bottom side", 60, 60, blue},
+        {"outside the memo", 5, 35, white},
+        {"left side drawn", 150, 35, black},
+        {"right side not drawn", 250, 35, white},
+        {"top side not drawn", 200, 10, white},
+        {"ellipse centre", 60, 150, red},
+        {"ellipse bounding box corner", 14, 104, white},
+        {"line", 200, 100, black},
+        {"below the line", 200, 106, white},
+        {"unknown object: its box", 300, 130, QColor(160, 160, 160)},
+        {"unknown object: empty inside", 350, 130, white},
+        {"hidden memo", 350, 35, white},
+    };
+    for (const Probe &p : probes)
+        EXPECT_TRUE(near(page.pixelColor(int(L + p.x), int(T + p.y)), p.expected, 70))
+            << p.what << ": " << page.pixelColor(int(L + p.x), int(T + p.y)).name().toStdString();
+}
+
+TEST(Render, RotatedTextRunsAlongTheHeight) {
+    StyleBuilder style;
+    for (const auto &[name, rotation] : {std::pair{"Flat", "0"}, {"Up", "90"}})
+        style.object({0}, QStringLiteral("TfrxMemoView"), QString::fromLatin1(name),
+                     {QByteArray(name) == "Flat" ? 10.0 : 300.0, 10, 200, 200},
+                     {{"Text", QStringLiteral("MMMMMMMMMMMM")}, {"Rotation", QString::fromLatin1(rotation)},
+                      {"HAlign", QStringLiteral("haCenter")}, {"VAlign", QStringLiteral("vaCenter")}});
+    const QImage page = renderPageImage(prepareReport(style.document(), nullptr), 0, 96);
+    auto inkBox = [&](double left) {
+        QRect box;
+        for (int y = int(T + 10); y < int(T + 210); ++y)
+            for (int x = int(L + left); x < int(L + left + 200); ++x)
+                if (qGray(page.pixel(x, y)) < 128)
+                    box |= QRect(x, y, 1, 1);
+        return box;
+    };
+    const QRect flat = inkBox(10), up = inkBox(300);
+    ASSERT_FALSE(flat.isEmpty());
+    ASSERT_FALSE(up.isEmpty());
+    EXPECT_GT(flat.width(), flat.height() * 3);
+    EXPECT_GT(up.height(), up.width() * 3);
+}
+
+TEST(Render, TwoColourPicturesAreRecognisedAndOthersAreNot) {
+    QImage colouredCode = qrPicture("colour", 200);
+    for (int y = 0; y < colouredCode.height(); ++y)
+        for (int x = 0; x < colouredCode.width(); ++x)
+            colouredCode.setPixel(x, y, qGray(colouredCode.pixel(x, y)) < 128 ? qRgb(20, 40, 160) : qRgb(250, 240, 120));
+    QImage gradient(200, 200, QImage::Format_RGB32);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+            gradient.setPixel(x, y, qRgb(x, x, x));
+    QImage noise(200, 200, QImage::Format_RGB32);
+    std::mt19937 random(7);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+            noise.setPixel(x, y, random());
+    QImage halfTransparent = qrPicture("alpha", 100).convertToFormat(QImage::Format_ARGB32);
+    halfTransparent.setPixel(0, 0, qRgba(255, 255, 255, 100));
+    struct Case {
+        const char *name;
+        QImage picture;
+        std::optional<std::pair<QColor, QColor>> colours; // light, dark
+    };
+    const Case cases[] = {
+        {"black and white code", qrPicture("plain", 200), std::pair{QColor(Qt::white), QColor(Qt::black)}},
+        {"code as JPEG", jpegRoundTrip(qrPicture("jpeg", 300)), std::pair{QColor(Qt::white), QColor(Qt::black)}},
+        {"coloured code as JPEG", jpegRoundTrip(colouredCode), std::pair{QColor(250, 240, 120), QColor(20, 40, 160)}},
+        {"grey gradient", gradient, std::nullopt},
+        {"photo-like noise", noise, std::nullopt},
+        {"code with a see-through pixel", halfTransparent, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<QImage> mono = twoColourPicture(c.picture);
+        ASSERT_EQ(mono.has_value(), c.colours.has_value());
+        if (!mono)
+            continue;
+        EXPECT_EQ(mono->format(), QImage::Format_Mono);
+        EXPECT_EQ(mono->size(), c.picture.size());
+        // JPEG blurs colour across module edges, which moves the mean colours a little.
+        EXPECT_TRUE(near(QColor(mono->colorTable().value(0)), c.colours->first, 32));
+        EXPECT_TRUE(near(QColor(mono->colorTable().value(1)), c.colours->second, 32));
+        // The code itself survives the reduction.
+        EXPECT_TRUE(kodrix::decodeQrBytes(mono->convertToFormat(QImage::Format_RGB32)).ok());
+    }
+}
+
+TEST(Render, CodePicturesAreNeverSmoothed) {
+    QImage checker(2, 2, QImage::Format_RGB32);
+    checker.setPixel(0, 0, qRgb(0, 0, 0));
+    checker.setPixel(1, 1, qRgb(0, 0, 0));
+    checker.setPixel(1, 0, qRgb(255, 255, 255));
+    checker.setPixel(0, 1, qRgb(255, 255, 255));
+    StyleBuilder style;
+    const NodePath band = style.band(QStringLiteral("TfrxMasterData"), QStringLiteral("Data"), 0, 100,
+                                     {{"DataSetName", QStringLiteral("D")}});
+    style.object(band, QStringLiteral("TfrxPictureView"), QStringLiteral("Code"), {0, 0, 100, 100},
+                 {{"Description", QStringLiteral("二维码")}});
+    auto data = std::make_shared<TableData>(QStringLiteral("D"), QStringList{}, QList<QStringList>{{}});
+    data->setPictures({checker});
+    const QImage page = renderPageImage(prepareReport(style.document(), data), 0, 96);
+    int grey = 0;
+    for (int y = 2; y < 98; ++y)
+        for (int x = 2; x < 98; ++x) {
+            const int g = qGray(page.pixel(int(L) + 1 + x, int(T) + 1 + y));
+            if (g > 10 && g < 245)
+                ++grey;
+        }
+    // Smoothing would blur the 2 × 2 picture into a gradient over the whole square.
+    EXPECT_LT(grey, 2 * 100 * 2);
+}
+
+TEST(Render, ACodePictureReadsBackAtPrintScales) {
+    struct Case {
+        double side; // picture object side, pixels at 96 dpi
+        double dpi;
+    };
+    const Case cases[] = {{160, 300}, {97, 203}, {120, 600}, {160, 72}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.side) + " px at " + std::to_string(c.dpi) + " dpi");
+        const PreparedReport report = prepareReport(labelSheet(c.side), labelRecords(2, 300));
+        ASSERT_EQ(report.pages.size(), 1u);
+        const QImage page = renderPageImage(report, 0, c.dpi);
+        const QImage code = crop(page, QRectF(L + 20, T + 10, c.side, c.side), c.dpi);
+        const auto bytes = kodrix::decodeQrBytes(code);
+        ASSERT_TRUE(bytes.ok()) << bytes.error().toStdString();
+        EXPECT_EQ(*bytes, QByteArray("KODRIX-0"));
+    }
+}
+
+TEST(Render, AMissingRecordPictureLeavesAnEmptyFrame) {
+    auto data = std::make_shared<TableData>(QStringLiteral("D"), QStringList{QStringLiteral("filename")},
+                                            QList<QStringList>{{QStringLiteral("a")}});
+    const QImage page = renderPageImage(prepareReport(labelSheet(100), data), 0, 96);
+    EXPECT_LT(qGray(page.pixel(int(L + 20), int(T + 60))), 200) << "the frame";
+    EXPECT_EQ(qGray(page.pixel(int(L + 70), int(T + 60))), 255) << "nothing inside";
+}
+
+TEST(Render, StyleFontsMapToInstalledFontsWithChineseGlyphs) {
+    struct Case {
+        const char *family;
+        char32_t character;
+    };
+    const Case cases[] = {
+        {"宋体", U'二'}, {"黑体", U'维'}, {"Arial", U'码'}, {"Arial", U'Ж'}, {"Times New Roman", U'A'},
+        {"No Such Font", U'码'},
+    };
+    for (const Case &c : cases) {
+        FontSetup setup;
+        setup.family = QString::fromUtf8(c.family);
+        const QFontMetricsF metrics(mappedFont(setup, 96));
+        EXPECT_TRUE(metrics.inFontUcs4(c.character)) << c.family << " U+" << std::hex << uint32_t(c.character);
+    }
+}
+
+TEST(Render, EveryCollectedStyleRendersEveryPage) {
+    const QDir corpus(QStringLiteral(KODRIX_REPORT_CORPUS));
+    for (const QString &name : corpus.entryList({QStringLiteral("*.fr3"), QStringLiteral("*.FR3")}, QDir::Files)) {
+        SCOPED_TRACE(name.toStdString());
+        const auto doc = readFr3File(corpus.filePath(name));
+        ASSERT_TRUE(doc.ok());
+        const PreparedReport report = prepareReport(*doc, nullptr);
+        ASSERT_FALSE(report.pages.empty());
+        for (int p = 0; p < static_cast<int>(report.pages.size()); ++p)
+            EXPECT_FALSE(renderPageImage(report, p, 24).isNull());
+    }
+}
+
+TEST(Pdf, ALabelSheetIsSmallAndItsCodesReadBackFromTheFile) {
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftoppm.isEmpty())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    kodrix::test::TempFolder folder;
+    // 20 labels of 40 mm: five rows of three on page 1, the rest on page 2.
+    const double side = 40 * kPixelsPerMm;
+    const PreparedReport report = prepareReport(labelSheet(side), labelRecords(20, 300));
+    ASSERT_EQ(report.pages.size(), 2u);
+    const QString pdf = folder.file(QStringLiteral("标签.pdf"));
+    const auto written = writePdf(report, pdf);
+    ASSERT_TRUE(written.ok()) << written.error().toStdString();
+    EXPECT_FALSE(QFile::exists(pdf + QStringLiteral(".part")));
+    // Code pictures go in as one-bit masks: full colour they take some 30 KB each.
+    EXPECT_LT(QFileInfo(pdf).size(), 150 * 1024);
+
+    const double dpi = 200;
+    QProcess render;
+    render.start(pdftoppm, {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), pdf,
+                            folder.file(QStringLiteral("page"))});
+    ASSERT_TRUE(render.waitForFinished(60000));
+    ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().constData();
+    const QImage page2 = QImage(folder.file(QStringLiteral("page-2.png")));
+    ASSERT_FALSE(page2.isNull());
+    EXPECT_NEAR(page2.width(), 210 / 25.4 * dpi, 2);
+    const QImage page1 = QImage(folder.file(QStringLiteral("page-1.png")));
+    const double columnWidth = 190 * kPixelsPerMm / 3;
+    const double rowHeight = side + 34; // the band stretches to the memo below the picture
+    struct Label {
+        int row, column;
+        QByteArray payload;
+    };
+    for (const Label &l : {Label{0, 0, "KODRIX-0"}, Label{0, 2, "KODRIX-2"}, Label{4, 1, "KODRIX-13"}}) {
+        const QRectF where(L + l.column * columnWidth + 20, T + l.row * rowHeight + 10, side, side);
+        const auto bytes = kodrix::decodeQrBytes(crop(page1, where, dpi));
+        ASSERT_TRUE(bytes.ok()) << l.payload.constData() << ": " << bytes.error().toStdString();
+        EXPECT_EQ(*bytes, l.payload);
+    }
+    const auto last = kodrix::decodeQrBytes(crop(page2, QRectF(L + columnWidth + 20, T + 10, side, side), dpi));
+    ASSERT_TRUE(last.ok());
+    EXPECT_EQ(*last, QByteArray("KODRIX-16"));
+}
+
+TEST(Pdf, AnUnwritableTargetIsReportedAndNothingIsLeft) {
+    const PreparedReport report = prepareReport(labelSheet(100), nullptr);
+    const auto status = writePdf(report, QStringLiteral("/nonexistent-folder/x.pdf"));
+    ASSERT_FALSE(status.ok());
+    EXPECT_TRUE(status.error().contains(QStringLiteral("/nonexistent-folder/x.pdf")));
+}
