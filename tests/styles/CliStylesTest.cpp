@@ -188,3 +188,37 @@ TEST_F(CliStyles, ToolFollowsCommandLineConventions) {
     EXPECT_TRUE(unknown.err.startsWith(QStringLiteral("未知命令：printall\n"))) << unknown.err.toStdString();
     EXPECT_TRUE(unknown.out.isEmpty());
 }
+
+TEST_F(CliStyles, ColouredCodesKeepTheirColoursOnTheSheet) {
+    program.write(QStringLiteral("codes.txt"), QByteArray("红色二维码\nhttps://example.com/red"));
+    ok({QStringLiteral("import"), program.file(QStringLiteral("codes.txt"))});
+    ok({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("codecolor"), QStringLiteral("200000000")});
+    ok({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("backcolor"), QStringLiteral("255255180")});
+    ok({QStringLiteral("generate")});
+    ok({QStringLiteral("styles"), QStringLiteral("add"), QStringLiteral("标签"), kLabelType});
+    const QString pdf = program.file(QStringLiteral("sheet.pdf"));
+    ok({QStringLiteral("sheet"), QStringLiteral("--style"), QStringLiteral("标签"), QStringLiteral("--pdf"), pdf});
+
+    constexpr int dpi = 150;
+    const QList<QImage> printed = pages(pdf, dpi);
+    ASSERT_EQ(printed.size(), 1);
+    for (int index = 0; index < 2; ++index) {
+        SCOPED_TRACE(index);
+        const QImage code = labelCode(printed[0], index, dpi).convertToFormat(QImage::Format_RGB32);
+        // The middle of the code: its modules and its ground, no paper around them.
+        const QImage inner = code.copy(code.rect().adjusted(code.width() / 4, code.height() / 4, -code.width() / 4, -code.height() / 4));
+        QRgb darkest = qRgb(255, 255, 255), lightest = qRgb(0, 0, 0);
+        for (int y = 0; y < inner.height(); ++y)
+            for (int x = 0; x < inner.width(); ++x) {
+                const QRgb p = inner.pixel(x, y);
+                if (qGray(p) < qGray(darkest))
+                    darkest = p;
+                if (qGray(p) > qGray(lightest))
+                    lightest = p;
+            }
+        EXPECT_NEAR(qRed(darkest), 200, 24);
+        EXPECT_LT(qGreen(darkest), 40);
+        EXPECT_NEAR(qBlue(lightest), 180, 24);
+        EXPECT_TRUE(decodeQrBytes(code).ok());
+    }
+}
