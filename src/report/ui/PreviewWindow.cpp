@@ -120,14 +120,28 @@ void PreviewWindow::buildWindow() {
 }
 
 void PreviewWindow::start(Preparer preparer) {
-    // The result travels through a shared slot, so the worker never touches the window: when
-    // the window is closed before the pages are ready, the worker ends on its own.
     auto result = std::make_shared<std::shared_ptr<const PreparedReport>>();
-    QThread *worker = QThread::create([preparer = std::move(preparer), result] {
+    runBusy(t::kPreparing, [preparer = std::move(preparer), result] {
         *result = std::make_shared<const PreparedReport>(preparer());
-    });
+    }, [this, result] { onPrepared(*result); });
+}
+
+void PreviewWindow::runBusy(const QString &label, std::function<void()> work, std::function<void()> done) {
+    // The worker shares nothing with the window but what `work` holds, so when the window is
+    // closed first the worker ends on its own. The pages stay hidden meanwhile, so the worker
+    // is the only one asking the data for pictures.
+    busy_ = true;
+    preparingLabel_->setText(label);
+    stack_->setCurrentIndex(0);
+    refreshControls();
+    QThread *worker = QThread::create(std::move(work));
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    connect(worker, &QThread::finished, this, [this, result] { onPrepared(*result); });
+    connect(worker, &QThread::finished, this, [this, done = std::move(done)] {
+        busy_ = false;
+        stack_->setCurrentWidget(scroll_);
+        done();
+        refreshControls();
+    });
     worker->start();
 }
 
@@ -140,8 +154,6 @@ void PreviewWindow::onPrepared(std::shared_ptr<const PreparedReport> report) {
         printLayout_ = QPageLayout(QPageSize(paper, QPageSize::Millimeter),
                                    first.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
     }
-    stack_->setCurrentWidget(scroll_);
-    refreshControls();
     emit prepared();
 }
 
@@ -184,8 +196,8 @@ void PreviewWindow::applyZoomChoice(int index) {
 void PreviewWindow::refreshControls() {
     const int pages = pageCount();
     for (QPushButton *b : needPages_)
-        b->setEnabled(pages > 0);
-    pageBox_->setEnabled(pages > 0);
+        b->setEnabled(pages > 0 && !busy_);
+    pageBox_->setEnabled(pages > 0 && !busy_);
     const QSignalBlocker block(pageBox_);
     pageBox_->setMaximum(std::max(pages, 1));
     pageBox_->setValue(currentPage() + 1);
@@ -193,17 +205,22 @@ void PreviewWindow::refreshControls() {
 }
 
 void PreviewWindow::printPages() {
-    if (pageCount() == 0)
+    if (pageCount() == 0 || busy_)
         return;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(printLayout_);
-    printer.setFromTo(1, pageCount());
-    QPrintDialog dialog(&printer, this);
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    printer->setPageLayout(printLayout_);
+    printer->setFromTo(1, pageCount());
+    QPrintDialog dialog(printer.get(), this);
     dialog.setMinMax(1, pageCount());
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (Status printed = printReport(printer, *report_, userPageLayout_); !printed)
-        QMessageBox::warning(this, windowTitle(), printed.error());
+    auto status = std::make_shared<Status>();
+    runBusy(t::kPrinting, [printer, report = report_, keep = userPageLayout_, status] {
+        *status = printReport(*printer, *report, keep);
+    }, [this, status] {
+        if (!status->ok())
+            QMessageBox::warning(this, windowTitle(), status->error());
+    });
 }
 
 void PreviewWindow::pageSetup() {
@@ -217,17 +234,28 @@ void PreviewWindow::pageSetup() {
 }
 
 void PreviewWindow::exportPdf() {
-    if (pageCount() == 0)
+    if (pageCount() == 0 || busy_)
         return;
     QString file = QFileDialog::getSaveFileName(this, t::kExportPdf, windowTitle() + QStringLiteral(".pdf"), t::kPdfFilter);
     if (file.isEmpty())
         return;
     if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         file += QStringLiteral(".pdf");
+    exportPdfTo(file);
+}
+
+void PreviewWindow::exportPdfTo(const QString &file) {
+    if (pageCount() == 0 || busy_)
+        return;
     PdfOptions options;
     options.title = windowTitle();
-    if (Status written = writePdf(*report_, file, options); !written)
-        QMessageBox::warning(this, windowTitle(), written.error());
+    auto status = std::make_shared<Status>();
+    runBusy(t::kExporting, [report = report_, file, options, status] { *status = writePdf(*report, file, options); },
+            [this, status] {
+                if (!status->ok())
+                    QMessageBox::warning(this, windowTitle(), status->error());
+                emit exported(*status);
+            });
 }
 
 } // namespace kodrix::report

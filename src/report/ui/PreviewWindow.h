@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Result.h"
 #include "report/Layout.h"
 
 #include <QDialog>
@@ -22,7 +23,8 @@ class PageView;
 
 // The modal preview: pages laid out by a preparer that runs on a worker thread (the window
 // stays responsive and shows its progress meanwhile), zoom, page navigation, printing through
-// the system's print dialog, page setup and export to PDF.
+// the system's print dialog, page setup and export to PDF; printing and export run on a
+// worker too.
 class PreviewWindow final : public QDialog {
     Q_OBJECT
 public:
@@ -34,6 +36,8 @@ public:
     static void showModal(const QString &title, Preparer preparer, QWidget *parent = nullptr);
 
     bool isPreparing() const { return !report_; }
+    // Preparing, printing or exporting: the pages are hidden until the worker is done.
+    bool isBusy() const { return busy_; }
     int pageCount() const;
     int currentPage() const; // 0-based
     double zoom() const;
@@ -46,17 +50,21 @@ public:
 public slots:
     void printPages();
     void pageSetup();
-    void exportPdf();
+    void exportPdf(); // asks for the file
+    void exportPdfTo(const QString &file);
     void zoomIn();
     void zoomOut();
 
 signals:
     // The pages are ready (also when there are none).
     void prepared();
+    // An export has ended, with its outcome.
+    void exported(const kodrix::Status &outcome);
 
 private:
     void buildWindow();
     void start(Preparer preparer);
+    void runBusy(const QString &label, std::function<void()> work, std::function<void()> done);
     void onPrepared(std::shared_ptr<const PreparedReport> report);
     void applyZoomChoice(int index);
     void refreshControls();
@@ -64,6 +72,7 @@ private:
     std::shared_ptr<const PreparedReport> report_;
     QPageLayout printLayout_;
     bool userPageLayout_ = false;
+    bool busy_ = false;
 
     QStackedWidget *stack_ = nullptr;
     QProgressBar *progress_ = nullptr;

@@ -3,7 +3,6 @@
 #include "report/Renderer.h"
 #include "report/ui/PreviewTexts.h"
 
-#include <QCoreApplication>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
@@ -48,7 +47,6 @@ Status printReport(QPrinter &printer, const PreparedReport &report, bool keepPri
                 return Status::failure(preview_text::kPrintFailed);
         }
         paintPage(painter, report, index, options);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     return painter.end() ? Status() : Status::failure(preview_text::kPrintFailed);
 }

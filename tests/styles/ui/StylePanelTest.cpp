@@ -12,6 +12,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -192,4 +193,20 @@ TEST(PreviewWindow, PreparesAwayFromTheWindowThenPages) {
     window.zoomIn();
     EXPECT_GT(window.zoom(), zoom);
     EXPECT_EQ(window.printLayout().pageSize().size(QPageSize::Millimeter).toSize(), QSize(210, 297));
+
+    // The export runs on a worker too; the pages come back when it is done.
+    TempFolder folder;
+    const QString pdf = folder.file(QStringLiteral("样张.pdf"));
+    bool exported = false;
+    QObject::connect(&window, &report::PreviewWindow::exported, &loop, [&](const Status &outcome) {
+        exported = outcome.ok();
+        loop.quit();
+    });
+    window.exportPdfTo(pdf);
+    EXPECT_TRUE(window.isBusy());
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_TRUE(exported);
+    EXPECT_FALSE(window.isBusy());
+    EXPECT_TRUE(QFileInfo(pdf).size() > 0);
 }
