@@ -4,6 +4,8 @@
 #include "styles/StyleRegistry.h"
 #include "styles/StyleTypes.h"
 
+#include <QHash>
+
 namespace kodrix::cli {
 
 namespace {
@@ -40,12 +42,13 @@ int usageError() {
 } // namespace
 
 int runStyles(CliContext &context, const QStringList &arguments) {
+    // Each action and the number of arguments it takes, its own name included.
+    static const QHash<QString, int> kArity = {
+        {QString(), 0}, {QStringLiteral("add"), 3}, {QStringLiteral("rename"), 3},
+        {QStringLiteral("delete"), 2}, {QStringLiteral("preview"), 4},
+    };
     const QString action = arguments.value(0);
-    const qsizetype expected = action.isEmpty() ? 0 : action == u"add" || action == u"rename" ? 3
-                               : action == u"delete"                                       ? 2
-                               : action == u"preview"                                      ? 4
-                                                                                           : -1;
-    if (expected != arguments.size() || (action == u"preview" && arguments[2] != u"--pdf"))
+    if (kArity.value(action, -1) != arguments.size() || (action == u"preview" && arguments[2] != u"--pdf"))
         return usageError();
     if (!context.openWorkspace())
         return 1;

@@ -50,21 +50,27 @@ report::LayoutOptions layoutNow() {
 
 } // namespace
 
+report::PreparedReport prepareSheet(const BoundSheet &sheet) {
+    return report::prepareReport(sheet.document, sheet.data, layoutNow());
+}
+
+report::PreparedReport prepareBareStyle(const report::Document &document) {
+    return report::prepareReport(document, nullptr, layoutNow());
+}
+
 Status writeSheetPdf(const ProgramFolder &folder, const SheetRequest &request, const RecordSet &records,
                      const QString &pdfFile) {
     auto sheet = loadSheet(folder, request, records);
     if (!sheet)
         return Status::failure(sheet.error());
-    const report::PreparedReport prepared = report::prepareReport(sheet->document, sheet->data, layoutNow());
-    return report::writePdf(prepared, pdfFile, {request.styleName});
+    return report::writePdf(prepareSheet(*sheet), pdfFile, {request.styleName});
 }
 
 Status writeBareStylePdf(const ProgramFolder &folder, const QString &styleName, const QString &pdfFile) {
     auto document = loadBareStyle(folder, styleName);
     if (!document)
         return Status::failure(document.error());
-    const report::PreparedReport prepared = report::prepareReport(*document, nullptr, layoutNow());
-    return report::writePdf(prepared, pdfFile, {styleName});
+    return report::writePdf(prepareBareStyle(*document), pdfFile, {styleName});
 }
 
 } // namespace kodrix

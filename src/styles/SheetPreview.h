@@ -35,6 +35,10 @@ Result<BoundSheet> loadSheet(const ProgramFolder &folder, const SheetRequest &re
 // gives the message naming the style.
 Result<report::Document> loadBareStyle(const ProgramFolder &folder, const QString &styleName);
 
+// The pages of a bound sheet, and of a bare style; [Date] and [Time] print the moment of the call.
+report::PreparedReport prepareSheet(const BoundSheet &sheet);
+report::PreparedReport prepareBareStyle(const report::Document &document);
+
 // "预览出错！" with the reason on a second line.
 QString previewFailedMessage(const QString &reason);
 

@@ -7,7 +7,6 @@
 #include "styles/StyleTypes.h"
 #include "styles/ui/StyleBoxes.h"
 
-#include <QDateTime>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -35,12 +34,6 @@ void messageBox(QWidget *parent, const QString &text) {
 bool questionBox(QWidget *parent, const QString &text, const QString &caption) {
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Ok | QMessageBox::Cancel, parent);
     return box.exec() == QMessageBox::Ok;
-}
-
-report::LayoutOptions layoutNow() {
-    report::LayoutOptions options;
-    options.now = QDateTime::currentDateTime();
-    return options;
 }
 
 } // namespace
@@ -197,7 +190,7 @@ void StylePanel::previewStyle() {
         notify(document.error());
         return;
     }
-    preview(name, [document = std::move(document).value()] { return report::prepareReport(document, nullptr, layoutNow()); });
+    preview(name, [document = std::move(document).value()] { return prepareBareStyle(document); });
 }
 
 void StylePanel::previewSheet() {
@@ -209,9 +202,7 @@ void StylePanel::previewSheet() {
         notify(sheet.error());
         return;
     }
-    preview(request.styleName, [document = std::move(sheet->document), data = sheet->data] {
-        return report::prepareReport(document, data, layoutNow());
-    });
+    preview(request.styleName, [sheet = std::move(sheet).value()] { return prepareSheet(sheet); });
 }
 
 } // namespace kodrix

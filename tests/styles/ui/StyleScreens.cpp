@@ -10,7 +10,6 @@
 #include "styles/ui/StylePanel.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QEventLoop>
 #include <QTableView>
 #include <QTimer>
@@ -74,11 +73,7 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "%s\n", sheet.error().toUtf8().constData());
         return 1;
     }
-    report::PreviewWindow preview(args[3], [sheet = std::move(sheet).value()] {
-        report::LayoutOptions options;
-        options.now = QDateTime::currentDateTime();
-        return report::prepareReport(sheet.document, sheet.data, options);
-    });
+    report::PreviewWindow preview(args[3], [sheet = std::move(sheet).value()] { return prepareSheet(sheet); });
     preview.resize(1000, 820);
     preview.show();
     QEventLoop loop;
