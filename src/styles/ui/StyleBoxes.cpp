@@ -21,11 +21,10 @@ namespace t = style_text;
 namespace {
 
 // OK and Cancel under a form; OK emits `confirmed` (the box stays open until the command
-// succeeds), Cancel hides the box.
-template <typename Box> QFormLayout *boxLayout(Box *box, const QString &caption) {
-    box->setWindowTitle(caption);
-    box->setModal(false);
+// succeeds), Cancel emits `cancelled`.
+template <typename Box> QFormLayout *boxLayout(Box *box) {
     auto *outer = new QVBoxLayout(box);
+    outer->setContentsMargins(8, 4, 8, 4);
     auto *form = new QFormLayout;
     outer->addLayout(form);
     auto *buttons = new QDialogButtonBox(box);
@@ -33,15 +32,14 @@ template <typename Box> QFormLayout *boxLayout(Box *box, const QString &caption)
     QPushButton *cancel = buttons->addButton(t::kCancel, QDialogButtonBox::RejectRole);
     outer->addWidget(buttons);
     QObject::connect(ok, &QPushButton::clicked, box, &Box::confirmed);
-    QObject::connect(cancel, &QPushButton::clicked, box, &QDialog::hide);
+    QObject::connect(cancel, &QPushButton::clicked, box, &Box::cancelled);
     return form;
 }
 
 } // namespace
 
-AddStyleBox::AddStyleBox(QWidget *parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("sryswjxxGroupBox"));
-    QFormLayout *form = boxLayout(this, t::kAddCaption);
+AddStyleBox::AddStyleBox(QWidget *parent) : QWidget(parent) {
+    QFormLayout *form = boxLayout(this);
     name_ = new QLineEdit(this);
     name_->setObjectName(QStringLiteral("Edit1"));
     type_ = new QComboBox(this);
@@ -50,28 +48,23 @@ AddStyleBox::AddStyleBox(QWidget *parent) : QDialog(parent) {
     type_->setCurrentIndex(0);
     form->addRow(t::kAddNameLabel, name_);
     form->addRow(t::kAddTypeLabel, type_);
-    name_->setMinimumWidth(260);
 }
 
 QString AddStyleBox::name() const { return name_->text(); }
 QString AddStyleBox::type() const { return type_->currentText(); }
 
-RenameStyleBox::RenameStyleBox(QWidget *parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("xgyswjxxGroupBox"));
-    QFormLayout *form = boxLayout(this, t::kRenameCaption);
+RenameStyleBox::RenameStyleBox(QWidget *parent) : QWidget(parent) {
+    QFormLayout *form = boxLayout(this);
     name_ = new QLineEdit(this);
     name_->setObjectName(QStringLiteral("Edit4"));
-    name_->setMinimumWidth(260);
     form->addRow(t::kRenameLabel, name_);
 }
 
 QString RenameStyleBox::newName() const { return name_->text(); }
 
-LocateStyleBox::LocateStyleBox(QWidget *parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("yswjcxGroupBox"));
-    setWindowTitle(t::kLocateCaption);
-    setModal(false);
+LocateStyleBox::LocateStyleBox(QWidget *parent) : QWidget(parent) {
     auto *form = new QFormLayout(this);
+    form->setContentsMargins(8, 4, 8, 4);
     name_ = new QLineEdit(this);
     name_->setObjectName(QStringLiteral("nameEdt"));
     name_->installEventFilter(this);
@@ -95,7 +88,7 @@ LocateStyleBox::LocateStyleBox(QWidget *parent) : QDialog(parent) {
 bool LocateStyleBox::eventFilter(QObject *watched, QEvent *event) {
     if (watched == name_ && event->type() == QEvent::KeyRelease)
         emit nameKeyReleased(name_->text());
-    return QDialog::eventFilter(watched, event);
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace kodrix

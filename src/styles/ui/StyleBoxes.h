@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include <QWidget>
 
 class QComboBox;
 class QDateEdit;
@@ -9,11 +9,12 @@ class QTimeEdit;
 
 namespace kodrix {
 
-// The three small boxes of the style list. Each keeps what was typed last time; the panel
-// shows and hides them and acts on their signals.
+// The contents of the three small boxes of the style list. Each keeps what was typed last
+// time. The panel puts each into a host window (its own small window, or a floating panel of
+// the main window), shows and hides the host and acts on the box's signals.
 
 // "输入样式文件信息": a name and one of the template types.
-class AddStyleBox final : public QDialog {
+class AddStyleBox final : public QWidget {
     Q_OBJECT
 public:
     explicit AddStyleBox(QWidget *parent);
@@ -24,6 +25,7 @@ public:
 
 signals:
     void confirmed();
+    void cancelled();
 
 private:
     QLineEdit *name_;
@@ -31,7 +33,7 @@ private:
 };
 
 // "修改样式文件信息": the new name.
-class RenameStyleBox final : public QDialog {
+class RenameStyleBox final : public QWidget {
     Q_OBJECT
 public:
     explicit RenameStyleBox(QWidget *parent);
@@ -40,6 +42,7 @@ public:
 
 signals:
     void confirmed();
+    void cancelled();
 
 private:
     QLineEdit *name_;
@@ -47,7 +50,7 @@ private:
 
 // "样式文件查询": a name prefix, a date, and a time of that date; every change asks the
 // list to move to the first match.
-class LocateStyleBox final : public QDialog {
+class LocateStyleBox final : public QWidget {
     Q_OBJECT
 public:
     explicit LocateStyleBox(QWidget *parent);

@@ -7,6 +7,7 @@
 #include "styles/StyleTypes.h"
 #include "styles/ui/StyleBoxes.h"
 
+#include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -29,6 +30,18 @@ void messageBox(QWidget *parent, const QString &text) {
     }
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("提示"), text, QMessageBox::Ok, parent);
     box.exec();
+}
+
+// A box's own small window, until the main window gives it a place.
+QWidget *ownWindow(QWidget *box, const QString &objectName, const QString &caption, QWidget *parent) {
+    auto *window = new QDialog(parent);
+    window->setObjectName(objectName);
+    window->setWindowTitle(caption);
+    window->setModal(false);
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(box);
+    return window;
 }
 
 bool questionBox(QWidget *parent, const QString &text, const QString &caption) {
@@ -62,8 +75,13 @@ StylePanel::StylePanel(ProgramFolder folder, const Settings &settings, QWidget *
     addBox_ = new AddStyleBox(this);
     renameBox_ = new RenameStyleBox(this);
     locateBox_ = new LocateStyleBox(this);
+    addHost_ = ownWindow(addBox_, QStringLiteral("sryswjxxGroupBox"), t::kAddCaption, this);
+    renameHost_ = ownWindow(renameBox_, QStringLiteral("xgyswjxxGroupBox"), t::kRenameCaption, this);
+    locateHost_ = ownWindow(locateBox_, QStringLiteral("yswjcxGroupBox"), t::kLocateCaption, this);
     connect(addBox_, &AddStyleBox::confirmed, this, &StylePanel::confirmAdd);
+    connect(addBox_, &AddStyleBox::cancelled, this, [this] { addHost_->hide(); });
     connect(renameBox_, &RenameStyleBox::confirmed, this, &StylePanel::confirmRename);
+    connect(renameBox_, &RenameStyleBox::cancelled, this, [this] { renameHost_->hide(); });
     connect(locateBox_, &LocateStyleBox::nameKeyReleased, this,
             [this](const QString &key) { locate(int(StyleColumn::Name), key); });
     connect(locateBox_, &LocateStyleBox::dateChosen, this,
@@ -73,6 +91,28 @@ StylePanel::StylePanel(ProgramFolder folder, const Settings &settings, QWidget *
 }
 
 StylePanel::~StylePanel() = default;
+
+void StylePanel::hostBoxes(QWidget *addHost, QWidget *renameHost, QWidget *locateHost,
+                           const std::function<QRect(QWidget *host)> &area) {
+    auto move = [&](QWidget *box, QWidget *&current, QWidget *host) {
+        if (!host)
+            return;
+        QWidget *own = current;
+        box->setParent(host);
+        box->setGeometry(area(host));
+        box->show();
+        current = host;
+        own->deleteLater();
+    };
+    move(addBox_, addHost_, addHost);
+    move(renameBox_, renameHost_, renameHost);
+    move(locateBox_, locateHost_, locateHost);
+}
+
+void StylePanel::showHost(QWidget *host) {
+    host->show();
+    host->raise();
+}
 
 void StylePanel::setDatabase(Database *database, const RecordSet *records) {
     database_ = database;
@@ -111,10 +151,7 @@ QString StylePanel::selectedName() const {
     return row >= 0 && row < model_.rows().size() ? model_.rows()[row].name : QString();
 }
 
-void StylePanel::addStyle() {
-    addBox_->show();
-    addBox_->raise();
-}
+void StylePanel::addStyle() { showHost(addHost_); }
 
 void StylePanel::confirmAdd() {
     auto registry = this->registry();
@@ -129,7 +166,7 @@ void StylePanel::confirmAdd() {
     // The new style opens in the designer; its row keeps the time it was added.
     if (designer)
         designer(*added);
-    addBox_->hide();
+    addHost_->hide();
 }
 
 void StylePanel::designStyle() {
@@ -157,15 +194,9 @@ void StylePanel::deleteStyle() {
     reload();
 }
 
-void StylePanel::queryStyles() {
-    locateBox_->show();
-    locateBox_->raise();
-}
+void StylePanel::queryStyles() { showHost(locateHost_); }
 
-void StylePanel::renameStyle() {
-    renameBox_->show();
-    renameBox_->raise();
-}
+void StylePanel::renameStyle() { showHost(renameHost_); }
 
 void StylePanel::confirmRename() {
     auto registry = this->registry();
@@ -176,7 +207,7 @@ void StylePanel::confirmRename() {
         return;
     }
     reload();
-    renameBox_->hide();
+    renameHost_->hide();
 }
 
 void StylePanel::locate(int column, const QString &key) {

@@ -37,6 +37,12 @@ public:
     int currentRow() const;
     void setCurrentRow(int row);
 
+    // Puts the boxes into hosts of the main window (its floating panels): each box fills
+    // `area(host)`, and showing a box shows its host. Until then each box has a small window
+    // of its own.
+    void hostBoxes(QWidget *addHost, QWidget *renameHost, QWidget *locateHost,
+                   const std::function<QRect(QWidget *host)> &area);
+
     QTableView *grid() const { return grid_; }
     AddStyleBox *addBox() const { return addBox_; }
     RenameStyleBox *renameBox() const { return renameBox_; }
@@ -65,6 +71,7 @@ private:
     void confirmAdd();
     void confirmRename();
     void locate(int column, const QString &key);
+    static void showHost(QWidget *host);
     std::unique_ptr<StyleRegistry> registry() const;
 
     ProgramFolder folder_;
@@ -76,6 +83,9 @@ private:
     AddStyleBox *addBox_;
     RenameStyleBox *renameBox_;
     LocateStyleBox *locateBox_;
+    QWidget *addHost_;
+    QWidget *renameHost_;
+    QWidget *locateHost_;
 };
 
 } // namespace kodrix

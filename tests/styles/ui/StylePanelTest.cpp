@@ -14,6 +14,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -108,6 +109,32 @@ TEST_F(StylePanelTest, AddRenameDeleteThroughTheBoxes) {
     EXPECT_EQ(messages.size(), 3);
 }
 
+TEST_F(StylePanelTest, BoxesLiveInTheHostsTheWindowGivesThem) {
+    QWidget window;
+    QWidget *hosts[3];
+    for (QWidget *&host : hosts) {
+        host = new QWidget(&window);
+        host->hide();
+    }
+    panel.hostBoxes(hosts[0], hosts[1], hosts[2], [](QWidget *) { return QRect(0, 24, 360, 100); });
+    window.show();
+    EXPECT_EQ(panel.addBox()->parentWidget(), hosts[0]);
+    EXPECT_EQ(panel.locateBox()->geometry(), QRect(0, 24, 360, 100));
+
+    panel.addStyle();
+    EXPECT_TRUE(hosts[0]->isVisible());
+    addThroughBox(QStringLiteral("样张"));
+    EXPECT_FALSE(hosts[0]->isVisible());
+    EXPECT_EQ(names(), QStringList{QStringLiteral("样张")});
+
+    panel.renameStyle();
+    EXPECT_TRUE(hosts[1]->isVisible());
+    QTest::mouseClick(panel.renameBox()->findChildren<QPushButton *>().last(), Qt::LeftButton); // 取消
+    EXPECT_FALSE(hosts[1]->isVisible());
+    panel.queryStyles();
+    EXPECT_TRUE(hosts[2]->isVisible());
+}
+
 TEST_F(StylePanelTest, LocateBoxMovesTheSelection) {
     StyleRegistry registry(store.db(), ProgramFolder(store.folder().path()));
     const QDateTime day(QDate(2026, 5, 1), QTime(9, 0));
@@ -135,7 +162,7 @@ TEST_F(StylePanelTest, PreviewsCheckBeforeTheyOpen) {
     messages.clear();
 
     addThroughBox(QStringLiteral("样张"));
-    panel.addBox()->hide();
+    panel.addBox()->window()->hide();
     panel.previewSheet();
     EXPECT_EQ(messages, QStringList{style_text::kNotGenerated});
     EXPECT_TRUE(previewed.isEmpty());

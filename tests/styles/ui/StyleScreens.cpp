@@ -62,11 +62,11 @@ int main(int argc, char **argv) {
     bool ok = save(panel, out + QStringLiteral("style-list.png"));
 
     panel.addStyle();
-    ok = save(*panel.addBox(), out + QStringLiteral("style-add-box.png")) && ok;
-    panel.addBox()->hide();
+    ok = save(*panel.addBox()->window(), out + QStringLiteral("style-add-box.png")) && ok;
+    panel.addBox()->window()->hide();
     panel.queryStyles();
-    ok = save(*panel.locateBox(), out + QStringLiteral("style-locate-box.png")) && ok;
-    panel.locateBox()->hide();
+    ok = save(*panel.locateBox()->window(), out + QStringLiteral("style-locate-box.png")) && ok;
+    panel.locateBox()->window()->hide();
 
     auto sheet = loadSheet(folder, {args[3], settings.savepath, settings.picturetype}, records);
     if (!sheet) {
