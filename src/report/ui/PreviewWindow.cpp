@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QThread>
@@ -112,6 +113,19 @@ void PreviewWindow::buildWindow() {
     layout->addLayout(bar);
     layout->addWidget(stack_, 1);
     resize(1000, 760);
+
+    // The keys a reader of pages expects.
+    const std::pair<QKeySequence, std::function<void()>> keys[] = {
+        {QKeySequence(Qt::Key_PageDown), [this] { setCurrentPage(currentPage() + 1); }},
+        {QKeySequence(Qt::Key_PageUp), [this] { setCurrentPage(currentPage() - 1); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { setCurrentPage(0); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_End), [this] { setCurrentPage(pageCount() - 1); }},
+        {QKeySequence::ZoomIn, [this] { zoomIn(); }},
+        {QKeySequence::ZoomOut, [this] { zoomOut(); }},
+        {QKeySequence::Print, [this] { printPages(); }},
+    };
+    for (const auto &[sequence, action] : keys)
+        connect(new QShortcut(sequence, this), &QShortcut::activated, this, action);
 
     zoomBox_->setCurrentIndex(kZoomFactors.indexOf(1.0));
     connect(zoomBox_, &QComboBox::activated, this, &PreviewWindow::applyZoomChoice);

@@ -216,6 +216,13 @@ TEST(PreviewWindow, PreparesAwayFromTheWindowThenPages) {
     EXPECT_EQ(window.currentPage(), 2);
     window.setCurrentPage(-1);
     EXPECT_EQ(window.currentPage(), 0);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_PageDown);
+    EXPECT_EQ(window.currentPage(), 1);
+    QTest::keyClick(&window, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(window.currentPage(), 2);
     const double zoom = window.zoom();
     window.zoomIn();
     EXPECT_GT(window.zoom(), zoom);
