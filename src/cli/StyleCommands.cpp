@@ -68,7 +68,10 @@ int runStyles(CliContext &context, const QStringList &arguments) {
         return report(registry.rename(arguments[1], arguments[2]));
     if (action == u"delete")
         return report(registry.remove(arguments[1]));
-    return report(previewStyleToPdf(context, arguments[1], arguments[3]));
+    if (const int failed = report(previewStyleToPdf(context, arguments[1], arguments[3])))
+        return failed;
+    printLine(arguments[3]);
+    return 0;
 }
 
 } // namespace kodrix::cli
