@@ -3,21 +3,13 @@
 #include <QString>
 
 // Every text of the print styles that the user sees: the style list and its boxes, the
-// registry's messages and the sheet preview's messages.
+// registry's messages and the sheet preview's messages. The commands' hints are the main
+// window's.
 namespace kodrix::style_text {
 
 // Style list
 inline const QString kNameTitle = QStringLiteral("样式名称");
 inline const QString kTimeTitle = QStringLiteral("最后修改时间");
-
-// Commands (hints of the main window's hot areas)
-inline const QString kAddHint = QStringLiteral("增加样式");
-inline const QString kDesignHint = QStringLiteral("修改样式");
-inline const QString kDeleteHint = QStringLiteral("删除样式");
-inline const QString kLocateHint = QStringLiteral("查询样式");
-inline const QString kRenameHint = QStringLiteral("重命名样式");
-inline const QString kPreviewHint = QStringLiteral("预览样式");
-inline const QString kSheetHint = QStringLiteral("预览生成的二维码，预览前请先选中一个样式");
 
 // Add box
 inline const QString kAddCaption = QStringLiteral("输入样式文件信息");
