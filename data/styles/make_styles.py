@@ -153,7 +153,7 @@ FIELD_HEIGHT = 6.5
 LABEL_WIDTH = 24
 
 
-def row_style(title, fields, code_size=39, field_columns=1, wrap_last=False):
+def row_style(title, fields, code_size=39, field_columns=1, wrap_last=False, label_width=LABEL_WIDTH, value_size=-13):
     """One framed block: the code on the left, a title and the fields (label, value) right."""
     page = Page()
     rows_per_column = -(-len(fields) // field_columns)
@@ -171,9 +171,9 @@ def row_style(title, fields, code_size=39, field_columns=1, wrap_last=False):
         y = 12 + row * FIELD_HEIGHT
         last = wrap_last and index == len(fields) - 1
         value_height = FIELD_HEIGHT + (12 if last else 0)
-        page.memo(x, y, LABEL_WIDTH, FIELD_HEIGHT, label + "：", valign="vaTop" if last else "vaCenter")
-        page.memo(x + LABEL_WIDTH, y, column_width - LABEL_WIDTH - 2, value_height, description,
-                  description=description, wrap=last, valign="vaTop" if last else "vaCenter")
+        page.memo(x, y, label_width, FIELD_HEIGHT, label + "：", valign="vaTop" if last else "vaCenter")
+        page.memo(x + label_width, y, column_width - label_width - 1, value_height, description,
+                  description=description, size=value_size, wrap=last, valign="vaTop" if last else "vaCenter")
     return report(page, (10, 10, 10, 10))
 
 
@@ -200,7 +200,7 @@ STYLES = {
         ("姓名", "姓名"), ("昵称", "昵称"), ("公司", "公司"), ("职位", "职位"), ("工作电话", "工作电话"),
         ("家庭电话", "家庭电话"), ("手机", "手机"), ("工作传真", "工作传真"), ("家庭传真", "家庭传真"),
         ("单位地址", "单位地址"), ("家庭地址", "家庭地址"), ("QQ", "QQ"), ("邮箱", "邮箱"),
-        ("个人主页", "个人主页")], code_size=50, field_columns=2),
+        ("个人主页", "个人主页")], code_size=50, field_columns=2, label_width=19, value_size=-12),
     "电话样式": lambda: row_style("电话", [("电话", "电话")]),
     "网址样式": lambda: row_style("网址", [("网址", "网址")]),
     "邮箱样式": lambda: row_style("邮箱", [("邮箱", "邮箱")]),
