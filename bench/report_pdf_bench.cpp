@@ -28,7 +28,8 @@ namespace {
 double cpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 long peakKilobytes() {
@@ -38,18 +39,20 @@ long peakKilobytes() {
 }
 
 class FolderRecords final : public DataSource {
-public:
+  public:
     FolderRecords(QString folder, int records) : folder_(std::move(folder)), records_(records) {}
     std::optional<int> rowCount(const QString &) const override { return records_; }
     std::optional<QString> value(const QString &, const QString &, int row) const override {
         return QStringLiteral("标签%1").arg(row + 1, 4, 10, QLatin1Char('0'));
     }
-    bool suppliesPicture(const PictureRequest &r) const override { return r.description == QStringLiteral("二维码"); }
+    bool suppliesPicture(const PictureRequest &r) const override {
+        return r.description == QStringLiteral("二维码");
+    }
     QImage picture(const PictureRequest &r) const override {
         return QImage(folder_ + QStringLiteral("/%1.JPG").arg(r.row + 1));
     }
 
-private:
+  private:
     QString folder_;
     int records_;
 };
@@ -61,7 +64,8 @@ Document labelStyle() {
     for (const char *m : {"LeftMargin", "RightMargin", "TopMargin", "BottomMargin"})
         page.setAttribute(QString::fromLatin1(m), QStringLiteral("10"));
     doc.root().appendChild(page);
-    const NodePath band = *doc.createBand({0}, QStringLiteral("TfrxMasterData"), QStringLiteral("MasterData1"), 0, 200);
+    const NodePath band =
+        *doc.createBand({0}, QStringLiteral("TfrxMasterData"), QStringLiteral("MasterData1"), 0, 200);
     Node *b = doc.at(band);
     b->setAttribute(QStringLiteral("Columns"), QStringLiteral("3"));
     b->setAttribute(QStringLiteral("DataSetName"), QStringLiteral("frxDBDataset2"));
@@ -107,7 +111,8 @@ int main(int argc, char **argv) {
     const Document doc = labelStyle();
     LayoutOptions options;
     options.now = QDateTime(QDate(2026, 1, 1), QTime(12, 0));
-    const PreparedReport report = prepareReport(doc, std::make_shared<FolderRecords>(dir.path(), records), options);
+    const PreparedReport report =
+        prepareReport(doc, std::make_shared<FolderRecords>(dir.path(), records), options);
     const qint64 layoutMs = timer.elapsed();
     const QString pdf = keep.isEmpty() ? dir.filePath(QStringLiteral("labels.pdf")) : keep;
     const auto status = writePdf(report, pdf);
@@ -124,7 +129,8 @@ int main(int argc, char **argv) {
     std::printf("layout           %lld ms\n", static_cast<long long>(layoutMs));
     std::printf("layout + PDF     %.2f s    target < 3 s      %s\n", seconds, seconds < 3 ? "ok" : "MISSED");
     std::printf("  of it on CPU   %.2f s (the wall time grows when other work shares the cores)\n", cpu);
-    std::printf("PDF size         %.2f MB   target < 10 MB    %s\n", megabytes, megabytes < 10 ? "ok" : "MISSED");
+    std::printf("PDF size         %.2f MB   target < 10 MB    %s\n", megabytes,
+                megabytes < 10 ? "ok" : "MISSED");
     std::printf("peak memory      %.1f MB  target < 200 MB   %s (%.1f MB before the run)\n", peakMb,
                 peakMb < 200 ? "ok" : "MISSED", peakBefore / 1024.0);
     return 0;

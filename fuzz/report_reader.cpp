@@ -1,5 +1,6 @@
 // Any bytes as a style file: the reader answers with a document or a message, never crashes or
 // hangs; what it reads writes back and reads again, and lays out within its page limit.
+// Seed it with the real styles: build-fuzz/fuzz/fuzz_report_reader CORPUS_DIR tests/report/corpus
 #include "report/Fr3Reader.h"
 #include "report/Fr3Writer.h"
 #include "report/Layout.h"

@@ -20,7 +20,7 @@ struct PictureRequest {
 // case, as the report engine does. Implementations must be safe to call from one thread at a
 // time; the renderer asks for pictures while it paints.
 class DataSource {
-public:
+  public:
     virtual ~DataSource() = default;
     // Rows of the data set, or nothing when this source does not know the data set.
     virtual std::optional<int> rowCount(const QString &dataSet) const = 0;

@@ -56,8 +56,7 @@ const QHash<QString, BandKind> &bandClasses() {
     return classes;
 }
 
-template <typename NodeT, typename Visit>
-bool walkNodes(NodeT &node, NodePath &path, const Visit &visit) {
+template <typename NodeT, typename Visit> bool walkNodes(NodeT &node, NodePath &path, const Visit &visit) {
     auto &children = node.children();
     for (int i = 0; i < static_cast<int>(children.size()); ++i) {
         path.append(i);
@@ -72,7 +71,9 @@ bool walkNodes(NodeT &node, NodePath &path, const Visit &visit) {
 
 } // namespace
 
-BandKind Node::bandKind() const { return bandClasses().value(className_, BandKind::None); }
+BandKind Node::bandKind() const {
+    return bandClasses().value(className_, BandKind::None);
+}
 
 NodeKind Node::kind() const {
     static const QHash<QString, NodeKind> kinds = {
@@ -140,7 +141,9 @@ Node *Document::find(const QString &name) {
     return path ? at(*path) : nullptr;
 }
 
-const Node *Document::at(const NodePath &path) const { return const_cast<Document *>(this)->at(path); }
+const Node *Document::at(const NodePath &path) const {
+    return const_cast<Document *>(this)->at(path);
+}
 
 Node *Document::at(const NodePath &path) {
     Node *node = &root_;
@@ -166,8 +169,8 @@ std::vector<NodePath> Document::allPaths() const {
     return paths;
 }
 
-std::optional<NodePath> Document::createBand(const NodePath &page, const QString &bandClass, const QString &name,
-                                             double top, double height) {
+std::optional<NodePath> Document::createBand(const NodePath &page, const QString &bandClass,
+                                             const QString &name, double top, double height) {
     Node *pageNode = at(page);
     if (!pageNode || pageNode->kind() != NodeKind::Page)
         return std::nullopt;
@@ -223,6 +226,35 @@ std::optional<NodePath> Document::moveNode(const NodePath &from, const NodePath 
     parent->appendChild(std::move(moved));
     target.append(static_cast<int>(parent->children().size()) - 1);
     return target;
+}
+
+std::optional<int> Document::collectInto(const NodePath &target,
+                                         const std::function<bool(const Node &)> &take) {
+    if (!at(target))
+        return std::nullopt;
+    NodePath into = target;
+    int moved = 0;
+    // Each round moves the first match still outside the target; moved nodes are then inside.
+    for (;;) {
+        std::optional<NodePath> next;
+        NodePath path;
+        walkNodes(root_, path, [&](const Node &node, const NodePath &p, const Node &) {
+            const bool insideTarget = p.size() >= into.size() && p.mid(0, into.size()) == into;
+            const bool aboveTarget = p.size() < into.size() && into.mid(0, p.size()) == p;
+            if (!insideTarget && !aboveTarget && take(node)) {
+                next = p;
+                return true;
+            }
+            return false;
+        });
+        if (!next)
+            return moved;
+        const std::optional<NodePath> newPath = moveNode(*next, into);
+        if (!newPath)
+            return moved;
+        into = newPath->mid(0, newPath->size() - 1);
+        ++moved;
+    }
 }
 
 bool Document::removeNode(const NodePath &path) {

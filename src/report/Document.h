@@ -22,7 +22,7 @@ struct Attribute {
 
 // Attributes in file order; names compare exactly (the format is case-sensitive).
 class Attributes {
-public:
+  public:
     bool has(const QString &name) const;
     QString value(const QString &name, const QString &fallback = {}) const;
     // Replaces the value in place, or appends a new attribute at the end.
@@ -31,7 +31,7 @@ public:
     const QList<Attribute> &items() const { return items_; }
     bool operator==(const Attributes &) const = default;
 
-private:
+  private:
     QList<Attribute> items_;
 };
 
@@ -67,7 +67,7 @@ enum class BandKind {
 };
 
 class Node {
-public:
+  public:
     Node() = default;
     explicit Node(QString className) : className_(std::move(className)) {}
 
@@ -103,7 +103,7 @@ public:
 
     bool operator==(const Node &) const = default;
 
-private:
+  private:
     QString className_;
     Attributes attributes_;
     QString text_;
@@ -115,7 +115,7 @@ using NodePath = QList<int>;
 
 // The whole style file. The root is the TfrxReport node.
 class Document {
-public:
+  public:
     Node &root() { return root_; }
     const Node &root() const { return root_; }
 
@@ -133,7 +133,8 @@ public:
 
     // Visits every node below the root in document order (parents before children).
     // The callback receives the node, its path and its parent.
-    void walk(const std::function<void(const Node &node, const NodePath &path, const Node &parent)> &visit) const;
+    void
+    walk(const std::function<void(const Node &node, const NodePath &path, const Node &parent)> &visit) const;
     // Paths of every node below the root, in document order.
     std::vector<NodePath> allPaths() const;
 
@@ -148,12 +149,17 @@ public:
     // Moves the node at `from` to the end of the children of the node at `newParent` (which
     // must not lie inside it). Returns the node's new path, or nothing when a path is invalid.
     std::optional<NodePath> moveNode(const NodePath &from, const NodePath &newParent);
+    // Moves every node outside the node at `target` for which `take` answers true, in document
+    // order, to the end of the target's children (a taken node's own children go with it).
+    // Nodes already inside the target stay where they are. Returns how many moved, or nothing
+    // when `target` is not a node of the tree.
+    std::optional<int> collectInto(const NodePath &target, const std::function<bool(const Node &)> &take);
     // Removes the node (and its children) from the tree.
     bool removeNode(const NodePath &path);
 
     bool operator==(const Document &) const = default;
 
-private:
+  private:
     Node root_{QStringLiteral("TfrxReport")};
 };
 

@@ -15,11 +15,13 @@ std::optional<QString> evaluate(const QString &expression, const ExpressionConte
         return now.date().toString(context.dateFormat);
     if (is("Time"))
         return now.time().toString(context.timeFormat);
-    if (is("Page#"))
+    // The engine's system variables come with and without the "#".
+    if (is("Page#") || is("Page"))
         return QString::number(context.page);
-    if (is("TotalPages#"))
-        return context.totalPages > 0 ? std::optional<QString>(QString::number(context.totalPages)) : std::nullopt;
-    if (is("Line#"))
+    if (is("TotalPages#") || is("TotalPages"))
+        return context.totalPages > 0 ? std::optional<QString>(QString::number(context.totalPages))
+                                      : std::nullopt;
+    if (is("Line#") || is("Line"))
         return context.line > 0 ? std::optional<QString>(QString::number(context.line)) : std::nullopt;
     static const QRegularExpression field(QStringLiteral("^([^\"\\[\\]]+?)\\s*\\.\\s*\"([^\"]*)\"$"));
     const QRegularExpressionMatch m = field.match(e);

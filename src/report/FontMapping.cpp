@@ -9,14 +9,16 @@ namespace kodrix::report {
 namespace {
 
 const QStringList &cjkSans() {
-    static const QStringList families = {QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("Noto Sans CJK SC"),
-                                         QStringLiteral("Source Han Sans SC"), QStringLiteral("Droid Sans Fallback")};
+    static const QStringList families = {
+        QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("Noto Sans CJK SC"),
+        QStringLiteral("Source Han Sans SC"), QStringLiteral("Droid Sans Fallback")};
     return families;
 }
 
 const QStringList &cjkSerif() {
-    static const QStringList families = {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("AR PL UMing CN"),
-                                         QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("Noto Sans CJK SC")};
+    static const QStringList families = {
+        QStringLiteral("Noto Serif CJK SC"), QStringLiteral("AR PL UMing CN"),
+        QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("Noto Sans CJK SC")};
     return families;
 }
 
@@ -30,19 +32,22 @@ QStringList familiesFor(const QString &name) {
         const QStringList mono = {QStringLiteral("Liberation Mono"), QStringLiteral("Courier New"),
                                   QStringLiteral("DejaVu Sans Mono")};
         QHash<QString, QStringList> t;
-        for (const char *n : {"arial", "tahoma", "verdana", "ms sans serif", "microsoft sans serif", "segoe ui", "calibri"})
+        for (const char *n :
+             {"arial", "tahoma", "verdana", "ms sans serif", "microsoft sans serif", "segoe ui", "calibri"})
             t.insert(QString::fromLatin1(n), sans);
         for (const char *n : {"times new roman", "times", "georgia", "ms serif"})
             t.insert(QString::fromLatin1(n), serif);
         for (const char *n : {"courier new", "courier", "consolas", "lucida console"})
             t.insert(QString::fromLatin1(n), mono);
-        for (const QString &n : {QStringLiteral("宋体"), QStringLiteral("新宋体"), QStringLiteral("simsun"),
-                                 QStringLiteral("nsimsun"), QStringLiteral("仿宋"), QStringLiteral("仿宋_gb2312"),
-                                 QStringLiteral("楷体"), QStringLiteral("楷体_gb2312"), QStringLiteral("fangsong"),
-                                 QStringLiteral("kaiti")})
+        for (const QString &n :
+             {QStringLiteral("宋体"), QStringLiteral("新宋体"), QStringLiteral("simsun"),
+              QStringLiteral("nsimsun"), QStringLiteral("仿宋"), QStringLiteral("仿宋_gb2312"),
+              QStringLiteral("楷体"), QStringLiteral("楷体_gb2312"), QStringLiteral("fangsong"),
+              QStringLiteral("kaiti")})
             t.insert(n, cjkSerif());
-        for (const QString &n : {QStringLiteral("黑体"), QStringLiteral("simhei"), QStringLiteral("微软雅黑"),
-                                 QStringLiteral("microsoft yahei"), QStringLiteral("幼圆"), QStringLiteral("隶书")})
+        for (const QString &n :
+             {QStringLiteral("黑体"), QStringLiteral("simhei"), QStringLiteral("微软雅黑"),
+              QStringLiteral("microsoft yahei"), QStringLiteral("幼圆"), QStringLiteral("隶书")})
             t.insert(n, cjkSans());
         return t;
     }();
@@ -65,6 +70,10 @@ QFont mappedFont(const FontSetup &setup, double dotsPerInch) {
     {
         QMutexLocker lock(&mutex);
         auto it = cache.find(setup.family);
+        if (it == cache.end() && cache.size() > 256) {
+            cache.clear(); // a file naming endless fonts must not grow this without end
+            it = cache.end();
+        }
         if (it == cache.end())
             it = cache.insert(setup.family, familiesFor(setup.family));
         families = *it;

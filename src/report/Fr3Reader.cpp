@@ -16,16 +16,37 @@ namespace detail {
 
 bool isNumericAttribute(const QString &name) {
     static const QSet<QString> names = {
-        QStringLiteral("Left"), QStringLiteral("Top"), QStringLiteral("Width"), QStringLiteral("Height"),
-        QStringLiteral("PaperWidth"), QStringLiteral("PaperHeight"), QStringLiteral("LeftMargin"),
-        QStringLiteral("RightMargin"), QStringLiteral("TopMargin"), QStringLiteral("BottomMargin"),
-        QStringLiteral("ColumnWidth"), QStringLiteral("ColumnGap"), QStringLiteral("Frame.Width"),
-        QStringLiteral("Frame.ShadowWidth"), QStringLiteral("GapX"), QStringLiteral("GapY"),
-        QStringLiteral("LineSpacing"), QStringLiteral("ParagraphGap"), QStringLiteral("CharSpacing"),
-        QStringLiteral("Zoom"), QStringLiteral("PreviewOptions.Zoom"), QStringLiteral("ReportOptions.CreateDate"),
-        QStringLiteral("ReportOptions.LastChange"), QStringLiteral("Curve"), QStringLiteral("ColumnPositions.Text"),
-        QStringLiteral("HGuides.Text"), QStringLiteral("VGuides.Text"), QStringLiteral("ArrowLength"),
-        QStringLiteral("ArrowWidth"), QStringLiteral("Font.Height"), QStringLiteral("Rotation"),
+        QStringLiteral("Left"),
+        QStringLiteral("Top"),
+        QStringLiteral("Width"),
+        QStringLiteral("Height"),
+        QStringLiteral("PaperWidth"),
+        QStringLiteral("PaperHeight"),
+        QStringLiteral("LeftMargin"),
+        QStringLiteral("RightMargin"),
+        QStringLiteral("TopMargin"),
+        QStringLiteral("BottomMargin"),
+        QStringLiteral("ColumnWidth"),
+        QStringLiteral("ColumnGap"),
+        QStringLiteral("Frame.Width"),
+        QStringLiteral("Frame.ShadowWidth"),
+        QStringLiteral("GapX"),
+        QStringLiteral("GapY"),
+        QStringLiteral("LineSpacing"),
+        QStringLiteral("ParagraphGap"),
+        QStringLiteral("CharSpacing"),
+        QStringLiteral("Zoom"),
+        QStringLiteral("PreviewOptions.Zoom"),
+        QStringLiteral("ReportOptions.CreateDate"),
+        QStringLiteral("ReportOptions.LastChange"),
+        QStringLiteral("Curve"),
+        QStringLiteral("ColumnPositions.Text"),
+        QStringLiteral("HGuides.Text"),
+        QStringLiteral("VGuides.Text"),
+        QStringLiteral("ArrowLength"),
+        QStringLiteral("ArrowWidth"),
+        QStringLiteral("Font.Height"),
+        QStringLiteral("Rotation"),
     };
     return names.contains(name);
 }
@@ -74,7 +95,9 @@ QString bytesToCarrier(const QByteArray &bytes) {
     return text;
 }
 
-bool isRawByte(QChar c) { return c.unicode() >= kRawByteBase + 0x80 && c.unicode() <= kRawByteBase + 0xFF; }
+bool isRawByte(QChar c) {
+    return c.unicode() >= kRawByteBase + 0x80 && c.unicode() <= kRawByteBase + 0xFF;
+}
 
 QString decodeBytes(const QByteArray &bytes, bool utf8, const QByteArray &ansi) {
     if (utf8 && isValidUtf8(bytes))
@@ -112,6 +135,15 @@ QString decodeCarrier(const QString &carrier, bool utf8, const QByteArray &ansi)
     }
     flush();
     return result;
+}
+
+// Element and attribute names of the format are ASCII; other bytes there mean a broken file,
+// and writing them back could not give the same file.
+bool isPlainName(const QString &name) {
+    for (QChar c : name)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
 }
 
 bool isUtf8Attribute(FileEncoding encoding, const QString &name) {
@@ -176,7 +208,9 @@ Result<Document> readFr3(const QByteArray &bytes, const QString &fileName, const
         case QXmlStreamReader::EntityReference:
             return fail(kReasonDtd);
         case QXmlStreamReader::StartElement: {
-            const QString name = xml.name().toString();
+            const QString name = xml.qualifiedName().toString();
+            if (!isPlainName(name))
+                return fail(kReasonBadName);
             Node *node = nullptr;
             if (stack.empty()) {
                 if (sawRoot || name != QLatin1String("TfrxReport"))
@@ -188,12 +222,12 @@ Result<Document> readFr3(const QByteArray &bytes, const QString &fileName, const
                     return fail(kReasonTooDeep);
                 if (++nodes > options.maxNodes)
                     return fail(kReasonTooManyObjects);
-                node = &stack.back()->appendChild(Node(decodeCarrier(name, encoding == FileEncoding::Utf8,
-                                                                     options.ansiCodePage)));
+                node = &stack.back()->appendChild(Node(name));
             }
             for (const QXmlStreamAttribute &a : xml.attributes()) {
-                const QString attrName = decodeCarrier(a.qualifiedName().toString(), encoding == FileEncoding::Utf8,
-                                                       options.ansiCodePage);
+                const QString attrName = a.qualifiedName().toString();
+                if (!isPlainName(attrName))
+                    return fail(kReasonBadName);
                 QString value = decodeCarrier(a.value().toString(), isUtf8Attribute(encoding, attrName),
                                               options.ansiCodePage);
                 if (detail::isNumericAttribute(attrName))
@@ -209,9 +243,9 @@ Result<Document> readFr3(const QByteArray &bytes, const QString &fileName, const
             break;
         case QXmlStreamReader::Characters:
             if (!stack.empty() && !xml.isWhitespace())
-                stack.back()->setText(stack.back()->text() +
-                                      decodeCarrier(xml.text().toString(), encoding == FileEncoding::Utf8,
-                                                    options.ansiCodePage));
+                stack.back()->setText(stack.back()->text() + decodeCarrier(xml.text().toString(),
+                                                                           encoding == FileEncoding::Utf8,
+                                                                           options.ansiCodePage));
             break;
         default:
             break;

@@ -13,9 +13,15 @@ void appendEscaped(QString &out, const QString &text, bool attribute) {
     for (QChar c : text) {
         const char16_t u = c.unicode();
         switch (u) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
         case '"':
             if (attribute) {
                 out += QLatin1String("&quot;");
@@ -40,7 +46,8 @@ void writeNode(QString &out, const Node &node, int depth, bool pretty) {
     out += QLatin1Char('<') + node.className();
     for (const Attribute &a : node.attributes().items()) {
         out += QLatin1Char(' ') + a.name + QLatin1String("=\"");
-        appendEscaped(out, detail::isNumericAttribute(a.name) ? detail::withDecimalPoint(a.value) : a.value, true);
+        appendEscaped(out, detail::isNumericAttribute(a.name) ? detail::withDecimalPoint(a.value) : a.value,
+                      true);
         out += QLatin1Char('"');
     }
     const QLatin1String lineEnd(pretty ? "\n" : "");

@@ -3,8 +3,9 @@
 #include "report/PictureData.h"
 #include "report/Renderer.h"
 
-#include <QFontMetricsF>
 #include <QHash>
+#include <QRegularExpression>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -19,6 +20,12 @@ struct BandInstance {
     std::vector<size_t> totalPagesObjects; // objects whose text waits for the page count
 };
 
+const QRegularExpression &totalPagesPattern() {
+    static const QRegularExpression pattern(QStringLiteral("\\[\\s*TotalPages#?\\s*\\]"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
 struct RowContext {
     int row = -1;
     int line = 0;
@@ -26,11 +33,11 @@ struct RowContext {
 };
 
 class PageLayout {
-public:
+  public:
     PageLayout(const Node &page, PreparedReport &report, const DataSource *data, const LayoutOptions &options,
                std::vector<std::pair<size_t, size_t>> &totalPagesObjects)
         : page_(page), setup_(pageSetup(page)), area_(setup_.printablePixels()), report_(report), data_(data),
-          options_(options), totalPagesObjects_(totalPagesObjects) {
+          options_(options), totalPagesObjects_(totalPagesObjects), firstPage_(report.pages.size()) {
         for (const Node &child : page.children()) {
             if (child.isBand()) {
                 if (booleanAttribute(child, QStringLiteral("Visible"), true))
@@ -40,7 +47,8 @@ public:
             }
         }
         std::stable_sort(bands_.begin(), bands_.end(), [](const Node *a, const Node *b) {
-            return numberAttribute(*a, QStringLiteral("Top"), 0) < numberAttribute(*b, QStringLiteral("Top"), 0);
+            return numberAttribute(*a, QStringLiteral("Top"), 0) <
+                   numberAttribute(*b, QStringLiteral("Top"), 0);
         });
     }
 
@@ -73,10 +81,10 @@ public:
         }
         if (summary && !stopped_)
             printFlowBand(*summary, {});
-        endPage();
+        endPage(true);
     }
 
-private:
+  private:
     static bool isDrawn(const Node &node) {
         switch (node.kind()) {
         case NodeKind::Memo:
@@ -122,16 +130,17 @@ private:
         return c;
     }
 
-    PreparedObject prepareObject(const Node &node, const std::vector<const Node *> &ancestors, const RowContext &row,
-                                 bool &waitsForPageCount) {
+    PreparedObject prepareObject(const Node &node, const std::vector<const Node *> &ancestors,
+                                 const RowContext &row, bool &waitsForPageCount) {
         PreparedObject object;
         object.setup = objectSetup(node, ancestors);
         ObjectSetup &s = object.setup;
         switch (s.kind) {
         case NodeKind::Memo:
             if (s.allowExpressions) {
-                s.text = expandExpressions(s.text, expressionContext(row));
-                waitsForPageCount = s.text.contains(QLatin1String("[TotalPages#]"), Qt::CaseInsensitive);
+                // Field values bring their own line breaks (CR LF in the records).
+                s.text = withLineFeeds(expandExpressions(s.text, expressionContext(row)));
+                waitsForPageCount = s.text.contains(totalPagesPattern());
             }
             if (s.stretch != StretchMode::DontStretch)
                 s.rect.setHeight(std::max(s.rect.height(), textHeight(s)));
@@ -143,7 +152,8 @@ private:
             } else if (node.attributes().has(QStringLiteral("Picture.PropData"))) {
                 auto it = pictures_.find(&node);
                 if (it == pictures_.end())
-                    it = pictures_.insert(&node, decodePictureData(node.attribute(QStringLiteral("Picture.PropData"))));
+                    it = pictures_.insert(
+                        &node, decodePictureData(node.attribute(QStringLiteral("Picture.PropData"))));
                 object.picture = *it;
                 object.undrawable = it->isNull();
             }
@@ -158,13 +168,28 @@ private:
         return object;
     }
 
+    // The height the memo's text needs, wrapped as the renderer wraps it.
     static double textHeight(const ObjectSetup &s) {
-        const QFontMetricsF metrics(mappedFont(s.font, 96));
         const bool sideways = s.rotation == 90 || s.rotation == 270;
-        const double width = std::max(1.0, (sideways ? s.rect.height() : s.rect.width()) - 2 * s.gapX);
-        const int flags = s.wordWrap ? Qt::TextWordWrap : 0;
-        const QRectF bounds = metrics.boundingRect(QRectF(0, 0, width, 1e6), flags, s.text);
-        return sideways ? s.rect.height() : bounds.height() + 2 * s.gapY;
+        if (sideways)
+            return s.rect.height();
+        const QFont font = mappedFont(s.font, 96);
+        const double width = std::max(1.0, s.rect.width() - 2 * s.gapX);
+        QTextOption option;
+        option.setWrapMode(s.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+        const QString &text = s.text;
+        double height = 0;
+        for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
+            QTextLayout layout(paragraph, font);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(width);
+                height += line.height();
+            }
+            layout.endLayout();
+        }
+        return height + 2 * s.gapY;
     }
 
     BandInstance instantiate(const Node &band, const RowContext &row) {
@@ -237,6 +262,10 @@ private:
             return;
         for (const Node *h : headers)
             printFlowBand(*h, {});
+        // Headers marked so are printed again at the top of each page the rows continue on.
+        for (const Node *h : headers)
+            if (booleanAttribute(*h, QStringLiteral("ReprintOnNewPage"), false))
+                reprintHeaders_.push_back(h);
         // Labels: Columns of the band, else of the page; across first, then down.
         const int columns = b.columns > 1 ? b.columns : setup_.columns;
         auto columnLeft = [&](int column) {
@@ -270,6 +299,7 @@ private:
             rowHeight = std::max(rowHeight, instance.height);
             y_ = rowTop + rowHeight;
         }
+        reprintHeaders_.clear();
         for (const Node *f : footers)
             printFlowBand(*f, {});
     }
@@ -299,19 +329,27 @@ private:
         }
         if (title)
             printFlowBand(*title, {});
-        if (const Node *header = first(BandKind::PageHeader))
+        if (const Node *header = first(BandKind::PageHeader);
+            header && (!onFirstPage() || printsOnFirstPage(*header)))
             printFlowBand(*header, {});
         if (const Node *header = first(BandKind::ColumnHeader))
             printFlowBand(*header, {});
         contentTop_ = y_;
     }
 
-    void endPage() {
-        if (report_.pages.empty())
+    bool onFirstPage() const { return report_.pages.size() == firstPage_ + 1; }
+    static bool printsOnFirstPage(const Node &band) {
+        return booleanAttribute(band, QStringLiteral("PrintOnFirstPage"), true);
+    }
+
+    void endPage(bool last) {
+        if (report_.pages.size() <= firstPage_)
             return;
         if (const Node *footer = first(BandKind::ColumnFooter))
             printFixed(*footer, y_);
-        if (const Node *footer = first(BandKind::PageFooter))
+        const Node *footer = first(BandKind::PageFooter);
+        if (footer && (!onFirstPage() || printsOnFirstPage(*footer)) &&
+            (!last || booleanAttribute(*footer, QStringLiteral("PrintOnLastPage"), true)))
             printFixed(*footer, area_.bottom() - bandSetup(*footer).height);
     }
 
@@ -321,8 +359,11 @@ private:
     }
 
     void newPage() {
-        endPage();
+        endPage(false);
         startPage(nullptr);
+        for (const Node *h : reprintHeaders_)
+            if (!stopped_)
+                printFlowBand(*h, {});
     }
 
     const Node &page_;
@@ -332,11 +373,13 @@ private:
     const DataSource *data_;
     const LayoutOptions &options_;
     std::vector<std::pair<size_t, size_t>> &totalPagesObjects_;
+    const size_t firstPage_; // index of this report page's first prepared page
     std::vector<const Node *> bands_;
     std::vector<const Node *> pageObjects_;
     QHash<const Node *, QImage> pictures_;
     double y_ = 0;
     double contentTop_ = 0;
+    std::vector<const Node *> reprintHeaders_;
     bool stopped_ = false;
 };
 
@@ -355,7 +398,7 @@ PreparedReport prepareReport(const Document &document, std::shared_ptr<const Dat
     const QString total = QString::number(report.pages.size());
     for (const auto &[pageIndex, objectIndex] : totalPagesObjects) {
         QString &text = report.pages[pageIndex].objects[objectIndex].setup.text;
-        text.replace(QLatin1String("[TotalPages#]"), total, Qt::CaseInsensitive);
+        text.replace(totalPagesPattern(), total);
     }
     return report;
 }

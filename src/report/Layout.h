@@ -18,14 +18,14 @@ namespace kodrix::report {
 // One object placed on a prepared page, everything resolved: position on the paper in pixels at
 // 96 dpi (from the paper's top-left corner), expressions replaced, picture chosen.
 struct PreparedObject {
-    ObjectSetup setup;  // setup.rect is the object's place on the page
-    QImage picture;     // a picture object's own picture (shared, not copied, between rows)
+    ObjectSetup setup; // setup.rect is the object's place on the page
+    QImage picture;    // a picture object's own picture (shared, not copied, between rows)
     std::optional<PictureRequest> dataPicture; // when set, the data source supplies the picture
-    bool undrawable = false; // an object of a class we do not draw: a thin framed box
+    bool undrawable = false;                   // an object of a class we do not draw: a thin framed box
 };
 
 struct PreparedPage {
-    QSizeF paperMm;    // as placed (landscape: the wider side is the width)
+    QSizeF paperMm; // as placed (landscape: the wider side is the width)
     bool landscape = false;
     std::vector<PreparedObject> objects; // in painting order
 };
@@ -58,8 +58,8 @@ PreparedReport prepareReport(const Document &document, std::shared_ptr<const Dat
 // anything else in brackets stays as written.
 struct ExpressionContext {
     const DataSource *data = nullptr;
-    int row = -1;  // the row of the data band being printed, -1 outside one
-    int line = 0;  // [Line#]: 1-based row number of the band
+    int row = -1; // the row of the data band being printed, -1 outside one
+    int line = 0; // [Line#]: 1-based row number of the band
     int page = 1;
     int totalPages = 0; // 0: [TotalPages#] stays for a later pass
     QDateTime now;

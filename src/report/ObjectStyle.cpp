@@ -40,14 +40,17 @@ QString formatNumber(double value) {
     if (!std::isfinite(value))
         return QStringLiteral("0");
     QString text = QString::number(value, 'f', 8);
-    while (text.contains(QLatin1Char('.')) && (text.endsWith(QLatin1Char('0')) || text.endsWith(QLatin1Char('.'))))
+    while (text.contains(QLatin1Char('.')) &&
+           (text.endsWith(QLatin1Char('0')) || text.endsWith(QLatin1Char('.'))))
         text.chop(1);
     if (text == QLatin1String("-0"))
         text = QStringLiteral("0");
     return text;
 }
 
-QString formatBoolean(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+QString formatBoolean(bool value) {
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
 
 namespace {
 
@@ -83,13 +86,20 @@ QColor parseColor(const QString &text, const QColor &fallback) {
     if (value < 0)
         return systemColor(static_cast<int>(value & 0xFF));
     const auto v = static_cast<unsigned long long>(value);
-    return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF));
+    return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF),
+                  static_cast<int>((v >> 16) & 0xFF));
 }
 
 QString formatColor(const QColor &color) {
     if (!color.isValid())
         return QString::number(kColorNone);
     return QString::number(color.red() | (color.green() << 8) | (color.blue() << 16));
+}
+
+QString withLineFeeds(QString text) {
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
 }
 
 double numberAttribute(const Node &node, const QString &name, double fallback) {
@@ -123,19 +133,23 @@ PageSetup pageSetup(const Node &page) {
     s.paperWidthMm = std::clamp(numberAttribute(page, QStringLiteral("PaperWidth"), 210), 1.0, 10000.0);
     s.paperHeightMm = std::clamp(numberAttribute(page, QStringLiteral("PaperHeight"), 297), 1.0, 10000.0);
     s.paperSize = integerAttribute(page, QStringLiteral("PaperSize"), 9);
-    s.leftMarginMm = numberAttribute(page, QStringLiteral("LeftMargin"), 10);
-    s.rightMarginMm = numberAttribute(page, QStringLiteral("RightMargin"), 10);
-    s.topMarginMm = numberAttribute(page, QStringLiteral("TopMargin"), 10);
-    s.bottomMarginMm = numberAttribute(page, QStringLiteral("BottomMargin"), 10);
-    s.landscape = page.attribute(QStringLiteral("Orientation")).compare(QLatin1String("poLandscape"),
-                                                                         Qt::CaseInsensitive) == 0;
+    auto margin = [&](const char *key) {
+        return std::clamp(numberAttribute(page, QString::fromLatin1(key), 10), 0.0, 10000.0);
+    };
+    s.leftMarginMm = margin("LeftMargin");
+    s.rightMarginMm = margin("RightMargin");
+    s.topMarginMm = margin("TopMargin");
+    s.bottomMarginMm = margin("BottomMargin");
+    s.landscape = page.attribute(QStringLiteral("Orientation"))
+                      .compare(QLatin1String("poLandscape"), Qt::CaseInsensitive) == 0;
     s.columns = std::clamp(integerAttribute(page, QStringLiteral("Columns"), 1), 1, 100);
-    s.columnWidthMm = std::max(0.0, numberAttribute(page, QStringLiteral("ColumnWidth"), 0));
+    s.columnWidthMm = std::clamp(numberAttribute(page, QStringLiteral("ColumnWidth"), 0), 0.0, 10000.0);
     if (s.columns > 1) {
-        const QStringList lines = page.attribute(QStringLiteral("ColumnPositions.Text"))
-                                      .split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
+        const QStringList lines =
+            page.attribute(QStringLiteral("ColumnPositions.Text"))
+                .split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
         for (const QString &line : lines)
-            s.columnPositionsMm.append(parseNumber(line, 0));
+            s.columnPositionsMm.append(std::clamp(parseNumber(line, 0), -10000.0, 10000.0));
     }
     return s;
 }
@@ -143,14 +157,14 @@ PageSetup pageSetup(const Node &page) {
 BandSetup bandSetup(const Node &band) {
     BandSetup s;
     s.kind = band.bandKind();
-    s.top = numberAttribute(band, QStringLiteral("Top"), 0);
-    s.height = std::max(0.0, numberAttribute(band, QStringLiteral("Height"), 0));
+    s.top = std::clamp(numberAttribute(band, QStringLiteral("Top"), 0), -1e6, 1e6);
+    s.height = std::clamp(numberAttribute(band, QStringLiteral("Height"), 0), 0.0, 1e6);
     s.stretched = booleanAttribute(band, QStringLiteral("Stretched"), false);
     s.visible = booleanAttribute(band, QStringLiteral("Visible"), true);
     s.startNewPage = booleanAttribute(band, QStringLiteral("StartNewPage"), false);
     s.columns = std::clamp(integerAttribute(band, QStringLiteral("Columns"), 1), 1, 100);
-    s.columnWidth = std::max(0.0, numberAttribute(band, QStringLiteral("ColumnWidth"), 0));
-    s.columnGap = std::max(0.0, numberAttribute(band, QStringLiteral("ColumnGap"), 0));
+    s.columnWidth = std::clamp(numberAttribute(band, QStringLiteral("ColumnWidth"), 0), 0.0, 1e6);
+    s.columnGap = std::clamp(numberAttribute(band, QStringLiteral("ColumnGap"), 0), 0.0, 1e6);
     s.rowCount = std::clamp(integerAttribute(band, QStringLiteral("RowCount"), 0), 0, 1000000);
     s.dataSetName = band.attribute(QStringLiteral("DataSetName"));
     if (s.dataSetName.isEmpty())
@@ -213,10 +227,36 @@ int frameSides(const QString &text) {
     return sides;
 }
 
-template <typename E> E enumAttribute(const Node &node, const QString &key, const QHash<QString, E> &names, E fallback) {
+template <typename E>
+E enumAttribute(const Node &node, const QString &key, const QHash<QString, E> &names, E fallback) {
     const QString v = node.attribute(key).trimmed().toLower();
     return names.value(v, fallback);
 }
+
+// Enumeration names as files write them, lower-cased.
+const QHash<QString, int> kFrameStyleNames = {
+    {QStringLiteral("fssolid"), 0},   {QStringLiteral("fsdash"), 1},       {QStringLiteral("fsdot"), 2},
+    {QStringLiteral("fsdashdot"), 3}, {QStringLiteral("fsdashdotdot"), 4}, {QStringLiteral("fsdouble"), 5}};
+const QHash<QString, int> kBrushStyleNames = {
+    {QStringLiteral("bssolid"), 0},      {QStringLiteral("bsclear"), 1},
+    {QStringLiteral("bshorizontal"), 2}, {QStringLiteral("bsvertical"), 3},
+    {QStringLiteral("bsfdiagonal"), 4},  {QStringLiteral("bsbdiagonal"), 5},
+    {QStringLiteral("bscross"), 6},      {QStringLiteral("bsdiagcross"), 7}};
+const QHash<QString, HAlign> kHAlignNames = {{QStringLiteral("haright"), HAlign::Right},
+                                             {QStringLiteral("hacenter"), HAlign::Center},
+                                             {QStringLiteral("hablock"), HAlign::Block}};
+const QHash<QString, VAlign> kVAlignNames = {{QStringLiteral("vabottom"), VAlign::Bottom},
+                                             {QStringLiteral("vacenter"), VAlign::Center}};
+const QHash<QString, StretchMode> kStretchModeNames = {
+    {QStringLiteral("smactualheight"), StretchMode::ActualHeight},
+    {QStringLiteral("smmaxheight"), StretchMode::MaxHeight}};
+const QHash<QString, ShapeKind> kShapeNames = {
+    {QStringLiteral("skroundrectangle"), ShapeKind::RoundRectangle},
+    {QStringLiteral("skellipse"), ShapeKind::Ellipse},
+    {QStringLiteral("sktriangle"), ShapeKind::Triangle},
+    {QStringLiteral("skdiamond"), ShapeKind::Diamond},
+    {QStringLiteral("skdiagonal1"), ShapeKind::Diagonal1},
+    {QStringLiteral("skdiagonal2"), ShapeKind::Diagonal2}};
 
 } // namespace
 
@@ -237,41 +277,24 @@ ObjectSetup objectSetup(const Node &node, const std::vector<const Node *> &ances
     s.frame.sides = frameSides(node.attribute(QStringLiteral("Frame.Typ"), QStringLiteral("0")));
     s.frame.width = std::clamp(numberAttribute(node, QStringLiteral("Frame.Width"), 1), 0.0, 100.0);
     s.frame.color = parseColor(node.attribute(QStringLiteral("Frame.Color")), Qt::black);
-    s.frame.style = enumAttribute<int>(node, QStringLiteral("Frame.Style"),
-                                       {{QStringLiteral("fssolid"), 0}, {QStringLiteral("fsdash"), 1},
-                                        {QStringLiteral("fsdot"), 2}, {QStringLiteral("fsdashdot"), 3},
-                                        {QStringLiteral("fsdashdotdot"), 4}, {QStringLiteral("fsdouble"), 5}},
-                                       0);
+    s.frame.style = enumAttribute<int>(node, QStringLiteral("Frame.Style"), kFrameStyleNames, 0);
     s.frame.shadow = booleanAttribute(node, QStringLiteral("Frame.DropShadow"), false);
-    s.frame.shadowWidth = std::clamp(numberAttribute(node, QStringLiteral("Frame.ShadowWidth"), 4), 0.0, 100.0);
+    s.frame.shadowWidth =
+        std::clamp(numberAttribute(node, QStringLiteral("Frame.ShadowWidth"), 4), 0.0, 100.0);
     s.frame.shadowColor = parseColor(node.attribute(QStringLiteral("Frame.ShadowColor")), Qt::black);
     s.fill = parseColor(node.attribute(QStringLiteral("Color")), QColor());
     if (node.attributes().has(QStringLiteral("Fill.BackColor")))
         s.fill = parseColor(node.attribute(QStringLiteral("Fill.BackColor")), QColor());
-    s.brushStyle = enumAttribute<int>(node, QStringLiteral("BrushStyle"),
-                                      {{QStringLiteral("bssolid"), 0}, {QStringLiteral("bsclear"), 1},
-                                       {QStringLiteral("bshorizontal"), 2}, {QStringLiteral("bsvertical"), 3},
-                                       {QStringLiteral("bsfdiagonal"), 4}, {QStringLiteral("bsbdiagonal"), 5},
-                                       {QStringLiteral("bscross"), 6}, {QStringLiteral("bsdiagcross"), 7}},
-                                      0);
+    s.brushStyle = enumAttribute<int>(node, QStringLiteral("BrushStyle"), kBrushStyleNames, 0);
     s.font = fontSetup(node, ancestors);
 
-    s.text = node.memoText();
-    s.hAlign = enumAttribute<HAlign>(node, QStringLiteral("HAlign"),
-                                     {{QStringLiteral("haright"), HAlign::Right},
-                                      {QStringLiteral("hacenter"), HAlign::Center},
-                                      {QStringLiteral("hablock"), HAlign::Block}},
-                                     HAlign::Left);
-    s.vAlign = enumAttribute<VAlign>(node, QStringLiteral("VAlign"),
-                                     {{QStringLiteral("vabottom"), VAlign::Bottom},
-                                      {QStringLiteral("vacenter"), VAlign::Center}},
-                                     VAlign::Top);
+    s.text = withLineFeeds(node.memoText());
+    s.hAlign = enumAttribute<HAlign>(node, QStringLiteral("HAlign"), kHAlignNames, HAlign::Left);
+    s.vAlign = enumAttribute<VAlign>(node, QStringLiteral("VAlign"), kVAlignNames, VAlign::Top);
     s.wordWrap = booleanAttribute(node, QStringLiteral("WordWrap"), true);
     s.rotation = ((integerAttribute(node, QStringLiteral("Rotation"), 0) % 360) + 360) % 360;
     s.allowExpressions = booleanAttribute(node, QStringLiteral("AllowExpressions"), true);
-    s.stretch = enumAttribute<StretchMode>(node, QStringLiteral("StretchMode"),
-                                           {{QStringLiteral("smactualheight"), StretchMode::ActualHeight},
-                                            {QStringLiteral("smmaxheight"), StretchMode::MaxHeight}},
+    s.stretch = enumAttribute<StretchMode>(node, QStringLiteral("StretchMode"), kStretchModeNames,
                                            StretchMode::DontStretch);
     s.gapX = std::clamp(numberAttribute(node, QStringLiteral("GapX"), 2), 0.0, 1000.0);
     s.gapY = std::clamp(numberAttribute(node, QStringLiteral("GapY"), 1), 0.0, 1000.0);
@@ -281,14 +304,7 @@ ObjectSetup objectSetup(const Node &node, const std::vector<const Node *> &ances
     s.pictureCenter = booleanAttribute(node, QStringLiteral("Center"), false);
 
     s.diagonal = booleanAttribute(node, QStringLiteral("Diagonal"), false);
-    s.shape = enumAttribute<ShapeKind>(node, QStringLiteral("Shape"),
-                                       {{QStringLiteral("skroundrectangle"), ShapeKind::RoundRectangle},
-                                        {QStringLiteral("skellipse"), ShapeKind::Ellipse},
-                                        {QStringLiteral("sktriangle"), ShapeKind::Triangle},
-                                        {QStringLiteral("skdiamond"), ShapeKind::Diamond},
-                                        {QStringLiteral("skdiagonal1"), ShapeKind::Diagonal1},
-                                        {QStringLiteral("skdiagonal2"), ShapeKind::Diagonal2}},
-                                       ShapeKind::Rectangle);
+    s.shape = enumAttribute<ShapeKind>(node, QStringLiteral("Shape"), kShapeNames, ShapeKind::Rectangle);
     return s;
 }
 

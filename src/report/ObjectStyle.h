@@ -30,6 +30,9 @@ inline constexpr long long kColorNone = 536870911;
 QColor parseColor(const QString &text, const QColor &fallback);
 QString formatColor(const QColor &color); // invalid → clNone
 
+// CR LF and lone CR line breaks as "\n".
+QString withLineFeeds(QString text);
+
 double numberAttribute(const Node &node, const QString &name, double fallback);
 int integerAttribute(const Node &node, const QString &name, int fallback);
 bool booleanAttribute(const Node &node, const QString &name, bool fallback);
@@ -40,8 +43,8 @@ struct PageSetup {
     int paperSize = 9; // Windows paper number, 9 = A4
     double leftMarginMm = 10, rightMarginMm = 10, topMarginMm = 10, bottomMarginMm = 10;
     bool landscape = false;
-    int columns = 1;               // page columns (labels), at least 1
-    double columnWidthMm = 0;      // 0: the printable width shared by the columns
+    int columns = 1;                 // page columns (labels), at least 1
+    double columnWidthMm = 0;        // 0: the printable width shared by the columns
     QList<double> columnPositionsMm; // left edge of each column from the left margin, when given
 
     QSizeF paperPixels() const { return {paperWidthMm * kPixelsPerMm, paperHeightMm * kPixelsPerMm}; }
@@ -59,12 +62,12 @@ struct BandSetup {
     bool stretched = false;
     bool visible = true;
     bool startNewPage = false;
-    int columns = 1;           // band columns (labels across), at least 1
-    double columnWidth = 0;    // pixels; 0: the printable width shared by the columns
-    double columnGap = 0;      // pixels
-    int rowCount = 0;          // rows printed when no data set is named
-    QString dataSetName;       // "DataSetName", else "DataSet"
-    QString childName;         // "Child": the child band printed after this one
+    int columns = 1;        // band columns (labels across), at least 1
+    double columnWidth = 0; // pixels; 0: the printable width shared by the columns
+    double columnGap = 0;   // pixels
+    int rowCount = 0;       // rows printed when no data set is named
+    QString dataSetName;    // "DataSetName", else "DataSet"
+    QString childName;      // "Child": the child band printed after this one
 };
 BandSetup bandSetup(const Node &band);
 
@@ -81,7 +84,7 @@ struct FontSetup {
 enum FrameSide : int { FrameLeft = 1, FrameRight = 2, FrameTop = 4, FrameBottom = 8 };
 
 struct FrameSetup {
-    int sides = 0; // FrameSide bits
+    int sides = 0;    // FrameSide bits
     double width = 1; // pixels
     QColor color = Qt::black;
     int style = 0; // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 5 double
@@ -106,10 +109,11 @@ struct ObjectSetup {
     bool visible = true;
     FrameSetup frame;
     QColor fill; // invalid: no fill
-    int brushStyle = 0; // 0 solid, 1 clear, 2 horizontal, 3 vertical, 4 fdiagonal, 5 bdiagonal, 6 cross, 7 diagcross
+    int brushStyle =
+        0; // 0 solid, 1 clear, 2 horizontal, 3 vertical, 4 fdiagonal, 5 bdiagonal, 6 cross, 7 diagcross
     FontSetup font;
     // Memo
-    QString text;
+    QString text; // line breaks as "\n"
     HAlign hAlign = HAlign::Left;
     VAlign vAlign = VAlign::Top;
     bool wordWrap = true;

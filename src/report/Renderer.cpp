@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QPaintEngine>
 #include <QPainterPath>
+#include <QTextOption>
 
 #include <cmath>
 
@@ -26,11 +27,16 @@ std::optional<QImage> cachedTwoColour(const QImage &picture) {
 
 Qt::PenStyle penStyle(int frameStyle) {
     switch (frameStyle) {
-    case 1: return Qt::DashLine;
-    case 2: return Qt::DotLine;
-    case 3: return Qt::DashDotLine;
-    case 4: return Qt::DashDotDotLine;
-    default: return Qt::SolidLine;
+    case 1:
+        return Qt::DashLine;
+    case 2:
+        return Qt::DotLine;
+    case 3:
+        return Qt::DashDotLine;
+    case 4:
+        return Qt::DashDotDotLine;
+    default:
+        return Qt::SolidLine;
     }
 }
 
@@ -44,14 +50,22 @@ QPen framePen(const FrameSetup &frame) {
 
 Qt::BrushStyle brushStyle(int style) {
     switch (style) {
-    case 1: return Qt::NoBrush;
-    case 2: return Qt::HorPattern;
-    case 3: return Qt::VerPattern;
-    case 4: return Qt::FDiagPattern;
-    case 5: return Qt::BDiagPattern;
-    case 6: return Qt::CrossPattern;
-    case 7: return Qt::DiagCrossPattern;
-    default: return Qt::SolidPattern;
+    case 1:
+        return Qt::NoBrush;
+    case 2:
+        return Qt::HorPattern;
+    case 3:
+        return Qt::VerPattern;
+    case 4:
+        return Qt::FDiagPattern;
+    case 5:
+        return Qt::BDiagPattern;
+    case 6:
+        return Qt::CrossPattern;
+    case 7:
+        return Qt::DiagCrossPattern;
+    default:
+        return Qt::SolidPattern;
     }
 }
 
@@ -94,6 +108,36 @@ void paintPlaceholder(QPainter &p, const QRectF &r) {
     p.drawRect(r);
 }
 
+Qt::Alignment memoAlignment(const ObjectSetup &s) {
+    Qt::Alignment a;
+    switch (s.hAlign) {
+    case HAlign::Left:
+        a |= Qt::AlignLeft;
+        break;
+    case HAlign::Right:
+        a |= Qt::AlignRight;
+        break;
+    case HAlign::Center:
+        a |= Qt::AlignHCenter;
+        break;
+    case HAlign::Block:
+        a |= Qt::AlignJustify;
+        break;
+    }
+    switch (s.vAlign) {
+    case VAlign::Top:
+        a |= Qt::AlignTop;
+        break;
+    case VAlign::Bottom:
+        a |= Qt::AlignBottom;
+        break;
+    case VAlign::Center:
+        a |= Qt::AlignVCenter;
+        break;
+    }
+    return a;
+}
+
 void paintMemo(QPainter &p, const ObjectSetup &s) {
     paintFill(p, s);
     if (!s.text.isEmpty()) {
@@ -101,25 +145,12 @@ void paintMemo(QPainter &p, const ObjectSetup &s) {
         p.setClipRect(s.rect, Qt::IntersectClip);
         p.setFont(mappedFont(s.font, 96));
         p.setPen(s.font.color);
-        int flags = 0;
-        switch (s.hAlign) {
-        case HAlign::Left: flags |= Qt::AlignLeft; break;
-        case HAlign::Right: flags |= Qt::AlignRight; break;
-        case HAlign::Center: flags |= Qt::AlignHCenter; break;
-        case HAlign::Block: flags |= Qt::AlignJustify; break;
-        }
-        switch (s.vAlign) {
-        case VAlign::Top: flags |= Qt::AlignTop; break;
-        case VAlign::Bottom: flags |= Qt::AlignBottom; break;
-        case VAlign::Center: flags |= Qt::AlignVCenter; break;
-        }
-        if (s.wordWrap)
-            flags |= Qt::TextWordWrap;
-        QString text = s.text;
-        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        QTextOption option(memoAlignment(s));
+        // Words wrap; a word wider than the memo (a web address, say) breaks where it must.
+        option.setWrapMode(s.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+        const QString &text = s.text;
         if (s.rotation == 0) {
-            p.drawText(s.rect.adjusted(s.gapX, s.gapY, -s.gapX, -s.gapY), flags, text);
+            p.drawText(s.rect.adjusted(s.gapX, s.gapY, -s.gapX, -s.gapY), text, option);
         } else {
             // Counter-clockwise about the centre; a quarter turn lays the text along the height.
             p.translate(s.rect.center());
@@ -127,7 +158,8 @@ void paintMemo(QPainter &p, const ObjectSetup &s) {
             const bool sideways = s.rotation == 90 || s.rotation == 270;
             const double w = sideways ? s.rect.height() : s.rect.width();
             const double h = sideways ? s.rect.width() : s.rect.height();
-            p.drawText(QRectF(-w / 2 + s.gapX, -h / 2 + s.gapY, w - 2 * s.gapX, h - 2 * s.gapY), flags, text);
+            p.drawText(QRectF(-w / 2 + s.gapX, -h / 2 + s.gapY, w - 2 * s.gapX, h - 2 * s.gapY), text,
+                       option);
         }
         p.restore();
     }
@@ -209,13 +241,17 @@ void paintShape(QPainter &p, const ObjectSetup &s) {
     p.setBrush(s.fill.isValid() || s.brushStyle >= 2 ? QBrush(colour, brushStyle(s.brushStyle)) : QBrush());
     const QRectF r = s.rect;
     switch (s.shape) {
-    case ShapeKind::Rectangle: p.drawRect(r); break;
+    case ShapeKind::Rectangle:
+        p.drawRect(r);
+        break;
     case ShapeKind::RoundRectangle: {
         const double radius = std::min(r.width(), r.height()) / 4;
         p.drawRoundedRect(r, radius, radius);
         break;
     }
-    case ShapeKind::Ellipse: p.drawEllipse(r); break;
+    case ShapeKind::Ellipse:
+        p.drawEllipse(r);
+        break;
     case ShapeKind::Triangle:
         p.drawPolygon(QPolygonF({QPointF(r.center().x(), r.top()), r.bottomRight(), r.bottomLeft()}));
         break;
@@ -223,14 +259,19 @@ void paintShape(QPainter &p, const ObjectSetup &s) {
         p.drawPolygon(QPolygonF({QPointF(r.center().x(), r.top()), QPointF(r.right(), r.center().y()),
                                  QPointF(r.center().x(), r.bottom()), QPointF(r.left(), r.center().y())}));
         break;
-    case ShapeKind::Diagonal1: p.drawLine(r.bottomLeft(), r.topRight()); break;
-    case ShapeKind::Diagonal2: p.drawLine(r.topLeft(), r.bottomRight()); break;
+    case ShapeKind::Diagonal1:
+        p.drawLine(r.bottomLeft(), r.topRight());
+        break;
+    case ShapeKind::Diagonal2:
+        p.drawLine(r.topLeft(), r.bottomRight());
+        break;
     }
 }
 
 } // namespace
 
-void paintPage(QPainter &painter, const PreparedPage &page, const DataSource *data, const RenderOptions &options) {
+void paintPage(QPainter &painter, const PreparedPage &page, const DataSource *data,
+               const RenderOptions &options) {
     painter.save();
     painter.translate(options.origin);
     const double scale = options.dotsPerInch / 96.0;
@@ -242,11 +283,21 @@ void paintPage(QPainter &painter, const PreparedPage &page, const DataSource *da
     for (const PreparedObject &o : page.objects) {
         painter.save();
         switch (o.setup.kind) {
-        case NodeKind::Memo: paintMemo(painter, o.setup); break;
-        case NodeKind::Picture: paintPicture(painter, o, data); break;
-        case NodeKind::Line: paintLine(painter, o.setup); break;
-        case NodeKind::Shape: paintShape(painter, o.setup); break;
-        default: paintPlaceholder(painter, o.setup.rect); break;
+        case NodeKind::Memo:
+            paintMemo(painter, o.setup);
+            break;
+        case NodeKind::Picture:
+            paintPicture(painter, o, data);
+            break;
+        case NodeKind::Line:
+            paintLine(painter, o.setup);
+            break;
+        case NodeKind::Shape:
+            paintShape(painter, o.setup);
+            break;
+        default:
+            paintPlaceholder(painter, o.setup.rect);
+            break;
         }
         painter.restore();
     }

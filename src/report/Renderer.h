@@ -18,8 +18,10 @@ struct RenderOptions {
 
 // Paints one prepared page. The painter's state is saved and restored. Pictures supplied by the
 // report's data source are asked for while painting.
-void paintPage(QPainter &painter, const PreparedReport &report, int pageIndex, const RenderOptions &options = {});
-void paintPage(QPainter &painter, const PreparedPage &page, const DataSource *data, const RenderOptions &options = {});
+void paintPage(QPainter &painter, const PreparedReport &report, int pageIndex,
+               const RenderOptions &options = {});
+void paintPage(QPainter &painter, const PreparedPage &page, const DataSource *data,
+               const RenderOptions &options = {});
 
 // Renders a page to a picture at `dotsPerInch` (white paper), e.g. for tests and thumbnails.
 QImage renderPageImage(const PreparedReport &report, int pageIndex, double dotsPerInch);

@@ -6,8 +6,13 @@ namespace kodrix::report {
 
 // The texts the report layer gives back to be shown to the user.
 
-inline QString styleFileBrokenMessage(const QString &file, qint64 line, qint64 column, const QString &reason) {
-    return QStringLiteral("样式文件“%1”无法读取（第%2行第%3列）：%4").arg(file).arg(line).arg(column).arg(reason);
+inline QString styleFileBrokenMessage(const QString &file, qint64 line, qint64 column,
+                                      const QString &reason) {
+    return QStringLiteral("样式文件“%1”无法读取（第%2行第%3列）：%4")
+        .arg(file)
+        .arg(line)
+        .arg(column)
+        .arg(reason);
 }
 inline QString styleFileUnreadableMessage(const QString &file, const QString &reason) {
     return QStringLiteral("样式文件“%1”无法读取：%2").arg(file, reason);
@@ -18,6 +23,7 @@ inline const QString kReasonTooManyObjects = QStringLiteral("对象过多");
 inline const QString kReasonDtd = QStringLiteral("文件含有文档类型定义（DTD），出于安全考虑不予读取");
 inline const QString kReasonNotAStyle = QStringLiteral("不是报表样式文件（根元素应为 TfrxReport）");
 inline const QString kReasonEmpty = QStringLiteral("文件为空");
+inline const QString kReasonBadName = QStringLiteral("元素或属性名称含有无法识别的字符");
 
 inline QString styleFileNotSavedMessage(const QString &file, const QString &reason) {
     return QStringLiteral("样式文件“%1”保存失败：%2").arg(file, reason);

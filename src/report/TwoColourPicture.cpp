@@ -7,7 +7,9 @@ namespace kodrix::report {
 
 namespace {
 
-inline int luminance(QRgb p) { return (qRed(p) * 77 + qGreen(p) * 150 + qBlue(p) * 29) >> 8; }
+inline int luminance(QRgb p) {
+    return (qRed(p) * 77 + qGreen(p) * 150 + qBlue(p) * 29) >> 8;
+}
 
 // How far a pixel may lie from its colour in grey level and in each channel (JPEG noise round
 // the module edges; its colour is blurred further than its brightness), and how many pixels
@@ -34,7 +36,8 @@ std::optional<QImage> twoColourPicture(const QImage &picture) {
     }
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
     const int w = rgb.width(), h = rgb.height();
-    // The two colours are estimated from a sample of some ten thousand pixels; the full pass below then sorts every pixel and checks that it lies near its colour.
+    // The two colours are estimated from a sample of some ten thousand pixels; the full pass below then sorts
+    // every pixel and checks that it lies near its colour.
     const int kStep = std::max(1, static_cast<int>(std::sqrt(double(w) * h / 10000.0)));
     std::array<long long, 256> levelCounts{};
     std::array<std::array<long long, 3>, 256> levelSums{};
@@ -66,7 +69,8 @@ std::optional<QImage> twoColourPicture(const QImage &picture) {
     std::array<QRgb, 2> colours{qRgb(255, 255, 255), qRgb(0, 0, 0)};
     for (int cls = 0; cls < 2; ++cls)
         if (counts[cls] > 0)
-            colours[cls] = qRgb(static_cast<int>(sums[cls][0] / counts[cls]), static_cast<int>(sums[cls][1] / counts[cls]),
+            colours[cls] = qRgb(static_cast<int>(sums[cls][0] / counts[cls]),
+                                static_cast<int>(sums[cls][1] / counts[cls]),
                                 static_cast<int>(sums[cls][2] / counts[cls]));
     // Snap near-black and near-white to the exact colours a printed code has.
     for (QRgb &c : colours) {
@@ -90,7 +94,8 @@ std::optional<QImage> twoColourPicture(const QImage &picture) {
             const int l = luminance(line[x]);
             const int cls = l < threshold ? 1 : 0;
             const QRgb c = colours[cls];
-            if (std::abs(l - greys[cls]) > kGreyTolerance || std::abs(qRed(line[x]) - qRed(c)) > kChannelTolerance ||
+            if (std::abs(l - greys[cls]) > kGreyTolerance ||
+                std::abs(qRed(line[x]) - qRed(c)) > kChannelTolerance ||
                 std::abs(qGreen(line[x]) - qGreen(c)) > kChannelTolerance ||
                 std::abs(qBlue(line[x]) - qBlue(c)) > kChannelTolerance) {
                 if (++strays > strayLimit)

@@ -22,7 +22,8 @@ TEST(DocumentModel, FindIgnoresCaseAndTakesTheFirstInDocumentOrder) {
                  {{"Description", QStringLiteral("second")}});
     const Document &doc = style.document();
     ASSERT_NE(doc.find(QStringLiteral("memo1")), nullptr);
-    EXPECT_EQ(doc.find(QStringLiteral("memo1"))->attribute(QStringLiteral("Description")), QStringLiteral("first"));
+    EXPECT_EQ(doc.find(QStringLiteral("memo1"))->attribute(QStringLiteral("Description")),
+              QStringLiteral("first"));
     EXPECT_EQ(doc.find(QStringLiteral("page1"))->kind(), NodeKind::Page);
     EXPECT_EQ(doc.find(QStringLiteral("nothing")), nullptr);
 }
@@ -31,7 +32,8 @@ TEST(DocumentModel, BandAndMemoAreCreatedWhereAsked) {
     StyleBuilder style;
     style.object({0}, QStringLiteral("TfrxPictureView"), QStringLiteral("Picture1"), {0, 0, 10, 10});
     Document &doc = style.document();
-    const auto band = doc.createBand({0}, QStringLiteral("TfrxMasterData"), QStringLiteral("MasterData1"), 5, 0);
+    const auto band =
+        doc.createBand({0}, QStringLiteral("TfrxMasterData"), QStringLiteral("MasterData1"), 5, 0);
     ASSERT_TRUE(band);
     const Node &b = *doc.at(*band);
     EXPECT_EQ(b.bandKind(), BandKind::MasterData);
@@ -57,10 +59,16 @@ TEST(DocumentModel, MovingANodeAppendsItToItsNewParentAndKeepsPathsRight) {
     };
     const Case cases[] = {
         // The moved object lies before the band on the page: the band's index shifts down.
-        {"from the page into a later band", "PageMemo", "Band", {QStringLiteral("BandMemo"), QStringLiteral("PageMemo")}},
+        {"from the page into a later band",
+         "PageMemo",
+         "Band",
+         {QStringLiteral("BandMemo"), QStringLiteral("PageMemo")}},
         {"from one band into another", "BandMemo", "Band2", {QStringLiteral("BandMemo")}},
-        {"from a band onto the page", "BandMemo", "Page1",
-         {QStringLiteral("PageMemo"), QStringLiteral("Band"), QStringLiteral("Band2"), QStringLiteral("BandMemo")}},
+        {"from a band onto the page",
+         "BandMemo",
+         "Page1",
+         {QStringLiteral("PageMemo"), QStringLiteral("Band"), QStringLiteral("Band2"),
+          QStringLiteral("BandMemo")}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -81,8 +89,40 @@ TEST(DocumentModel, MovingANodeAppendsItToItsNewParentAndKeepsPathsRight) {
     }
     StyleBuilder style;
     const NodePath band = style.band(QStringLiteral("TfrxMasterData"), QStringLiteral("Band"), 0, 10);
-    const NodePath inner = style.object(band, QStringLiteral("TfrxMemoView"), QStringLiteral("Inner"), {0, 0, 1, 1});
+    const NodePath inner =
+        style.object(band, QStringLiteral("TfrxMemoView"), QStringLiteral("Inner"), {0, 0, 1, 1});
     EXPECT_FALSE(style.document().moveNode(band, inner)) << "a node cannot move into itself";
+}
+
+TEST(DocumentModel, CollectingMovesMatchesInDocumentOrderAndLeavesTheRest) {
+    StyleBuilder style;
+    style.object({0}, QStringLiteral("TfrxMemoView"), QStringLiteral("A"), {0, 0, 1, 1});
+    const NodePath title = style.band(QStringLiteral("TfrxReportTitle"), QStringLiteral("Title"), 0, 10);
+    style.object(title, QStringLiteral("TfrxPictureView"), QStringLiteral("B"), {0, 0, 1, 1});
+    style.object(title, QStringLiteral("TfrxLineView"), QStringLiteral("Line"), {0, 0, 1, 1});
+    const NodePath target =
+        style.band(QStringLiteral("TfrxMasterData"), QStringLiteral("MasterData1"), 20, 10);
+    style.object(target, QStringLiteral("TfrxMemoView"), QStringLiteral("Inside"), {0, 0, 1, 1});
+    style.object({0}, QStringLiteral("TfrxMemoView"), QStringLiteral("C"), {0, 0, 1, 1});
+    Document &doc = style.document();
+    const auto moved = doc.collectInto(*doc.findPath(QStringLiteral("MasterData1")), [](const Node &n) {
+        return n.kind() == NodeKind::Memo || n.kind() == NodeKind::Picture;
+    });
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(*moved, 3);
+    QStringList inBand, inTitle;
+    for (const Node &n : doc.find(QStringLiteral("MasterData1"))->children())
+        inBand << n.name();
+    for (const Node &n : doc.find(QStringLiteral("Title"))->children())
+        inTitle << n.name();
+    EXPECT_EQ(inBand, (QStringList{QStringLiteral("Inside"), QStringLiteral("A"), QStringLiteral("B"),
+                                   QStringLiteral("C")}));
+    EXPECT_EQ(inTitle, QStringList{QStringLiteral("Line")});
+    EXPECT_EQ(*doc.collectInto(*doc.findPath(QStringLiteral("MasterData1")),
+                               [](const Node &n) { return n.kind() == NodeKind::Memo; }),
+              0)
+        << "a second run changes nothing";
+    EXPECT_FALSE(doc.collectInto({7, 7}, [](const Node &) { return true; }));
 }
 
 TEST(DocumentModel, MemoTextComesFromWhicheverFormTheFileUses) {
@@ -113,20 +153,19 @@ TEST(TypedAttributes, NumbersBooleansAndColoursAsFilesWriteThem) {
         QColor expected;
     };
     const ColourCase colours[] = {
-        {"0", QColor(0, 0, 0)},
-        {"255", QColor(255, 0, 0)},          // TColor is 0x00BBGGRR
-        {"16711680", QColor(0, 0, 255)},
-        {"8421504", QColor(128, 128, 128)},
-        {"536870911", QColor()},             // clNone
-        {"-16777208", QColor(Qt::black)},    // clWindowText
-        {"-16777211", QColor(Qt::white)},    // clWindow
-        {"garbage", QColor(1, 2, 3)},        // the fallback
+        {"0", QColor(0, 0, 0)},           {"255", QColor(255, 0, 0)}, // TColor is 0x00BBGGRR
+        {"16711680", QColor(0, 0, 255)},  {"8421504", QColor(128, 128, 128)},
+        {"536870911", QColor()},          // clNone
+        {"-16777208", QColor(Qt::black)}, // clWindowText
+        {"-16777211", QColor(Qt::white)}, // clWindow
+        {"garbage", QColor(1, 2, 3)},     // the fallback
     };
     for (const ColourCase &c : colours) {
         EXPECT_EQ(parseColor(QString::fromLatin1(c.text), QColor(1, 2, 3)), c.expected) << c.text;
         bool number = false;
-        if (c.expected.isValid() && QByteArray(c.text).toLongLong(&number) >= 0 && number)
+        if (c.expected.isValid() && QByteArray(c.text).toLongLong(&number) >= 0 && number) {
             EXPECT_EQ(formatColor(c.expected), QString::fromLatin1(c.text));
+        }
     }
     EXPECT_EQ(formatColor(QColor()), QStringLiteral("536870911"));
     EXPECT_EQ(formatNumber(3.5), QStringLiteral("3.5"));
@@ -135,8 +174,9 @@ TEST(TypedAttributes, NumbersBooleansAndColoursAsFilesWriteThem) {
 
 TEST(TypedAttributes, ObjectDefaultsAndFileValues) {
     StyleBuilder style;
-    const NodePath band = style.band(QStringLiteral("TfrxMasterData"), QStringLiteral("Band"), 0, 50,
-                                     {{"Font.Name", QStringLiteral("黑体")}, {"Font.Height", QStringLiteral("-20")}});
+    const NodePath band =
+        style.band(QStringLiteral("TfrxMasterData"), QStringLiteral("Band"), 0, 50,
+                   {{"Font.Name", QStringLiteral("黑体")}, {"Font.Height", QStringLiteral("-20")}});
     style.object(band, QStringLiteral("TfrxMemoView"), QStringLiteral("Plain"), {1, 2, 3, 4});
     style.object(band, QStringLiteral("TfrxMemoView"), QStringLiteral("Set"), {1, 2, 3, 4},
                  {{"ParentFont", QStringLiteral("False")},
@@ -165,7 +205,8 @@ TEST(TypedAttributes, ObjectDefaultsAndFileValues) {
     EXPECT_EQ(plain.rotation, 0);
 
     const ObjectSetup set = objectSetup(*doc.find(QStringLiteral("Set")), ancestors);
-    EXPECT_EQ(set.font.family, QStringLiteral("Arial")) << "ParentFont False keeps the defaults it does not set";
+    EXPECT_EQ(set.font.family, QStringLiteral("Arial"))
+        << "ParentFont False keeps the defaults it does not set";
     EXPECT_DOUBLE_EQ(set.font.pixelHeight, 16);
     EXPECT_TRUE(set.font.bold);
     EXPECT_TRUE(set.font.italic);
@@ -180,11 +221,12 @@ TEST(TypedAttributes, ObjectDefaultsAndFileValues) {
 }
 
 TEST(TypedAttributes, PageSetupReadsPaperMarginsAndColumns) {
-    const auto doc = readFr3(
-        "<TfrxReport><TfrxReportPage Name=\"P\" Orientation=\"poLandscape\" PaperWidth=\"297\" PaperHeight=\"210\" "
-        "LeftMargin=\"7\" Columns=\"3\" ColumnWidth=\"64,3\" ColumnPositions.Text=\"0&#13;&#10;64,30&#13;&#10;128,70\"/>"
-        "<TfrxReportPage Name=\"Q\"/></TfrxReport>",
-        QStringLiteral("p.fr3"));
+    const auto doc = readFr3("<TfrxReport><TfrxReportPage Name=\"P\" Orientation=\"poLandscape\" "
+                             "PaperWidth=\"297\" PaperHeight=\"210\" "
+                             "LeftMargin=\"7\" Columns=\"3\" ColumnWidth=\"64,3\" "
+                             "ColumnPositions.Text=\"0&#13;&#10;64,30&#13;&#10;128,70\"/>"
+                             "<TfrxReportPage Name=\"Q\"/></TfrxReport>",
+                             QStringLiteral("p.fr3"));
     ASSERT_TRUE(doc.ok());
     const PageSetup p = pageSetup(*doc->pages()[0]);
     EXPECT_TRUE(p.landscape);

@@ -12,20 +12,20 @@ using namespace kodrix::report;
 
 namespace {
 
-QString corpusFolder() { return QStringLiteral(KODRIX_REPORT_CORPUS); }
+QString corpusFolder() {
+    return QStringLiteral(KODRIX_REPORT_CORPUS);
+}
 
 QStringList corpusFiles() {
-    return QDir(corpusFolder()).entryList({QStringLiteral("*.fr3"), QStringLiteral("*.FR3")}, QDir::Files, QDir::Name);
+    return QDir(corpusFolder())
+        .entryList({QStringLiteral("*.fr3"), QStringLiteral("*.FR3")}, QDir::Files, QDir::Name);
 }
 
-QByteArray readBytes(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QByteArray styleWith(const QByteArray &declaration, const QByteArray &rootAttributes, const QByteArray &memoAttributes) {
-    return declaration + "\n<TfrxReport" + rootAttributes + ">\n <TfrxReportPage Name=\"Page1\">\n  <TfrxMemoView Name=\"M\" " +
-           memoAttributes + "/>\n </TfrxReportPage>\n</TfrxReport>\n";
+QByteArray styleWith(const QByteArray &declaration, const QByteArray &rootAttributes,
+                     const QByteArray &memoAttributes) {
+    return declaration + "\n<TfrxReport" + rootAttributes +
+           ">\n <TfrxReportPage Name=\"Page1\">\n  <TfrxMemoView Name=\"M\" " + memoAttributes +
+           "/>\n </TfrxReportPage>\n</TfrxReport>\n";
 }
 
 } // namespace
@@ -56,23 +56,31 @@ TEST(Fr3Corpus, KnownValuesAreReadAsWritten) {
     };
     const Case cases[] = {
         // Version without standalone: memo text UTF-8, other strings GBK.
-        {"25311753__runshun_2008r2__PrnOutBoat.fr3", "Memo3", "Text", QStringLiteral("发票单位:广州润顺国际货运有限公司")},
+        {"25311753__runshun_2008r2__PrnOutBoat.fr3", "Memo3", "Text",
+         QStringLiteral("发票单位:广州润顺国际货运有限公司")},
         {"25311753__runshun_2008r2__PrnOutBoat.fr3", "", "PrintOptions.Printer", QStringLiteral("预设")},
-        {"zhugecaomao__DelphiSourceCodeCollection__Invoice.fr3", "", "PrintOptions.Printer", QStringLiteral("预设")},
+        {"zhugecaomao__DelphiSourceCodeCollection__Invoice.fr3", "", "PrintOptions.Printer",
+         QStringLiteral("预设")},
         // No Version: ANSI throughout, the older Memo.Text too.
-        {"zhugecaomao__DelphiSourceCodeCollection__gzgl.fr3", "Memo3", "Memo.Text", QStringLiteral("基本工资")},
-        {"zhugecaomao__DelphiSourceCodeCollection__gzgl.fr3", "Memo2", "DataField", QStringLiteral("基本工资")},
+        {"zhugecaomao__DelphiSourceCodeCollection__gzgl.fr3", "Memo3", "Memo.Text",
+         QStringLiteral("基本工资")},
+        {"zhugecaomao__DelphiSourceCodeCollection__gzgl.fr3", "Memo2", "DataField",
+         QStringLiteral("基本工资")},
         // standalone="no": UTF-8 throughout.
         {"hsuzo1__docmanger__report.fr3", "Memo1", "Font.Name", QStringLiteral("黑体")},
         // Decimal commas become points in numbers, stay in texts.
         {"andrels72__ltadmssqlv2__etiquetas.fr3", "Page1", "ColumnWidth", QStringLiteral("64.3")},
-        {"andrels72__ltadmssqlv2__etiquetas.fr3", "Page1", "ColumnPositions.Text", QStringLiteral("0\r\n64.30\r\n128.70")},
-        {"andrels72__ltadmssqlv2__etiquetas.fr3", "EtiquetasVALOR", "DisplayFormat.FormatStr", QStringLiteral("%2.2n")},
-        {"andrels72__ltadmssqlv2__etiquetas.fr3", "EtiquetasCODIGO", "Text", QStringLiteral("[Etiq.\"CODIGO\"]")},
+        {"andrels72__ltadmssqlv2__etiquetas.fr3", "Page1", "ColumnPositions.Text",
+         QStringLiteral("0\r\n64.30\r\n128.70")},
+        {"andrels72__ltadmssqlv2__etiquetas.fr3", "EtiquetasVALOR", "DisplayFormat.FormatStr",
+         QStringLiteral("%2.2n")},
+        {"andrels72__ltadmssqlv2__etiquetas.fr3", "EtiquetasCODIGO", "Text",
+         QStringLiteral("[Etiq.\"CODIGO\"]")},
         // Unknown objects keep their attributes.
         {"bogdanpolak__fastreport-vcl-demo__06-WplatomatQRCode.fr3", "Barcode2D1", "HexData",
          QStringLiteral("31003200330034003500360037003800")},
-        {"bogdanpolak__fastreport-vcl-demo__06-WplatomatQRCode.fr3", "UserName", "Value", QStringLiteral("'Nancy Davolio'")},
+        {"bogdanpolak__fastreport-vcl-demo__06-WplatomatQRCode.fr3", "UserName", "Value",
+         QStringLiteral("'Nancy Davolio'")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + c.object + " " + c.attribute);
@@ -107,11 +115,13 @@ TEST(Fr3Reader, DecidesTheEncodingPerFileNotPerAttribute) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const QByteArray file = styleWith(c.declaration, c.rootAttributes, c.memoAttribute + "=\"" + bytes + "\"");
+        const QByteArray file =
+            styleWith(c.declaration, c.rootAttributes, c.memoAttribute + "=\"" + bytes + "\"");
         EXPECT_EQ(detectFileEncoding(file), c.encoding);
         const auto doc = readFr3(file, QStringLiteral("t.fr3"));
         ASSERT_TRUE(doc.ok()) << doc.error().toStdString();
-        EXPECT_EQ(doc->find(QStringLiteral("M"))->attribute(QString::fromLatin1(c.memoAttribute)), c.expected);
+        EXPECT_EQ(doc->find(QStringLiteral("M"))->attribute(QString::fromLatin1(c.memoAttribute)),
+                  c.expected);
     }
 }
 
@@ -125,7 +135,8 @@ TEST(Fr3Reader, AnotherAnsiCodePageCanBeChosen) {
 }
 
 TEST(Fr3Reader, CharacterReferencesAreTextWhateverTheEncoding) {
-    const QByteArray file = styleWith("<?xml version=\"1.0\"?>", "", "Text=\"a&#13;&#10;&#233;&#20108;&#34;\"");
+    const QByteArray file =
+        styleWith("<?xml version=\"1.0\"?>", "", "Text=\"a&#13;&#10;&#233;&#20108;&#34;\"");
     const auto doc = readFr3(file, QStringLiteral("t.fr3"));
     ASSERT_TRUE(doc.ok());
     EXPECT_EQ(doc->find(QStringLiteral("M"))->memoText(), QStringLiteral("a\r\né二\""));
@@ -137,9 +148,11 @@ TEST(Fr3Reader, CharacterReferencesAreTextWhateverTheEncoding) {
 TEST(Fr3Reader, UnusualButWellFormedFilesRoundTrip) {
     const char *const cases[] = {
         // Text of an element's own beside its children.
-        "<TfrxReport><TfrxReportPage>\n  $ <TfrxMemoView Name=\"a\"/>x<TfrxMemoView/></TfrxReportPage></TfrxReport>",
+        "<TfrxReport><TfrxReportPage>\n  $ <TfrxMemoView "
+        "Name=\"a\"/>x<TfrxMemoView/></TfrxReportPage></TfrxReport>",
         "<TfrxReport><![CDATA[<raw> & text]]><Page/></TfrxReport>",
-        "<?xml version=\"1.0\"?><!-- a comment --><TfrxReport><?pi data?><TfrxReportPage Name=\"P\"/></TfrxReport>",
+        "<?xml version=\"1.0\"?><!-- a comment --><TfrxReport><?pi data?><TfrxReportPage "
+        "Name=\"P\"/></TfrxReport>",
         "<TfrxReport A=\"&#9;tab &#13; cr\" B=\"&lt;&amp;&gt;&apos;\"/>",
     };
     for (const char *bytes : cases) {
@@ -168,14 +181,20 @@ TEST(Fr3Reader, BrokenOrHostileInputGivesAMessageNamingTheFile) {
         {"empty", "", kReasonEmpty},
         {"not a style", "<?xml version=\"1.0\"?><html/>", kReasonNotAStyle},
         {"truncated", "<?xml version=\"1.0\"?><TfrxReport><TfrxReportPage Name=\"P", {}},
-        {"entity expansion", "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY a \"aaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]><TfrxReport Name=\"&b;\"/>",
+        {"entity expansion",
+         "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY a \"aaaaaaaa\"><!ENTITY b "
+         "\"&a;&a;&a;&a;\">]><TfrxReport Name=\"&b;\"/>",
          kReasonDtd},
-        {"external entity", "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><TfrxReport Name=\"&x;\"/>",
+        {"external entity",
+         "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><TfrxReport "
+         "Name=\"&x;\"/>",
          kReasonDtd},
         {"undeclared entity", "<TfrxReport Name=\"&x;\"/>", {}},
         {"too large", QByteArray(300, ' ') + "<TfrxReport/>", kReasonTooLarge},
         {"too deep", deep, kReasonTooDeep},
         {"two roots", "<TfrxReport/><TfrxReport/>", {}},
+        {"attribute name of raw bytes", "<TfrxReport Left=\"1\" \xEF\xBB\xBF=\"0\"/>", kReasonBadName},
+        {"element name of raw bytes", "<TfrxReport><A\xD6\xD0 A=\"1\"/></TfrxReport>", {}},
         {"binary", QByteArray("\x00\x01\x02<TfrxReport/>", 16), {}},
     };
     for (const Case &c : cases) {
@@ -183,8 +202,9 @@ TEST(Fr3Reader, BrokenOrHostileInputGivesAMessageNamingTheFile) {
         const auto doc = readFr3(c.bytes, QStringLiteral("/样式/坏.fr3"), small);
         ASSERT_FALSE(doc.ok());
         EXPECT_TRUE(doc.error().contains(QStringLiteral("/样式/坏.fr3"))) << doc.error().toStdString();
-        if (!c.reason.isEmpty())
+        if (!c.reason.isEmpty()) {
             EXPECT_TRUE(doc.error().contains(c.reason)) << doc.error().toStdString();
+        }
     }
 }
 

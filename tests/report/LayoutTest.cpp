@@ -67,21 +67,50 @@ TEST(Layout, DataRowsInColumnsAcrossThenDownAndOntoNewPages) {
     const Case cases[] = {
         {"one column", {}, {}, 100, 0, 5, 1, {{0, 0, 0, 0}, {1, 0, 0, 100}, {4, 0, 0, 400}}},
         {"band columns with width and gap",
-         {{"Columns", QStringLiteral("3")}, {"ColumnWidth", QStringLiteral("200")}, {"ColumnGap", QStringLiteral("10")}},
-         {}, 100, 0, 7, 1,
+         {{"Columns", QStringLiteral("3")},
+          {"ColumnWidth", QStringLiteral("200")},
+          {"ColumnGap", QStringLiteral("10")}},
+         {},
+         100,
+         0,
+         7,
+         1,
          {{0, 0, 0, 0}, {1, 0, 210, 0}, {2, 0, 420, 0}, {3, 0, 0, 100}, {6, 0, 0, 200}}},
-        {"band columns sharing the width", {{"Columns", QStringLiteral("2")}}, {}, 100, 0, 3, 1,
+        {"band columns sharing the width",
+         {{"Columns", QStringLiteral("2")}},
+         {},
+         100,
+         0,
+         3,
+         1,
          {{1, 0, 190 * kPixelsPerMm / 2, 0}, {2, 0, 0, 100}}},
-        {"page columns at their positions", {},
-         {{"Columns", QStringLiteral("3")}, {"ColumnWidth", QStringLiteral("64.3")},
+        {"page columns at their positions",
+         {},
+         {{"Columns", QStringLiteral("3")},
+          {"ColumnWidth", QStringLiteral("64.3")},
           {"ColumnPositions.Text", QStringLiteral("0\r\n64.3\r\n128.7")}},
-         100, 0, 4, 1,
+         100,
+         0,
+         4,
+         1,
          {{1, 0, 64.3 * kPixelsPerMm, 0}, {2, 0, 128.7 * kPixelsPerMm, 0}, {3, 0, 0, 100}}},
         {"page break when the page is full", {}, {}, 250, 0, 5, 2, {{3, 0, 0, 750}, {4, 1, 0, 0}}},
         {"the page footer's room is kept", {}, {}, 250, 100, 5, 2, {{2, 0, 0, 500}, {3, 1, 0, 0}}},
-        {"every row on a new page", {{"StartNewPage", QStringLiteral("True")}}, {}, 100, 0, 3, 3,
+        {"every row on a new page",
+         {{"StartNewPage", QStringLiteral("True")}},
+         {},
+         100,
+         0,
+         3,
+         3,
          {{0, 0, 0, 0}, {2, 2, 0, 0}}},
-        {"labels onto a new page", {{"Columns", QStringLiteral("3")}}, {}, 400, 0, 7, 2,
+        {"labels onto a new page",
+         {{"Columns", QStringLiteral("3")}},
+         {},
+         400,
+         0,
+         7,
+         2,
          {{5, 0, 2 * 190 * kPixelsPerMm / 3, 400}, {6, 1, 0, 0}}},
     };
     for (const Case &c : cases) {
@@ -89,8 +118,8 @@ TEST(Layout, DataRowsInColumnsAcrossThenDownAndOntoNewPages) {
         StyleBuilder style;
         for (const auto &[key, value] : c.page)
             style.page().setAttribute(QString::fromLatin1(key), value);
-        const NodePath band = style.band(QStringLiteral("TfrxMasterData"), QStringLiteral("Data"), 100, c.bandHeight,
-                                         {{"DataSetName", QStringLiteral("D")}});
+        const NodePath band = style.band(QStringLiteral("TfrxMasterData"), QStringLiteral("Data"), 100,
+                                         c.bandHeight, {{"DataSetName", QStringLiteral("D")}});
         for (const auto &[key, value] : c.band)
             style.document().at(band)->setAttribute(QString::fromLatin1(key), value);
         style.object(band, QStringLiteral("TfrxMemoView"), QStringLiteral("Cell"), {0, 0, 10, 10},
@@ -114,7 +143,8 @@ TEST(Layout, DataRowsInColumnsAcrossThenDownAndOntoNewPages) {
 
 TEST(Layout, TitleFirstHeaderAndFooterOnEveryPageSummaryLast) {
     StyleBuilder style;
-    auto bandWithMemo = [&](const char *cls, const char *name, double top, double height, const QString &text) {
+    auto bandWithMemo = [&](const char *cls, const char *name, double top, double height,
+                            const QString &text) {
         const NodePath b = style.band(QString::fromLatin1(cls), QString::fromLatin1(name), top, height,
                                       {{"DataSetName", QStringLiteral("D")}});
         style.object(b, QStringLiteral("TfrxMemoView"), QString::fromLatin1(name) + QStringLiteral("Memo"),
@@ -123,7 +153,7 @@ TEST(Layout, TitleFirstHeaderAndFooterOnEveryPageSummaryLast) {
     // Given out of order: the layout sorts the bands itself.
     bandWithMemo("TfrxReportSummary", "Summary", 500, 40, QStringLiteral("end"));
     bandWithMemo("TfrxMasterData", "Data", 200, 300, QStringLiteral("[D.\"n\"]"));
-    bandWithMemo("TfrxPageFooter", "Footer", 700, 20, QStringLiteral("[Page#] / [TotalPages#]"));
+    bandWithMemo("TfrxPageFooter", "Footer", 700, 20, QStringLiteral("[Page#] / [TotalPages#] [TotalPages]"));
     bandWithMemo("TfrxReportTitle", "Title", 0, 50, QStringLiteral("title"));
     bandWithMemo("TfrxPageHeader", "Header", 60, 30, QStringLiteral("header [Page#]"));
     const PreparedReport report = prepareReport(style.document(), numberedRows(6), fixedTime());
@@ -146,8 +176,8 @@ TEST(Layout, TitleFirstHeaderAndFooterOnEveryPageSummaryLast) {
         EXPECT_EQ(footers[p].page, p);
         EXPECT_NEAR(footers[p].rect.top(), T + kPrintableHeight - 20, 1e-6);
     }
-    EXPECT_EQ(footers[0].text, QStringLiteral("1 / 2"));
-    EXPECT_EQ(footers[1].text, QStringLiteral("2 / 2"));
+    EXPECT_EQ(footers[0].text, QStringLiteral("1 / 2 2"));
+    EXPECT_EQ(footers[1].text, QStringLiteral("2 / 2 2"));
 
     // Page 1 holds three rows below title and header; page 2 the other three below its header.
     const auto rows = placed(report, QStringLiteral("DataMemo"));
@@ -163,6 +193,57 @@ TEST(Layout, TitleFirstHeaderAndFooterOnEveryPageSummaryLast) {
     EXPECT_NEAR(summary[0].rect.top(), T + 30 + 900, 1e-6);
 }
 
+TEST(Layout, PageBandsCanLeaveOutTheFirstOrLastPage) {
+    struct Case {
+        const char *name;
+        const char *bandClass;
+        const char *attribute;
+        std::vector<int> pages; // pages the band's memo is on, of three
+    };
+    const Case cases[] = {
+        {"header not on the first page", "TfrxPageHeader", "PrintOnFirstPage", {1, 2}},
+        {"footer not on the first page", "TfrxPageFooter", "PrintOnFirstPage", {1, 2}},
+        {"footer not on the last page", "TfrxPageFooter", "PrintOnLastPage", {0, 1}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        StyleBuilder style;
+        const NodePath data = style.band(QStringLiteral("TfrxMasterData"), QStringLiteral("Data"), 100, 500,
+                                         {{"DataSetName", QStringLiteral("D")}});
+        style.object(data, QStringLiteral("TfrxMemoView"), QStringLiteral("Cell"), {0, 0, 10, 10});
+        const NodePath band = style.band(QString::fromLatin1(c.bandClass), QStringLiteral("Band"), 0, 20,
+                                         {{c.attribute, QStringLiteral("False")}});
+        style.object(band, QStringLiteral("TfrxMemoView"), QStringLiteral("Mark"), {0, 0, 10, 10});
+        const PreparedReport report = prepareReport(style.document(), numberedRows(5), fixedTime());
+        ASSERT_EQ(report.pages.size(), 3u);
+        std::vector<int> pages;
+        for (const Placed &p : placed(report, QStringLiteral("Mark")))
+            pages.push_back(p.page);
+        EXPECT_EQ(pages, c.pages);
+    }
+}
+
+TEST(Layout, AHeaderMarkedSoIsRepeatedOnEveryPageItsRowsReach) {
+    for (const bool reprint : {false, true}) {
+        SCOPED_TRACE(reprint);
+        StyleBuilder style;
+        const NodePath header = style.band(QStringLiteral("TfrxHeader"), QStringLiteral("Head"), 0, 30,
+                                           {{"ReprintOnNewPage", formatBoolean(reprint)}});
+        style.object(header, QStringLiteral("TfrxMemoView"), QStringLiteral("Heading"), {0, 0, 10, 10});
+        const NodePath data = style.band(QStringLiteral("TfrxMasterData"), QStringLiteral("Data"), 50, 400,
+                                         {{"DataSetName", QStringLiteral("D")}});
+        style.object(data, QStringLiteral("TfrxMemoView"), QStringLiteral("Cell"), {0, 0, 10, 10});
+        const PreparedReport report = prepareReport(style.document(), numberedRows(5), fixedTime());
+        ASSERT_EQ(report.pages.size(), 3u);
+        const auto headings = placed(report, QStringLiteral("Heading"));
+        ASSERT_EQ(headings.size(), reprint ? 3u : 1u);
+        for (const Placed &h : headings)
+            EXPECT_NEAR(h.rect.top(), T, 1e-6);
+        // The row after a page break comes below the repeated header.
+        EXPECT_NEAR(placed(report, QStringLiteral("Cell"))[2].rect.top(), T + (reprint ? 30 : 0), 1e-6);
+    }
+}
+
 TEST(Layout, BandsGrowToHoldTheirObjectsOnlyWhenStretched) {
     struct Case {
         const char *name;
@@ -174,17 +255,21 @@ TEST(Layout, BandsGrowToHoldTheirObjectsOnlyWhenStretched) {
     };
     const QString longText = QString(40, QLatin1Char('x')).split(QString()).join(QLatin1Char(' '));
     const Case cases[] = {
-        {"stretched band, object below its height", QStringLiteral("True"), 120, QString(), QStringLiteral("a"), 140, 140},
+        {"stretched band, object below its height", QStringLiteral("True"), 120, QString(),
+         QStringLiteral("a"), 140, 140},
         {"fixed band keeps its height", QStringLiteral("False"), 120, QString(), QStringLiteral("a"), 50, 50},
-        {"stretching memo in a stretched band", QStringLiteral("True"), 20, QStringLiteral("smActualHeight"), longText, 200, 2000},
-        {"band of height 0 holds its objects", QStringLiteral("True"), 30, QString(), QStringLiteral("a"), 50, 50},
+        {"stretching memo in a stretched band", QStringLiteral("True"), 20, QStringLiteral("smActualHeight"),
+         longText, 200, 2000},
+        {"band of height 0 holds its objects", QStringLiteral("True"), 30, QString(), QStringLiteral("a"), 50,
+         50},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         StyleBuilder style;
         const double bandHeight = QByteArray(c.name).contains("height 0") ? 0 : 50;
-        const NodePath band = style.band(QStringLiteral("TfrxMasterData"), QStringLiteral("Data"), 0, bandHeight,
-                                         {{"DataSetName", QStringLiteral("D")}, {"Stretched", c.stretched}});
+        const NodePath band =
+            style.band(QStringLiteral("TfrxMasterData"), QStringLiteral("Data"), 0, bandHeight,
+                       {{"DataSetName", QStringLiteral("D")}, {"Stretched", c.stretched}});
         style.object(band, QStringLiteral("TfrxMemoView"), QStringLiteral("Cell"), {0, 20, 40, c.memoHeight},
                      {{"Text", c.text}, {"StretchMode", c.stretchMode}});
         const PreparedReport report = prepareReport(style.document(), numberedRows(2), fixedTime());
@@ -204,12 +289,21 @@ TEST(Layout, RowsComeFromTheDataSetOrRowCount) {
         int expectedRows;
     };
     const Case cases[] = {
-        {"the data set's rows", {{"DataSetName", QStringLiteral("D")}, {"RowCount", QStringLiteral("9")}}, true, 4},
+        {"the data set's rows",
+         {{"DataSetName", QStringLiteral("D")}, {"RowCount", QStringLiteral("9")}},
+         true,
+         4},
         {"data set given by component name", {{"DataSet", QStringLiteral("d")}}, true, 4},
         {"no data set: RowCount", {{"RowCount", QStringLiteral("3")}}, true, 3},
-        {"an unknown data set falls back to RowCount", {{"DataSetName", QStringLiteral("X")}, {"RowCount", QStringLiteral("2")}}, true, 2},
+        {"an unknown data set falls back to RowCount",
+         {{"DataSetName", QStringLiteral("X")}, {"RowCount", QStringLiteral("2")}},
+         true,
+         2},
         {"bare style: nothing", {{"DataSetName", QStringLiteral("D")}}, false, 0},
-        {"hidden band", {{"DataSetName", QStringLiteral("D")}, {"Visible", QStringLiteral("False")}}, true, 0},
+        {"hidden band",
+         {{"DataSetName", QStringLiteral("D")}, {"Visible", QStringLiteral("False")}},
+         true,
+         0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,8 +328,9 @@ TEST(Layout, RowsComeFromTheDataSetOrRowCount) {
 
 TEST(Layout, ChildBandsFollowTheirBandEveryRow) {
     StyleBuilder style;
-    const NodePath data = style.band(QStringLiteral("TfrxMasterData"), QStringLiteral("Data"), 0, 20,
-                                     {{"DataSetName", QStringLiteral("D")}, {"Child", QStringLiteral("Child1")}});
+    const NodePath data =
+        style.band(QStringLiteral("TfrxMasterData"), QStringLiteral("Data"), 0, 20,
+                   {{"DataSetName", QStringLiteral("D")}, {"Child", QStringLiteral("Child1")}});
     style.object(data, QStringLiteral("TfrxMemoView"), QStringLiteral("Cell"), {0, 0, 10, 10});
     const NodePath child = style.band(QStringLiteral("TfrxChild"), QStringLiteral("Child1"), 100, 15);
     style.object(child, QStringLiteral("TfrxMemoView"), QStringLiteral("Under"), {0, 0, 10, 10});
@@ -269,8 +364,9 @@ TEST(Layout, PicturesComeFromTheDataSourceOrTheStyle) {
             codes.push_back(&o);
         if (o.setup.name == QStringLiteral("Logo"))
             logos.push_back(&o);
-        if (o.setup.name == QStringLiteral("Broken") || o.setup.name == QStringLiteral("Bar"))
+        if (o.setup.name == QStringLiteral("Broken") || o.setup.name == QStringLiteral("Bar")) {
             EXPECT_TRUE(o.undrawable) << o.setup.name.toStdString();
+        }
     }
     ASSERT_EQ(codes.size(), 2u);
     ASSERT_TRUE(codes[1]->dataPicture);
@@ -279,7 +375,21 @@ TEST(Layout, PicturesComeFromTheDataSourceOrTheStyle) {
     ASSERT_EQ(logos.size(), 2u);
     EXPECT_FALSE(logos[0]->dataPicture);
     EXPECT_EQ(logos[0]->picture.pixel(1, 1), QColor(Qt::red).rgb());
-    EXPECT_EQ(logos[0]->picture.cacheKey(), logos[1]->picture.cacheKey()) << "decoded once, shared by every row";
+    EXPECT_EQ(logos[0]->picture.cacheKey(), logos[1]->picture.cacheKey())
+        << "decoded once, shared by every row";
+}
+
+TEST(Layout, LineBreaksOfTheFileAndOfFieldValuesBecomeLineFeeds) {
+    StyleBuilder style;
+    const NodePath band = style.band(QStringLiteral("TfrxMasterData"), QStringLiteral("Data"), 0, 50,
+                                     {{"DataSetName", QStringLiteral("D")}});
+    style.object(band, QStringLiteral("TfrxMemoView"), QStringLiteral("Cell"), {0, 0, 10, 10},
+                 {{"Text", QStringLiteral("a\r\nb\r[D.\"n\"]")}});
+    auto data = std::make_shared<TableData>(QStringLiteral("D"), QStringList{QStringLiteral("n")},
+                                            QList<QStringList>{{QStringLiteral("BEGIN:VCARD\r\nEND:VCARD")}});
+    const auto cells = placed(prepareReport(style.document(), data, fixedTime()), QStringLiteral("Cell"));
+    ASSERT_EQ(cells.size(), 1u);
+    EXPECT_EQ(cells[0].text, QStringLiteral("a\nb\nBEGIN:VCARD\nEND:VCARD"));
 }
 
 TEST(Layout, ABrokenStyleCannotFillTheDisk) {
@@ -293,8 +403,9 @@ TEST(Layout, ABrokenStyleCannotFillTheDisk) {
 }
 
 TEST(Expressions, KnownFormsExpandEverythingElseStaysAsWritten) {
-    const TableData data(QStringLiteral("frxDBDataset2"), {QStringLiteral("filename"), QStringLiteral("email")},
-                         {{QStringLiteral("a001"), QStringLiteral("x@y")}, {QStringLiteral("a002"), QString()}});
+    const TableData data(
+        QStringLiteral("frxDBDataset2"), {QStringLiteral("filename"), QStringLiteral("email")},
+        {{QStringLiteral("a001"), QStringLiteral("x@y")}, {QStringLiteral("a002"), QString()}});
     ExpressionContext context;
     context.data = &data;
     context.row = 1;
@@ -315,13 +426,15 @@ TEST(Expressions, KnownFormsExpandEverythingElseStaysAsWritten) {
         {"[other.\"filename\"]", "[other.\"filename\"]"},
         {"[Date] [Time]", "2026-03-04 05:06:07"},
         {"[Page#]/[TotalPages#] [Line#]", "3/7 2"},
+        {"[Page] of [TotalPages], line [Line]", "3 of 7, line 2"},
         {"[SUM(x)] [ [Page#]", "[SUM(x)] [ 3"},
         {"no brackets", "no brackets"},
         {"[unclosed", "[unclosed"},
         {"[]", "[]"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(expandExpressions(QString::fromUtf8(c.text), context), QString::fromUtf8(c.expected)) << c.text;
+        EXPECT_EQ(expandExpressions(QString::fromUtf8(c.text), context), QString::fromUtf8(c.expected))
+            << c.text;
     context.totalPages = 0;
     EXPECT_EQ(expandExpressions(QStringLiteral("[TotalPages#]"), context), QStringLiteral("[TotalPages#]"))
         << "left for the pass that knows the page count";

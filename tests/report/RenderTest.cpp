@@ -50,7 +50,8 @@ std::shared_ptr<TableData> labelRecords(int count, int side) {
         rows.append({QStringLiteral("标签%1").arg(r)});
         pictures.append(jpegRoundTrip(qrPicture("KODRIX-" + QByteArray::number(r), side)));
     }
-    auto data = std::make_shared<TableData>(QStringLiteral("D"), QStringList{QStringLiteral("filename")}, rows);
+    auto data =
+        std::make_shared<TableData>(QStringLiteral("D"), QStringList{QStringLiteral("filename")}, rows);
     data->setPictures(pictures);
     return data;
 }
@@ -61,8 +62,8 @@ Document labelSheet(double pictureSide) {
                                      {{"DataSetName", QStringLiteral("D")},
                                       {"Columns", QStringLiteral("3")},
                                       {"Stretched", QStringLiteral("True")}});
-    style.object(band, QStringLiteral("TfrxPictureView"), QStringLiteral("Code"), {20, 10, pictureSide, pictureSide},
-                 {{"Description", QStringLiteral("二维码")}});
+    style.object(band, QStringLiteral("TfrxPictureView"), QStringLiteral("Code"),
+                 {20, 10, pictureSide, pictureSide}, {{"Description", QStringLiteral("二维码")}});
     style.object(band, QStringLiteral("TfrxMemoView"), QStringLiteral("Name"), {0, pictureSide + 14, 200, 20},
                  {{"Text", QStringLiteral("[D.\"filename\"]")}, {"Font.Name", QStringLiteral("宋体")}});
     return style.document();
@@ -80,7 +81,7 @@ QImage crop(const QImage &page, QRectF rectPx96, double dpi, double margin96 = 8
 TEST(Render, ObjectsLandWhereTheStyleSays) {
     StyleBuilder style;
     style.object({0}, QStringLiteral("TfrxMemoView"), QStringLiteral("Box"), {10, 10, 100, 50},
-                 {{"Color", QStringLiteral("65535")},  // yellow
+                 {{"Color", QStringLiteral("65535")}, // yellow
                   {"Frame.Typ", QStringLiteral("15")},
                   {"Frame.Width", QStringLiteral("3")},
                   {"Frame.Color", QStringLiteral("16711680")}}); // blue
@@ -128,8 +129,10 @@ TEST(Render, RotatedTextRunsAlongTheHeight) {
     for (const auto &[name, rotation] : {std::pair{"Flat", "0"}, {"Up", "90"}})
         style.object({0}, QStringLiteral("TfrxMemoView"), QString::fromLatin1(name),
                      {QByteArray(name) == "Flat" ? 10.0 : 300.0, 10, 200, 200},
-                     {{"Text", QStringLiteral("MMMMMMMMMMMM")}, {"Rotation", QString::fromLatin1(rotation)},
-                      {"HAlign", QStringLiteral("haCenter")}, {"VAlign", QStringLiteral("vaCenter")}});
+                     {{"Text", QStringLiteral("MMMMMMMMMMMM")},
+                      {"Rotation", QString::fromLatin1(rotation)},
+                      {"HAlign", QStringLiteral("haCenter")},
+                      {"VAlign", QStringLiteral("vaCenter")}});
     const QImage page = renderPageImage(prepareReport(style.document(), nullptr), 0, 96);
     auto inkBox = [&](double left) {
         QRect box;
@@ -146,11 +149,28 @@ TEST(Render, RotatedTextRunsAlongTheHeight) {
     EXPECT_GT(up.height(), up.width() * 3);
 }
 
+TEST(Render, AWordWiderThanItsMemoBreaksInsteadOfBeingCut) {
+    StyleBuilder style;
+    style.object({0}, QStringLiteral("TfrxMemoView"), QStringLiteral("Address"), {10, 10, 120, 80},
+                 {{"Text", QStringLiteral("WWWEXAMPLECOMabcdefghijklmnopqrstuvwxyz0123456789")}});
+    const QImage page = renderPageImage(prepareReport(style.document(), nullptr), 0, 96);
+    auto inkInRows = [&](double top, double bottom) {
+        int ink = 0;
+        for (int y = int(T + top); y < int(T + bottom); ++y)
+            for (int x = int(L + 10); x < int(L + 130); ++x)
+                ink += qGray(page.pixel(x, y)) < 128;
+        return ink;
+    };
+    EXPECT_GT(inkInRows(10, 28), 0);
+    EXPECT_GT(inkInRows(30, 48), 0) << "the rest of the address on a second line";
+}
+
 TEST(Render, TwoColourPicturesAreRecognisedAndOthersAreNot) {
     QImage colouredCode = qrPicture("colour", 200);
     for (int y = 0; y < colouredCode.height(); ++y)
         for (int x = 0; x < colouredCode.width(); ++x)
-            colouredCode.setPixel(x, y, qGray(colouredCode.pixel(x, y)) < 128 ? qRgb(20, 40, 160) : qRgb(250, 240, 120));
+            colouredCode.setPixel(
+                x, y, qGray(colouredCode.pixel(x, y)) < 128 ? qRgb(20, 40, 160) : qRgb(250, 240, 120));
     QImage gradient(200, 200, QImage::Format_RGB32);
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 200; ++x)
@@ -169,8 +189,10 @@ TEST(Render, TwoColourPicturesAreRecognisedAndOthersAreNot) {
     };
     const Case cases[] = {
         {"black and white code", qrPicture("plain", 200), std::pair{QColor(Qt::white), QColor(Qt::black)}},
-        {"code as JPEG", jpegRoundTrip(qrPicture("jpeg", 300)), std::pair{QColor(Qt::white), QColor(Qt::black)}},
-        {"coloured code as JPEG", jpegRoundTrip(colouredCode), std::pair{QColor(250, 240, 120), QColor(20, 40, 160)}},
+        {"code as JPEG", jpegRoundTrip(qrPicture("jpeg", 300)),
+         std::pair{QColor(Qt::white), QColor(Qt::black)}},
+        {"coloured code as JPEG", jpegRoundTrip(colouredCode),
+         std::pair{QColor(250, 240, 120), QColor(20, 40, 160)}},
         {"grey gradient", gradient, std::nullopt},
         {"photo-like noise", noise, std::nullopt},
         {"code with a see-through pixel", halfTransparent, std::nullopt},
@@ -248,20 +270,22 @@ TEST(Render, StyleFontsMapToInstalledFontsWithChineseGlyphs) {
         char32_t character;
     };
     const Case cases[] = {
-        {"宋体", U'二'}, {"黑体", U'维'}, {"Arial", U'码'}, {"Arial", U'Ж'}, {"Times New Roman", U'A'},
-        {"No Such Font", U'码'},
+        {"宋体", U'二'}, {"黑体", U'维'},           {"Arial", U'码'},
+        {"Arial", U'Ж'}, {"Times New Roman", U'A'}, {"No Such Font", U'码'},
     };
     for (const Case &c : cases) {
         FontSetup setup;
         setup.family = QString::fromUtf8(c.family);
         const QFontMetricsF metrics(mappedFont(setup, 96));
-        EXPECT_TRUE(metrics.inFontUcs4(c.character)) << c.family << " U+" << std::hex << uint32_t(c.character);
+        EXPECT_TRUE(metrics.inFontUcs4(c.character))
+            << c.family << " U+" << std::hex << uint32_t(c.character);
     }
 }
 
 TEST(Render, EveryCollectedStyleRendersEveryPage) {
     const QDir corpus(QStringLiteral(KODRIX_REPORT_CORPUS));
-    for (const QString &name : corpus.entryList({QStringLiteral("*.fr3"), QStringLiteral("*.FR3")}, QDir::Files)) {
+    for (const QString &name :
+         corpus.entryList({QStringLiteral("*.fr3"), QStringLiteral("*.FR3")}, QDir::Files)) {
         SCOPED_TRACE(name.toStdString());
         const auto doc = readFr3File(corpus.filePath(name));
         ASSERT_TRUE(doc.ok());
@@ -310,7 +334,8 @@ TEST(Pdf, ALabelSheetIsSmallAndItsCodesReadBackFromTheFile) {
         ASSERT_TRUE(bytes.ok()) << l.payload.constData() << ": " << bytes.error().toStdString();
         EXPECT_EQ(*bytes, l.payload);
     }
-    const auto last = kodrix::decodeQrBytes(crop(page2, QRectF(L + columnWidth + 20, T + 10, side, side), dpi));
+    const auto last =
+        kodrix::decodeQrBytes(crop(page2, QRectF(L + columnWidth + 20, T + 10, side, side), dpi));
     ASSERT_TRUE(last.ok());
     EXPECT_EQ(*last, QByteArray("KODRIX-16"));
 }

@@ -26,7 +26,8 @@ NodePath StyleBuilder::band(const QString &bandClass, const QString &name, doubl
     return path;
 }
 
-NodePath StyleBuilder::object(const NodePath &parent, const QString &objectClass, const QString &name, QRectF rect,
+NodePath StyleBuilder::object(const NodePath &parent, const QString &objectClass, const QString &name,
+                              QRectF rect,
                               std::initializer_list<std::pair<const char *, QString>> attributes) {
     Node node(objectClass);
     node.setName(name);
@@ -62,7 +63,9 @@ bool TableData::suppliesPicture(const PictureRequest &request) const {
     return request.description == QStringLiteral("二维码");
 }
 
-QImage TableData::picture(const PictureRequest &request) const { return pictures_.value(request.row); }
+QImage TableData::picture(const PictureRequest &request) const {
+    return pictures_.value(request.row);
+}
 
 QImage qrPicture(const QByteArray &payload, int side) {
     QImage image(side, side, QImage::Format_RGB32);

@@ -14,24 +14,25 @@ namespace kodrix::test {
 
 // A one-page style built in code: A4, all margins 10 mm, plus the bands and objects a test adds.
 class StyleBuilder {
-public:
+  public:
     StyleBuilder();
     // Adds a band to the page and returns its path; `attributes` are set on it as given.
     report::NodePath band(const QString &bandClass, const QString &name, double top, double height,
                           std::initializer_list<std::pair<const char *, QString>> attributes = {});
     // Adds an object of `objectClass` under `parent` with the given geometry and attributes.
-    report::NodePath object(const report::NodePath &parent, const QString &objectClass, const QString &name, QRectF rect,
+    report::NodePath object(const report::NodePath &parent, const QString &objectClass, const QString &name,
+                            QRectF rect,
                             std::initializer_list<std::pair<const char *, QString>> attributes = {});
     report::Node &page() { return *document_.at({0}); }
     report::Document &document() { return document_; }
 
-private:
+  private:
     report::Document document_;
 };
 
 // Rows of one data set in memory, with optional pictures by row for objects described "二维码".
 class TableData final : public report::DataSource {
-public:
+  public:
     TableData(QString dataSet, QStringList fields, QList<QStringList> rows)
         : dataSet_(std::move(dataSet)), fields_(std::move(fields)), rows_(std::move(rows)) {}
     void setPictures(QList<QImage> pictures) { pictures_ = std::move(pictures); }
@@ -40,7 +41,7 @@ public:
     bool suppliesPicture(const report::PictureRequest &request) const override;
     QImage picture(const report::PictureRequest &request) const override;
 
-private:
+  private:
     QString dataSet_;
     QStringList fields_;
     QList<QStringList> rows_;
