@@ -63,8 +63,15 @@ RenameStyleBox::RenameStyleBox(QWidget *parent) : QWidget(parent) {
 QString RenameStyleBox::newName() const { return name_->text(); }
 
 LocateStyleBox::LocateStyleBox(QWidget *parent) : QWidget(parent) {
+    // Small enough for the main window's query panel: two rows, the date and time fields
+    // without spin buttons.
+    QFont small = font();
+    small.setPixelSize(13);
+    setFont(small);
     auto *form = new QFormLayout(this);
-    form->setContentsMargins(8, 4, 8, 4);
+    form->setContentsMargins(6, 2, 6, 2);
+    form->setVerticalSpacing(4);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     name_ = new QLineEdit(this);
     name_->setObjectName(QStringLiteral("nameEdt"));
     name_->installEventFilter(this);
@@ -75,9 +82,15 @@ LocateStyleBox::LocateStyleBox(QWidget *parent) : QWidget(parent) {
     time_ = new QTimeEdit(QTime::currentTime(), this);
     time_->setObjectName(QStringLiteral("lasttime2RzDateTimeEdit"));
     time_->setDisplayFormat(QStringLiteral("HH:mm"));
+    time_->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    // Narrower than their hints, so that the label keeps its words.
+    date_->setMinimumWidth(92);
+    time_->setMinimumWidth(44);
+    time_->setMaximumWidth(52);
     auto *when = new QHBoxLayout;
-    when->addWidget(date_);
-    when->addWidget(time_);
+    when->setSpacing(4);
+    when->addWidget(date_, 3);
+    when->addWidget(time_, 2);
     form->addRow(t::kLocateNameLabel, name_);
     form->addRow(t::kLocateTimeLabel, when);
     connect(date_, &QDateEdit::dateChanged, this, [this](QDate date) { emit dateChosen(styleDateKey(date)); });
