@@ -6,6 +6,7 @@
 #include "app/Workspace.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/Messages.h"
+#include "app/ui/StyleCommands.h"
 #include "common/SingleInstance.h"
 #include "settings/SettingsFile.h"
 
@@ -71,6 +72,7 @@ int main(int argc, char **argv) {
 
     Workspace workspace(folder);
     MainWindow window(workspace, settings);
+    attachStylePanel(window, workspace, settings);
     CloseRequestServer closeServer(SingleInstanceLock::closeServerName(), [&window] { window.close(); });
 
     window.show();

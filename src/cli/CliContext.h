@@ -44,5 +44,9 @@ int runPayloads(CliContext &context, const QStringList &arguments);
 int runGenerate(CliContext &context, const QStringList &arguments);
 int runVerify(CliContext &context, const QStringList &arguments);
 int runImport(CliContext &context, const QStringList &arguments);
+int runStyles(CliContext &context, const QStringList &arguments);
+int runSheet(CliContext &context, const QStringList &arguments);
+// The style `name` as designed, without records, written as a PDF file.
+Status previewStyleToPdf(CliContext &context, const QString &name, const QString &pdfFile);
 
 } // namespace kodrix::cli

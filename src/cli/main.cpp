@@ -21,19 +21,39 @@ constexpr std::array kCommands = {
     Command{"generate", "generate [--colour-at X,Y] [--background-at X,Y]  生成全部二维码图片", &runGenerate},
     Command{"verify", "verify                    识别上次生成的每张图片并与记录内容比较", &runVerify},
     Command{"import", "import FILE               导入 .xls 工作簿（替换列表）或 .txt 文本文件（追加）", &runImport},
+    Command{"styles", "styles                    按最后修改时间列出样式，最新的在前\n"
+                      "  styles add NAME TYPE      用套用样式类型 TYPE 增加样式 NAME\n"
+                      "  styles rename OLD NEW     重命名样式\n"
+                      "  styles delete NAME        删除样式及其样式文件\n"
+                      "  styles preview NAME --pdf OUT.pdf  把样式本身（不带数据）输出为 PDF", &runStyles},
+    Command{"sheet", "sheet --style NAME --pdf OUT.pdf  用样式 NAME 排版全部记录的二维码，输出为 PDF", &runSheet},
 };
 
 // Commands that draw or read pictures run on the GUI application (offscreen); the others
 // run on the core one, which loads less and so keeps a large list's run smaller.
-bool needsPictures(int argc, char **argv) {
-    const int at = argc > 2 && qstrcmp(argv[1], "--program-folder") == 0 ? 3 : 1;
-    return at >= argc || qstrcmp(argv[at], "generate") == 0 || qstrcmp(argv[at], "verify") == 0;
+bool needsPictures(const QStringList &arguments) {
+    const int at = arguments.size() > 1 && arguments[0] == u"--program-folder" ? 2 : 0;
+    if (at >= arguments.size())
+        return true;
+    const QString &command = arguments[at];
+    return command == u"generate" || command == u"verify" || command == u"styles" || command == u"sheet";
+}
+
+// The release of the program this tool belongs to.
+constexpr char kRelease[] = "3.1";
+
+void printUsage(void (*print)(const QString &)) {
+    print(QStringLiteral("用法：kodrix-cli [--program-folder DIR] COMMAND [ARGS]\n"
+                         "      kodrix-cli --help | --version\n"
+                         "  --program-folder DIR      在程序文件夹 DIR 上工作（默认为本工具所在的文件夹）\n"
+                         "  --help                    显示本说明\n"
+                         "  --version                 显示版本号"));
+    for (const Command &command : kCommands)
+        print(QStringLiteral("  ") + QString::fromUtf8(command.usage));
 }
 
 int usage() {
-    printError(QStringLiteral("用法：kodrix-cli [--program-folder DIR] COMMAND [ARGS]"));
-    for (const Command &command : kCommands)
-        printError(QStringLiteral("  ") + QString::fromUtf8(command.usage));
+    printUsage(&printError);
     return 2;
 }
 
@@ -44,11 +64,15 @@ int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     SingleInstanceLock::exportRuntimeFolder();
-    const std::unique_ptr<QCoreApplication> app = needsPictures(argc, argv)
+    // Taken before Qt sees them: the application object removes options of its own, such
+    // as "--style NAME", from the command line.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const std::unique_ptr<QCoreApplication> app = needsPictures(arguments)
                                                       ? std::make_unique<QGuiApplication>(argc, argv)
                                                       : std::make_unique<QCoreApplication>(argc, argv);
 
-    QStringList arguments = QCoreApplication::arguments().mid(1);
     QString folder = QCoreApplication::applicationDirPath();
     if (arguments.size() >= 2 && arguments[0] == u"--program-folder") {
         folder = arguments[1];
@@ -56,14 +80,24 @@ int main(int argc, char **argv) {
     }
     if (arguments.isEmpty())
         return usage();
+    if (arguments[0] == u"--help" || arguments[0] == u"-h") {
+        printUsage(&printLine);
+        return 0;
+    }
+    if (arguments[0] == u"--version") {
+        printLine(QStringLiteral("kodrix-cli ") + QLatin1String(kRelease));
+        return 0;
+    }
 
     const QString name = arguments.takeFirst();
     const Command *command = nullptr;
     for (const Command &candidate : kCommands)
         if (name == QLatin1String(candidate.name))
             command = &candidate;
-    if (!command)
+    if (!command) {
+        printError(QStringLiteral("未知命令：") + name);
         return usage();
+    }
 
     const ProgramFolder programFolder(folder);
     // A mistyped folder is refused rather than filled with working folders and settings.

@@ -199,13 +199,23 @@ void paintPicture(QPainter &p, const PreparedObject &o, const DataSource *data) 
             if (p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Pdf) {
                 // PDF keeps a black-and-white 1-bit picture as a one-bit mask painted in the pen's
                 // colour (a few kilobytes a code); any other picture becomes full colour.
+                // Qt writes a 1-bit picture into PDF as black and white only. A black-and-white
+                // code goes in as such; a coloured one keeps its colours as a losslessly
+                // compressed picture of its two clean colours (a few kilobytes, no JPEG noise).
                 const QList<QRgb> colours = mono->colorTable();
-                QImage mask = *mono;
-                mask.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-                mask.invertPixels();
-                p.fillRect(target, QColor(colours.value(0)));
-                p.setPen(QColor(colours.value(1)));
-                p.drawImage(target, mask);
+                const bool blackAndWhite = (colours.value(0) | colours.value(1)) == qRgb(255, 255, 255) &&
+                                           (colours.value(0) & colours.value(1) & 0xFFFFFF) == 0;
+                if (blackAndWhite) {
+                    QImage gray = *mono;
+                    if (colours.value(0) != qRgb(0, 0, 0)) {
+                        gray.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+                        gray.invertPixels();
+                    }
+                    p.drawImage(target, gray);
+                } else {
+                    p.setRenderHint(QPainter::LosslessImageRendering, true);
+                    p.drawImage(target, mono->convertToFormat(QImage::Format_RGB32));
+                }
             } else {
                 p.drawImage(target, *mono);
             }

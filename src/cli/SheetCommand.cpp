@@ -1,0 +1,44 @@
+// kodrix-cli sheet --style NAME --pdf OUT.pdf, and the PDF of a bare style
+#include "cli/CliContext.h"
+#include "styles/SheetPreview.h"
+
+namespace kodrix::cli {
+
+namespace {
+
+const QString kSheetUsage = QStringLiteral("用法：kodrix-cli sheet --style NAME --pdf OUT.pdf");
+
+} // namespace
+
+Status previewStyleToPdf(CliContext &context, const QString &name, const QString &pdfFile) {
+    return writeBareStylePdf(context.folder(), name, pdfFile);
+}
+
+int runSheet(CliContext &context, const QStringList &arguments) {
+    QString style;
+    QString pdf;
+    for (int i = 0; i + 1 < arguments.size(); i += 2) {
+        if (arguments[i] == u"--style")
+            style = arguments[i + 1];
+        else if (arguments[i] == u"--pdf")
+            pdf = arguments[i + 1];
+        else
+            break;
+    }
+    if (arguments.size() != 4 || style.isNull() || pdf.isEmpty()) {
+        printError(kSheetUsage);
+        return 2;
+    }
+    if (!context.openWorkspace())
+        return 1;
+    const Settings &settings = context.settings();
+    const SheetRequest request{style, settings.savepath, settings.picturetype};
+    if (Status written = writeSheetPdf(context.folder(), request, *context.workspace().records(), pdf); !written) {
+        printError(written.error());
+        return 1;
+    }
+    printLine(pdf);
+    return 0;
+}
+
+} // namespace kodrix::cli

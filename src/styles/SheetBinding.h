@@ -1,0 +1,39 @@
+#pragma once
+
+#include "common/Result.h"
+#include "report/Document.h"
+#include "store/Record.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace kodrix {
+
+// The data set the sheet's band repeats over and that field expressions name.
+inline const QString kSheetDataSet = QStringLiteral("frxDBDataset2");
+inline const QString kSheetBandName = QStringLiteral("MasterData1");
+inline const QString kSheetPageName = QStringLiteral("Page1");
+inline const QString kPictureCarrierName = QStringLiteral("MemoTest");
+// Pictures with this Description receive each record's code picture.
+inline const QString kCodePictureDescription = QStringLiteral("二维码");
+// A memo with this TagStr (and no field of its own) prints "1".
+inline const QString kFixedOneTag = QStringLiteral("lcyearcn");
+
+// The expression a memo prints for a record field: [frxDBDataset2."email"].
+QString fieldExpression(const QString &field);
+
+// The record field a memo shows by its Description: the binding table, then the
+// pass-through columns ("传值3" → chuanzhi3). Nothing when the Description binds no field.
+std::optional<QString> boundField(const QString &description);
+
+// Turns a style into a sheet of records, in memory (the style file is not touched):
+// a band "MasterData1" on the page "Page1" repeats once per record of kSheetDataSet; the
+// invisible carrier memo "MemoTest" first in it holds each record's picture file
+// (`savepath` + filename + `picturetype`); every memo and picture of the style moves into the
+// band; memos bound by their Description show their field, "lcyearcn" memos show 1.
+// Fails with a message the user can act on when the style has no page "Page1" or already
+// has an object named "MasterData1".
+Status bindSheet(report::Document &document, const QString &savepath, const QString &picturetype);
+
+} // namespace kodrix

@@ -1,0 +1,69 @@
+#include "styles/SheetData.h"
+
+#include "qr/PictureFiles.h"
+#include "report/Layout.h"
+#include "styles/SheetBinding.h"
+
+namespace kodrix {
+
+namespace {
+
+std::vector<Record> snapshot(const RecordSet &records) {
+    std::vector<Record> rows;
+    rows.reserve(static_cast<size_t>(records.size()));
+    for (int row = 0; row < records.size(); ++row)
+        rows.push_back(records.at(row));
+    return rows;
+}
+
+} // namespace
+
+SheetData::SheetData(const RecordSet &records, QString pictureCarrierText)
+    : SheetData(snapshot(records), std::move(pictureCarrierText)) {}
+
+SheetData::SheetData(std::vector<Record> records, QString pictureCarrierText)
+    : records_(std::move(records)), carrierText_(std::move(pictureCarrierText)) {}
+
+bool SheetData::isSheetDataSet(const QString &dataSet) const {
+    return dataSet.compare(kSheetDataSet, Qt::CaseInsensitive) == 0;
+}
+
+std::optional<int> SheetData::rowCount(const QString &dataSet) const {
+    if (!isSheetDataSet(dataSet))
+        return std::nullopt;
+    return static_cast<int>(records_.size());
+}
+
+std::optional<QString> SheetData::value(const QString &dataSet, const QString &field, int row) const {
+    if (!isSheetDataSet(dataSet) || row < 0 || row >= static_cast<int>(records_.size()))
+        return std::nullopt;
+    const std::optional<Column> column = columnByName(field);
+    if (!column)
+        return std::nullopt;
+    return records_[static_cast<size_t>(row)][*column];
+}
+
+bool SheetData::suppliesPicture(const report::PictureRequest &request) const {
+    return isSheetDataSet(request.dataSet) && request.description == kCodePictureDescription;
+}
+
+QString SheetData::picturePath(int row) const {
+    report::ExpressionContext context;
+    context.data = this;
+    context.row = row;
+    context.line = row + 1;
+    // Blanks, tabs and line ends around the path are not part of it.
+    return report::expandExpressions(carrierText_, context).trimmed();
+}
+
+QImage SheetData::picture(const report::PictureRequest &request) const {
+    if (!suppliesPicture(request) || request.row < 0 || request.row >= static_cast<int>(records_.size()))
+        return {};
+    const QString path = picturePath(request.row);
+    if (path.isEmpty())
+        return {};
+    auto loaded = loadpic(path);
+    return loaded ? *loaded : QImage();
+}
+
+} // namespace kodrix

@@ -1,0 +1,76 @@
+#include "styles/SheetPreview.h"
+
+#include "report/Fr3Reader.h"
+#include "report/PdfOutput.h"
+#include "styles/SheetBinding.h"
+#include "styles/StyleMessages.h"
+#include "styles/StyleTypes.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+namespace kodrix {
+
+QString previewFailedMessage(const QString &reason) {
+    return reason.startsWith(style_text::kPreviewFailed) ? reason
+                                                         : style_text::kPreviewFailed + QLatin1Char('\n') + reason;
+}
+
+Result<BoundSheet> loadSheet(const ProgramFolder &folder, const SheetRequest &request, const RecordSet &records) {
+    using R = Result<BoundSheet>;
+    if (request.savepath.isEmpty() || !QFileInfo(request.savepath).isDir())
+        return R::failure(style_text::kNotGenerated);
+    const QString path = stylePath(folder, request.styleName);
+    if (!QFileInfo(path).isFile())
+        return R::failure(style_text::styleFileMissing(styleFolderPath(folder) + request.styleName));
+
+    auto document = report::readFr3File(path);
+    if (!document)
+        return R::failure(previewFailedMessage(document.error()));
+    if (Status bound = bindSheet(document.value(), request.savepath, request.picturetype); !bound)
+        return R::failure(previewFailedMessage(bound.error()));
+    const QString carrier = request.savepath + fieldExpression(QStringLiteral("filename")) + request.picturetype;
+    return BoundSheet{std::move(document).value(), std::make_shared<SheetData>(records, carrier)};
+}
+
+Result<report::Document> loadBareStyle(const ProgramFolder &folder, const QString &styleName) {
+    const QString path = stylePath(folder, styleName);
+    if (!QFileInfo(path).isFile())
+        return Result<report::Document>::failure(style_text::styleFileMissing(styleName));
+    return report::readFr3File(path);
+}
+
+namespace {
+
+report::LayoutOptions layoutNow() {
+    report::LayoutOptions options;
+    options.now = QDateTime::currentDateTime();
+    return options;
+}
+
+} // namespace
+
+report::PreparedReport prepareSheet(const BoundSheet &sheet) {
+    return report::prepareReport(sheet.document, sheet.data, layoutNow());
+}
+
+report::PreparedReport prepareBareStyle(const report::Document &document) {
+    return report::prepareReport(document, nullptr, layoutNow());
+}
+
+Status writeSheetPdf(const ProgramFolder &folder, const SheetRequest &request, const RecordSet &records,
+                     const QString &pdfFile) {
+    auto sheet = loadSheet(folder, request, records);
+    if (!sheet)
+        return Status::failure(sheet.error());
+    return report::writePdf(prepareSheet(*sheet), pdfFile, {request.styleName});
+}
+
+Status writeBareStylePdf(const ProgramFolder &folder, const QString &styleName, const QString &pdfFile) {
+    auto document = loadBareStyle(folder, styleName);
+    if (!document)
+        return Status::failure(document.error());
+    return report::writePdf(prepareBareStyle(*document), pdfFile, {styleName});
+}
+
+} // namespace kodrix

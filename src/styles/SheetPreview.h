@@ -1,0 +1,50 @@
+#pragma once
+
+#include "common/ProgramFolder.h"
+#include "common/Result.h"
+#include "report/Document.h"
+#include "report/Layout.h"
+#include "store/RecordSet.h"
+#include "styles/SheetData.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace kodrix {
+
+// A style read from its file and bound to the record list, ready to be laid out.
+struct BoundSheet {
+    report::Document document;
+    std::shared_ptr<const SheetData> data;
+};
+
+// What the sheet preview needs to know besides the records.
+struct SheetRequest {
+    QString styleName;
+    QString savepath;    // output folder, as the settings show it now
+    QString picturetype; // ".JPG" or ".BMP"
+};
+
+// The checks and the binding of the sheet preview, in its order: the output folder must
+// exist (else "二维码没有生成…"), the style file must exist (else the message with its full
+// path), the style must read and bind (else "预览出错！" and why). The style file is only read.
+Result<BoundSheet> loadSheet(const ProgramFolder &folder, const SheetRequest &request, const RecordSet &records);
+
+// The style as designed, without records, for the style list's bare preview; a missing file
+// gives the message naming the style.
+Result<report::Document> loadBareStyle(const ProgramFolder &folder, const QString &styleName);
+
+// The pages of a bound sheet, and of a bare style; [Date] and [Time] print the moment of the call.
+report::PreparedReport prepareSheet(const BoundSheet &sheet);
+report::PreparedReport prepareBareStyle(const report::Document &document);
+
+// "预览出错！" with the reason on a second line.
+QString previewFailedMessage(const QString &reason);
+
+// Lays out and writes the sheet, or the bare style, as a PDF file.
+Status writeSheetPdf(const ProgramFolder &folder, const SheetRequest &request, const RecordSet &records,
+                     const QString &pdfFile);
+Status writeBareStylePdf(const ProgramFolder &folder, const QString &styleName, const QString &pdfFile);
+
+} // namespace kodrix

@@ -1,0 +1,224 @@
+// kodrix-cli styles and sheet on a temporary program folder, down to the printed codes.
+#include "support/CliRunner.h"
+#include "support/TempFolder.h"
+
+#include "qr/QrDecode.h"
+#include "styles/StyleMessages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+using namespace kodrix;
+using namespace kodrix::test;
+
+namespace {
+
+const QString kLabelType = QStringLiteral("文本标签样式（A4每行三个）");
+
+class CliStyles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QDir built(builtProgramFolder());
+        QStringList files = built.entryList({QStringLiteral("*.fr3"), QStringLiteral("*.dll")}, QDir::Files);
+        for (const QString &name : files)
+            ASSERT_TRUE(QFile::copy(built.filePath(name), program.file(name))) << name.toStdString();
+        ASSERT_TRUE(writeFreshDatabase(program.file(QStringLiteral("data.mdb"))));
+    }
+
+    CliRun cli(const QStringList &arguments) const {
+        CliRun run = runCli(program.path(), runtime.path(), arguments);
+        return {run.exitCode, run.out.trimmed(), run.err.trimmed()};
+    }
+    void ok(const QStringList &arguments) const {
+        const CliRun run = cli(arguments);
+        ASSERT_EQ(run.exitCode, 0) << arguments.join(u' ').toStdString() << ": " << run.err.toStdString();
+    }
+
+    // The pages of a PDF as pictures at `dpi`, through poppler's pdftoppm.
+    QList<QImage> pages(const QString &pdf, int dpi) const {
+        const QString prefix = program.file(QStringLiteral("page"));
+        QProcess pdftoppm;
+        pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), pdf, prefix});
+        EXPECT_TRUE(pdftoppm.waitForFinished(120000)) << "pdftoppm (poppler-utils) is needed";
+        EXPECT_EQ(pdftoppm.exitCode(), 0) << pdftoppm.readAllStandardError().toStdString();
+        QList<QImage> images;
+        for (const QString &file : QDir(program.path()).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name)) {
+            images << QImage(program.file(file));
+            QFile::remove(program.file(file));
+        }
+        return images;
+    }
+
+    TempFolder program;
+    TempFolder runtime;
+};
+
+// Where the code of label `index` lies on its page of the three-across label style:
+// 63.5 x 38.1 mm labels, 66 mm apart, margins 7.25 mm and 15.15 mm, the code 30 mm square
+// at (2, 4.05) mm in its label. A little white around it is taken too.
+QImage labelCode(const QImage &page, int index, int dpi) {
+    const double mm = dpi / 25.4;
+    const int column = index % 3;
+    const int row = index / 3 % 7;
+    const double left = 7.25 + column * 66.0 + 2 - 1.5;
+    const double top = 15.15 + row * 38.1 + 4.05 - 1.5;
+    return page.copy(QRectF(left * mm, top * mm, 33 * mm, 33 * mm).toRect());
+}
+
+} // namespace
+
+TEST_F(CliStyles, SheetOf30CodesDecodesBackToEveryPayload) {
+    QStringList lines;
+    for (int n = 1; n <= 30; ++n)
+        lines << QStringLiteral("Kodrix 样张 第%1号 https://example.com/q/%2").arg(n, 2, 10, QLatin1Char('0')).arg(n);
+    program.write(QStringLiteral("codes.txt"), lines.join(u'\n').toUtf8());
+    ok({QStringLiteral("import"), program.file(QStringLiteral("codes.txt"))});
+    ok({QStringLiteral("generate")});
+    ok({QStringLiteral("styles"), QStringLiteral("add"), QStringLiteral("标签"), kLabelType});
+    const QByteArray style = program.read(QStringLiteral("样式文件/标签.fr3"));
+
+    const QDir output(program.file(QStringLiteral("二维码/")));
+    const QStringList pictures = output.entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(pictures.size(), 30);
+    const QString pdf = program.file(QStringLiteral("sheet.pdf"));
+    const CliRun sheet = cli({QStringLiteral("sheet"), QStringLiteral("--style"), QStringLiteral("标签"), QStringLiteral("--pdf"), pdf});
+    ASSERT_EQ(sheet.exitCode, 0) << sheet.err.toStdString();
+    EXPECT_EQ(program.read(QStringLiteral("样式文件/标签.fr3")), style) << "a preview never changes the style file";
+
+    constexpr int dpi = 200;
+    const QList<QImage> printed = pages(pdf, dpi);
+    ASSERT_EQ(printed.size(), 2); // 21 labels on a sheet
+    for (int index = 0; index < 30; ++index) {
+        SCOPED_TRACE(index);
+        auto decoded = decodeQrBytes(labelCode(printed[index / 21], index, dpi));
+        ASSERT_TRUE(decoded.ok()) << decoded.error().toStdString();
+        EXPECT_EQ(*decoded, lines[index].toUtf8());
+    }
+    // The places after the last record stay empty.
+    EXPECT_FALSE(decodeQrBytes(labelCode(printed[1], 30, dpi)).ok());
+
+    // One record loses its picture: its label keeps its place and shows no code.
+    ASSERT_TRUE(QFile::remove(output.filePath(pictures[0])));
+    const QString gapPdf = program.file(QStringLiteral("gap.pdf"));
+    ok({QStringLiteral("sheet"), QStringLiteral("--style"), QStringLiteral("标签"), QStringLiteral("--pdf"), gapPdf});
+    const QList<QImage> gap = pages(gapPdf, dpi);
+    ASSERT_EQ(gap.size(), 2);
+    int missing = 0;
+    for (int index = 0; index < 30; ++index)
+        missing += decodeQrBytes(labelCode(gap[index / 21], index, dpi)).ok() ? 0 : 1;
+    EXPECT_EQ(missing, 1);
+}
+
+TEST_F(CliStyles, CommandsGiveTheirMessages) {
+    program.write(QStringLiteral("样式文件/无页面.fr3"), "<TfrxReport><TfrxReportPage Name=\"Sheet\"/></TfrxReport>");
+    program.write(QStringLiteral("样式文件/自带数据带.fr3"),
+                  "<TfrxReport><TfrxReportPage Name=\"Page1\"><TfrxMasterData Name=\"MasterData1\"/></TfrxReportPage></TfrxReport>");
+    program.write(QStringLiteral("样式文件/坏.fr3"), "<TfrxReport><TfrxReportPage");
+    const QString styles = program.file(QStringLiteral("样式文件/"));
+    const QString pdf = program.file(QStringLiteral("out.pdf"));
+    auto sheet = [&](const QString &name) {
+        return QStringList{QStringLiteral("sheet"), QStringLiteral("--style"), name, QStringLiteral("--pdf"), pdf};
+    };
+
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+        QString err; // exact, or the start when it ends in "…"
+    };
+    const QList<Case> beforeGeneration = {
+        {{QStringLiteral("styles"), QStringLiteral("add"), QStringLiteral("名片"), QStringLiteral("MECARD格式名片样式")}, 0, {}},
+        {{QStringLiteral("styles"), QStringLiteral("add"), QStringLiteral("名片"), QStringLiteral("电话样式")}, 1,
+         style_text::styleExists(QStringLiteral("名片"))},
+        {{QStringLiteral("styles"), QStringLiteral("rename"), QStringLiteral("名片"), QStringLiteral("无页面")}, 1, style_text::kRenameFailed},
+        {{QStringLiteral("styles"), QStringLiteral("rename"), QStringLiteral("名片"), QStringLiteral("O'Brien")}, 0, {}},
+        {{QStringLiteral("styles"), QStringLiteral("delete"), QStringLiteral("没有")}, 1, style_text::noSuchStyle(QStringLiteral("没有"))},
+        {{QStringLiteral("styles"), QStringLiteral("preview"), QStringLiteral("没有"), QStringLiteral("--pdf"), pdf}, 1,
+         style_text::styleFileMissing(QStringLiteral("没有"))},
+        {{QStringLiteral("styles"), QStringLiteral("preview"), QStringLiteral("O'Brien"), QStringLiteral("--pdf"), pdf}, 0, {}},
+        {sheet(QStringLiteral("O'Brien")), 1, style_text::kNotGenerated},
+    };
+    const QList<Case> afterGeneration = {
+        {sheet(QStringLiteral("没有")), 1, style_text::styleFileMissing(styles + QStringLiteral("没有"))},
+        {sheet(QStringLiteral("无页面")), 1, style_text::kNoPage1},
+        {sheet(QStringLiteral("自带数据带")), 1, style_text::kHasMasterData1},
+        {sheet(QStringLiteral("坏")), 1, style_text::kPreviewFailed + QStringLiteral("\n…")},
+        {sheet(QStringLiteral("O'Brien")), 0, {}},
+        {{QStringLiteral("styles"), QStringLiteral("delete"), QStringLiteral("O'Brien")}, 0, {}},
+    };
+    auto run = [&](const QList<Case> &cases) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+            const CliRun result = cli(c.arguments);
+            EXPECT_EQ(result.exitCode, c.exitCode) << result.err.toStdString();
+            if (c.err.endsWith(u'…'))
+                EXPECT_TRUE(result.err.startsWith(c.err.chopped(1))) << result.err.toStdString();
+            else
+                EXPECT_EQ(result.err, c.err);
+        }
+    };
+    run(beforeGeneration);
+    ASSERT_TRUE(QDir().mkpath(program.file(QStringLiteral("二维码"))));
+    run(afterGeneration);
+
+    EXPECT_FALSE(QFile::exists(styles + QStringLiteral("O'Brien.fr3")));
+    const CliRun listed = cli({QStringLiteral("styles")});
+    EXPECT_EQ(listed.exitCode, 0);
+    EXPECT_EQ(listed.out.count(u'\n') + 1, 3) << listed.out.toStdString();
+}
+
+TEST_F(CliStyles, ToolFollowsCommandLineConventions) {
+    const CliRun help = cli({QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.err.isEmpty());
+    for (const char *option : {"--program-folder DIR", "--version", "styles add NAME TYPE", "styles rename OLD NEW",
+                               "styles delete NAME", "styles preview NAME --pdf OUT.pdf", "sheet --style NAME --pdf OUT.pdf",
+                               "generate [--colour-at X,Y] [--background-at X,Y]", "import FILE"})
+        EXPECT_TRUE(help.out.contains(QString::fromUtf8(option))) << option;
+
+    const CliRun version = cli({QStringLiteral("--version")});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, QStringLiteral("kodrix-cli 3.1"));
+
+    const CliRun unknown = cli({QStringLiteral("printall")});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_TRUE(unknown.err.startsWith(QStringLiteral("未知命令：printall\n"))) << unknown.err.toStdString();
+    EXPECT_TRUE(unknown.out.isEmpty());
+}
+
+TEST_F(CliStyles, ColouredCodesKeepTheirColoursOnTheSheet) {
+    program.write(QStringLiteral("codes.txt"), QByteArray("红色二维码\nhttps://example.com/red"));
+    ok({QStringLiteral("import"), program.file(QStringLiteral("codes.txt"))});
+    ok({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("codecolor"), QStringLiteral("200000000")});
+    ok({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("backcolor"), QStringLiteral("255255180")});
+    ok({QStringLiteral("generate")});
+    ok({QStringLiteral("styles"), QStringLiteral("add"), QStringLiteral("标签"), kLabelType});
+    const QString pdf = program.file(QStringLiteral("sheet.pdf"));
+    ok({QStringLiteral("sheet"), QStringLiteral("--style"), QStringLiteral("标签"), QStringLiteral("--pdf"), pdf});
+
+    constexpr int dpi = 150;
+    const QList<QImage> printed = pages(pdf, dpi);
+    ASSERT_EQ(printed.size(), 1);
+    for (int index = 0; index < 2; ++index) {
+        SCOPED_TRACE(index);
+        const QImage code = labelCode(printed[0], index, dpi).convertToFormat(QImage::Format_RGB32);
+        // The middle of the code: its modules and its ground, no paper around them.
+        const QImage inner = code.copy(code.rect().adjusted(code.width() / 4, code.height() / 4, -code.width() / 4, -code.height() / 4));
+        QRgb darkest = qRgb(255, 255, 255), lightest = qRgb(0, 0, 0);
+        for (int y = 0; y < inner.height(); ++y)
+            for (int x = 0; x < inner.width(); ++x) {
+                const QRgb p = inner.pixel(x, y);
+                if (qGray(p) < qGray(darkest))
+                    darkest = p;
+                if (qGray(p) > qGray(lightest))
+                    lightest = p;
+            }
+        EXPECT_NEAR(qRed(darkest), 200, 24);
+        EXPECT_LT(qGreen(darkest), 40);
+        EXPECT_NEAR(qBlue(lightest), 180, 24);
+        EXPECT_TRUE(decodeQrBytes(code).ok());
+    }
+}

@@ -1,0 +1,246 @@
+// The style list panel and the preview window, driven as a user would, on the offscreen platform.
+#include "store/StoreFixture.h"
+
+#include "report/ui/PreviewWindow.h"
+#include "styles/StyleMessages.h"
+#include "styles/StyleRegistry.h"
+#include "styles/StyleTypes.h"
+#include "styles/ui/StyleBoxes.h"
+#include "styles/ui/StylePanel.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+using namespace kodrix;
+using namespace kodrix::test;
+
+namespace {
+
+const QString kType = QStringLiteral("电话样式");
+
+class StylePanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QFile::copy(builtProgramFolder() + kType + QStringLiteral(".fr3"), store.folder().file(kType + QStringLiteral(".fr3")));
+        QDir().mkpath(store.folder().file(QStringLiteral("样式文件")));
+        settings.savepath = store.folder().file(QStringLiteral("二维码/"));
+        panel.notify = [this](const QString &text) { messages << text; };
+        panel.ask = [this](const QString &text, const QString &caption) {
+            messages << caption + u'|' + text;
+            return answer;
+        };
+        panel.preview = [this](const QString &title, report::PreviewWindow::Preparer preparer) {
+            previewed << title;
+            prepared = preparer();
+        };
+        panel.setDatabase(&store.db(), &records);
+    }
+
+    QStringList names() const {
+        QStringList list;
+        for (const StyleRow &row : panel.model().rows())
+            list << row.name;
+        return list;
+    }
+    void addThroughBox(const QString &name) {
+        panel.addStyle();
+        panel.addBox()->nameEdit()->setText(name);
+        panel.addBox()->typeBox()->setCurrentText(kType);
+        emit panel.addBox()->confirmed();
+    }
+
+    StoreFixture store;
+    Settings settings;
+    RecordSet records{store.db()};
+    StylePanel panel{ProgramFolder(store.folder().path()), settings};
+    QStringList messages;
+    QStringList previewed;
+    report::PreparedReport prepared;
+    bool answer = true;
+};
+
+} // namespace
+
+TEST_F(StylePanelTest, AddRenameDeleteThroughTheBoxes) {
+    EXPECT_EQ(panel.addBox()->typeBox()->count(), styleTypes().size());
+    EXPECT_EQ(panel.addBox()->type(), styleTypes().first());
+    QString designed;
+    panel.designer = [&](const QString &file) { designed = file; };
+
+    addThroughBox(QStringLiteral("名片"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    EXPECT_EQ(names(), QStringList{QStringLiteral("名片")});
+    EXPECT_EQ(designed, stylePath(ProgramFolder(store.folder().path()), QStringLiteral("名片")));
+    EXPECT_FALSE(panel.addBox()->isVisible());
+
+    // The same name again: refused, the box stays open with what was typed.
+    addThroughBox(QStringLiteral("名片"));
+    EXPECT_EQ(messages, QStringList{style_text::styleExists(QStringLiteral("名片"))});
+    EXPECT_TRUE(panel.addBox()->isVisible());
+    EXPECT_EQ(panel.addBox()->name(), QStringLiteral("名片"));
+
+    panel.renameStyle();
+    panel.renameBox()->nameEdit()->setText(QStringLiteral("新名片"));
+    emit panel.renameBox()->confirmed();
+    EXPECT_EQ(names(), QStringList{QStringLiteral("新名片")});
+    EXPECT_FALSE(panel.renameBox()->isVisible());
+
+    messages.clear();
+    answer = false;
+    panel.deleteStyle();
+    EXPECT_EQ(names(), QStringList{QStringLiteral("新名片")});
+    answer = true;
+    panel.deleteStyle();
+    EXPECT_TRUE(names().isEmpty());
+    const QString question = style_text::kDeleteCaption + u'|' + style_text::kDeleteQuestion;
+    EXPECT_EQ(messages, (QStringList{question, question}));
+
+    // On an empty list the question is asked and nothing else happens.
+    panel.deleteStyle();
+    EXPECT_EQ(messages.size(), 3);
+}
+
+TEST_F(StylePanelTest, BoxesLiveInTheHostsTheWindowGivesThem) {
+    QWidget window;
+    QWidget *hosts[3];
+    for (QWidget *&host : hosts) {
+        host = new QWidget(&window);
+        host->hide();
+    }
+    panel.hostBoxes(hosts[0], hosts[1], hosts[2], [](QWidget *) { return QRect(0, 24, 360, 100); });
+    window.show();
+    EXPECT_EQ(panel.addBox()->parentWidget(), hosts[0]);
+    EXPECT_EQ(panel.locateBox()->geometry(), QRect(0, 24, 360, 100));
+
+    panel.addStyle();
+    EXPECT_TRUE(hosts[0]->isVisible());
+    addThroughBox(QStringLiteral("样张"));
+    EXPECT_FALSE(hosts[0]->isVisible());
+    EXPECT_EQ(names(), QStringList{QStringLiteral("样张")});
+
+    panel.renameStyle();
+    EXPECT_TRUE(hosts[1]->isVisible());
+    QTest::mouseClick(panel.renameBox()->findChildren<QPushButton *>().last(), Qt::LeftButton); // 取消
+    EXPECT_FALSE(hosts[1]->isVisible());
+    panel.queryStyles();
+    EXPECT_TRUE(hosts[2]->isVisible());
+}
+
+TEST_F(StylePanelTest, LocateBoxMovesTheSelection) {
+    StyleRegistry registry(store.db(), ProgramFolder(store.folder().path()));
+    const QDateTime day(QDate(2026, 5, 1), QTime(9, 0));
+    for (const auto &[name, seconds] : {std::pair{QStringLiteral("abd"), 3600}, std::pair{QStringLiteral("abc"), 0},
+                                        std::pair{QStringLiteral("xab"), 86400}})
+        ASSERT_TRUE(registry.add(name, kType, day.addSecs(seconds)).ok());
+    panel.reload();
+    EXPECT_EQ(panel.selectedName(), QStringLiteral("xab"));
+
+    panel.queryStyles();
+    QTest::keyClicks(panel.locateBox()->nameEdit(), QStringLiteral("ab"));
+    EXPECT_EQ(panel.selectedName(), QStringLiteral("abc"));
+    QTest::keyClicks(panel.locateBox()->nameEdit(), QStringLiteral("zz"));
+    EXPECT_EQ(panel.selectedName(), QStringLiteral("abc"));
+
+    panel.locateBox()->dateEdit()->setDate(QDate(2026, 5, 2));
+    EXPECT_EQ(panel.selectedName(), QStringLiteral("xab"));
+    panel.locateBox()->dateEdit()->setDate(QDate(2026, 5, 1));
+    EXPECT_EQ(panel.selectedName(), QStringLiteral("abc"));
+}
+
+TEST_F(StylePanelTest, PreviewsCheckBeforeTheyOpen) {
+    panel.previewStyle(); // empty list
+    EXPECT_EQ(messages, QStringList{style_text::styleFileMissing(QString())});
+    messages.clear();
+
+    addThroughBox(QStringLiteral("样张"));
+    panel.addBox()->window()->hide();
+    panel.previewSheet();
+    EXPECT_EQ(messages, QStringList{style_text::kNotGenerated});
+    EXPECT_TRUE(previewed.isEmpty());
+    messages.clear();
+
+    panel.previewStyle();
+    ASSERT_EQ(previewed, QStringList{QStringLiteral("样张")});
+    EXPECT_EQ(prepared.pages.size(), 1u);
+
+    // One code picture per record; an empty list gives none.
+    auto codes = [this] {
+        int count = 0;
+        for (const report::PreparedPage &page : prepared.pages)
+            for (const report::PreparedObject &object : page.objects)
+                count += object.dataPicture ? 1 : 0;
+        return count;
+    };
+    ASSERT_TRUE(QDir().mkpath(settings.savepath));
+    panel.previewSheet();
+    EXPECT_EQ(previewed.size(), 2);
+    EXPECT_EQ(codes(), 0);
+    records.insert(Record());
+    records.insert(Record());
+    ASSERT_TRUE(records.batchUpdate().ok());
+    panel.previewSheet();
+    EXPECT_EQ(codes(), 2);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
+
+TEST(PreviewWindow, PreparesAwayFromTheWindowThenPages) {
+    report::PreparedReport pages;
+    pages.pages.resize(3, report::PreparedPage{QSizeF(210, 297), false, {}});
+    // The preparer waits until the window has shown that it is busy.
+    std::atomic<bool> release = false;
+    report::PreviewWindow window(QStringLiteral("样张"), [&] {
+        while (!release)
+            QThread::msleep(5);
+        return pages;
+    });
+    EXPECT_TRUE(window.isPreparing());
+    EXPECT_EQ(window.pageCount(), 0);
+    QEventLoop loop;
+    QObject::connect(&window, &report::PreviewWindow::prepared, &loop, &QEventLoop::quit);
+    QTimer::singleShot(0, [&] { release = true; });
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    ASSERT_FALSE(window.isPreparing());
+    EXPECT_EQ(window.pageCount(), 3);
+
+    window.setCurrentPage(7);
+    EXPECT_EQ(window.currentPage(), 2);
+    window.setCurrentPage(-1);
+    EXPECT_EQ(window.currentPage(), 0);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_PageDown);
+    EXPECT_EQ(window.currentPage(), 1);
+    QTest::keyClick(&window, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(window.currentPage(), 2);
+    const double zoom = window.zoom();
+    window.zoomIn();
+    EXPECT_GT(window.zoom(), zoom);
+    EXPECT_EQ(window.printLayout().pageSize().size(QPageSize::Millimeter).toSize(), QSize(210, 297));
+
+    // The export runs on a worker too; the pages come back when it is done.
+    TempFolder folder;
+    const QString pdf = folder.file(QStringLiteral("样张.pdf"));
+    bool exported = false;
+    QObject::connect(&window, &report::PreviewWindow::exported, &loop, [&](const Status &outcome) {
+        exported = outcome.ok();
+        loop.quit();
+    });
+    window.exportPdfTo(pdf);
+    EXPECT_TRUE(window.isBusy());
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_TRUE(exported);
+    EXPECT_FALSE(window.isBusy());
+    EXPECT_TRUE(QFileInfo(pdf).size() > 0);
+}

@@ -1,0 +1,57 @@
+// The style list in the main window: its place, its boxes in the window's floating panels and
+// the commands of the window's hot areas.
+#include "support/TempFolder.h"
+
+#include "app/ui/MainWindow.h"
+#include "app/ui/StyleCommands.h"
+#include "common/ui/FloatingPanel.h"
+#include "styles/ui/StyleBoxes.h"
+#include "styles/ui/StylePanel.h"
+
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+using namespace kodrix;
+using namespace kodrix::test;
+
+TEST(StyleWiring, TheMainWindowCarriesTheStyleCommands) {
+    TempFolder program;
+    ASSERT_TRUE(writeFreshDatabase(program.file(QStringLiteral("data.mdb"))));
+    program.write(QStringLiteral("样式文件/样张.fr3"), "<TfrxReport><TfrxReportPage Name=\"Page1\"/></TfrxReport>");
+    Workspace workspace{ProgramFolder(program.path())};
+    Settings settings = Settings::defaults(workspace.folder());
+    MainWindow window(workspace, settings);
+    StylePanel &panel = attachStylePanel(window, workspace, settings);
+    QStringList previewed;
+    panel.preview = [&](const QString &title, report::PreviewWindow::Preparer) { previewed << title; };
+
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(panel.parentWidget(), &window.styleGridArea());
+    ASSERT_EQ(panel.model().rows().size(), 1);
+    EXPECT_EQ(panel.selectedName(), QStringLiteral("样张"));
+
+    struct Case {
+        void (HotAreas::*command)();
+        const char *panelName;
+        QWidget *box;
+    };
+    const Case cases[] = {
+        {&HotAreas::addStyleRequested, "sryswjxxGroupBox", panel.addBox()},
+        {&HotAreas::renameStyleRequested, "xgyswjxxGroupBox", panel.renameBox()},
+        {&HotAreas::queryStylesRequested, "yswjcxGroupBox", panel.locateBox()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.panelName);
+        FloatingPanel *floating = window.panel(QString::fromLatin1(c.panelName));
+        ASSERT_NE(floating, nullptr);
+        EXPECT_EQ(c.box->parentWidget(), floating);
+        emit (window.hotAreas().*c.command)();
+        EXPECT_TRUE(floating->isVisible());
+        floating->hide();
+    }
+
+    emit window.hotAreas().previewStyleRequested();
+    EXPECT_EQ(previewed, QStringList{QStringLiteral("样张")});
+}
