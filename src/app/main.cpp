@@ -5,8 +5,9 @@
 #include "app/SelfReplace.h"
 #include "app/Workspace.h"
 #include "app/ui/MainWindow.h"
-#include "app/ui/Messages.h"
+#include "common/ui/Messages.h"
 #include "common/SingleInstance.h"
+#include "settings/LiveSettings.h"
 #include "settings/SettingsFile.h"
 
 #include <QApplication>
@@ -56,7 +57,7 @@ int main(int argc, char **argv) {
         showMessage(message);
 
     LoadedSettings loaded = loadSettingsFile(folder);
-    Settings settings = loaded.settings;
+    LiveSettings settings(loaded.settings);
     for (const QString &warning : loaded.warnings)
         showMessage(warning);
 

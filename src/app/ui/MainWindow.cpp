@@ -1,6 +1,6 @@
 #include "app/ui/MainWindow.h"
 
-#include "app/ui/Messages.h"
+#include "common/ui/Messages.h"
 
 #include <QLoggingCategory>
 #include <QShowEvent>
@@ -9,7 +9,7 @@ Q_LOGGING_CATEGORY(lcMainWindow, "kodrix.app")
 
 namespace kodrix {
 
-MainWindow::MainWindow(Workspace &workspace, Settings &settings)
+MainWindow::MainWindow(Workspace &workspace, LiveSettings &settings)
     : workspace_(workspace), settings_(settings), summary_(new QLabel(this)) {
     setWindowTitle(kMainWindowTitle);
     summary_->setAlignment(Qt::AlignCenter);
@@ -29,7 +29,7 @@ void MainWindow::showEvent(QShowEvent *event) {
 }
 
 void MainWindow::prepareWorkspace() {
-    workspace_.prepareFolders(settings_);
+    settings_.edit([this](Settings &values) { workspace_.prepareFolders(values); });
     if (Status opened = workspace_.openDatabase(); !opened)
         showMessage(opened.error(), this);
     refreshSummary();
@@ -38,10 +38,10 @@ void MainWindow::prepareWorkspace() {
 void MainWindow::refreshSummary() {
     const int records = workspace_.records() ? workspace_.records()->size() : 0;
     summary_->setText(QStringLiteral("当前内容类型：%1\n记录数：%2\n样式数：%3\n保存目录：%4")
-                          .arg(settings_.doctype)
+                          .arg(settings_.values().doctype)
                           .arg(records)
                           .arg(workspace_.styles().size())
-                          .arg(settings_.savepath));
+                          .arg(settings_.values().savepath));
 }
 
 } // namespace kodrix

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Workspace.h"
-#include "settings/Settings.h"
+#include "settings/LiveSettings.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -14,7 +14,7 @@ inline const QString kMainWindowTitle = QStringLiteral("Velquen二维码生成�
 class MainWindow final : public QMainWindow {
     Q_OBJECT
 public:
-    MainWindow(Workspace &workspace, Settings &settings);
+    MainWindow(Workspace &workspace, LiveSettings &settings);
 
 signals:
     void firstShown();
@@ -27,7 +27,7 @@ private:
     void refreshSummary();
 
     Workspace &workspace_;
-    Settings &settings_;
+    LiveSettings &settings_;
     QLabel *summary_ = nullptr;
     bool shownOnce_ = false;
 };
