@@ -25,6 +25,9 @@ endfunction()
 function(kodrix_add_test name)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  if(ARG_GUI)
+    target_link_libraries(${name} PRIVATE kodrix_widget_test_main)
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} kodrix_test_support GTest::gtest)
   target_compile_definitions(${name} PRIVATE
     KODRIX_PROGRAM_DIR="${KODRIX_PROGRAM_DIR}"
