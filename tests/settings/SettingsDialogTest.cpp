@@ -1,7 +1,7 @@
 // The settings dialog on the offscreen platform, with its system dialogs answered by a fake.
 #include "settings/ui/SettingsDialog.h"
 
-#include "common/ui/HotArea.h"
+#include "common/ui/ClickArea.h"
 #include "common/ui/Messages.h"
 #include "qr/PictureFiles.h"
 #include "settings/SettingsFile.h"
@@ -61,7 +61,7 @@ public:
         EXPECT_TRUE(savepic(temp.path(), name.left(dot), image, name.mid(dot)).ok());
         return temp.file(name);
     }
-    static void click(HotArea *area) { QTest::mouseClick(area, Qt::LeftButton); }
+    static void click(ClickArea *area) { QTest::mouseClick(area, Qt::LeftButton); }
 
     TempFolder temp;
     QStringList messages;

@@ -1,6 +1,6 @@
 #include "settings/ui/SettingsDialog.h"
 
-#include "common/ui/HotArea.h"
+#include "common/ui/ClickArea.h"
 #include "common/ui/Messages.h"
 #include "qr/PictureFiles.h"
 #include "settings/SettingsFile.h"
@@ -77,31 +77,31 @@ SettingsDialog::SettingsDialog(LiveSettings &settings, ProgramFolder folder, QWi
 SettingsDialog::~SettingsDialog() = default;
 
 void SettingsDialog::buildControls() {
-    c_.close = new HotArea(kClose, text::kClose, this);
+    c_.close = new ClickArea(kClose, text::kClose, this);
     c_.savepath = field(this, kSavePathEdit, true, text::kOpenFolderHint);
-    c_.chooseFolder = new HotArea(kSavePathButton, text::kChooseFolderHint, this);
+    c_.chooseFolder = new ClickArea(kSavePathButton, text::kChooseFolderHint, this);
     c_.selectlogo = field(this, kLogoEdit, true, text::kClearLogoHint);
     c_.logoPreview = preview(this, kLogoPreview);
-    c_.chooseLogo = new HotArea(kLogoButton, text::kChooseLogoHint, this);
+    c_.chooseLogo = new ClickArea(kLogoButton, text::kChooseLogoHint, this);
     c_.height = field(this, kHeightEdit, false);
     c_.width = field(this, kWidthEdit, false);
     c_.picturetype = pickList(this, kPictureType, kPictureTypes);
     c_.codecolorfrom = pickList(this, kCodeColourFrom, kColorSources);
-    c_.codeSwatch = new HotArea(kCodeSwatch, text::kCodeColourHint, this);
+    c_.codeSwatch = new ClickArea(kCodeSwatch, text::kCodeColourHint, this);
     c_.codecolorpicture = field(this, kCodePictureEdit, true);
     c_.codePicturePreview = preview(this, kCodePicturePreview);
-    c_.chooseCodePicture = new HotArea(kCodePictureButton, text::kCodePictureHint, this);
+    c_.chooseCodePicture = new ClickArea(kCodePictureButton, text::kCodePictureHint, this);
     c_.backcolorfrom = pickList(this, kBackColourFrom, kColorSources);
-    c_.backSwatch = new HotArea(kBackSwatch, text::kBackColourHint, this);
+    c_.backSwatch = new ClickArea(kBackSwatch, text::kBackColourHint, this);
     c_.backcolorpicture = field(this, kBackPictureEdit, true);
     c_.backPicturePreview = preview(this, kBackPicturePreview);
-    c_.chooseBackPicture = new HotArea(kBackPictureButton, text::kBackPictureHint, this);
+    c_.chooseBackPicture = new ClickArea(kBackPictureButton, text::kBackPictureHint, this);
     c_.logotransparent = flag(this, kLogoTransparent, text::kLogoTransparent);
     c_.codewhitetransparent = flag(this, kCodeWhiteTransparent, text::kCodeWhiteTransparent);
     c_.backstretch = flag(this, kBackStretch, text::kBackStretch);
     c_.verifypictures = flag(this, kVerifyPictures, text::kVerifyPictures);
-    c_.ok = new HotArea(kOk, text::kOkHint, this);
-    c_.cancel = new HotArea(kCancel, text::kCancelHint, this);
+    c_.ok = new ClickArea(kOk, text::kOkHint, this);
+    c_.cancel = new ClickArea(kCancel, text::kCancelHint, this);
 
     auto *digits = new DigitKeyFilter(this);
     c_.height->installEventFilter(digits);
@@ -111,17 +111,17 @@ void SettingsDialog::buildControls() {
 }
 
 void SettingsDialog::connectControls() {
-    connect(c_.close, &HotArea::clicked, this, &QDialog::reject);
-    connect(c_.cancel, &HotArea::clicked, this, &QDialog::reject);
-    connect(c_.ok, &HotArea::clicked, this, &SettingsDialog::save);
-    connect(c_.chooseFolder, &HotArea::clicked, this, &SettingsDialog::chooseFolder);
-    connect(c_.chooseLogo, &HotArea::clicked, this, [this] { choosePicture(&Settings::selectlogo, c_.logoPreview); });
-    connect(c_.chooseCodePicture, &HotArea::clicked, this,
+    connect(c_.close, &ClickArea::clicked, this, &QDialog::reject);
+    connect(c_.cancel, &ClickArea::clicked, this, &QDialog::reject);
+    connect(c_.ok, &ClickArea::clicked, this, &SettingsDialog::save);
+    connect(c_.chooseFolder, &ClickArea::clicked, this, &SettingsDialog::chooseFolder);
+    connect(c_.chooseLogo, &ClickArea::clicked, this, [this] { choosePicture(&Settings::selectlogo, c_.logoPreview); });
+    connect(c_.chooseCodePicture, &ClickArea::clicked, this,
             [this] { choosePicture(&Settings::codecolorpicture, c_.codePicturePreview); });
-    connect(c_.chooseBackPicture, &HotArea::clicked, this,
+    connect(c_.chooseBackPicture, &ClickArea::clicked, this,
             [this] { choosePicture(&Settings::backcolorpicture, c_.backPicturePreview); });
-    connect(c_.codeSwatch, &HotArea::clicked, this, [this] { chooseColour(&Settings::codecolor); });
-    connect(c_.backSwatch, &HotArea::clicked, this, [this] { chooseColour(&Settings::backcolor); });
+    connect(c_.codeSwatch, &ClickArea::clicked, this, [this] { chooseColour(&Settings::codecolor); });
+    connect(c_.backSwatch, &ClickArea::clicked, this, [this] { chooseColour(&Settings::backcolor); });
 
     auto onText = [this](QLineEdit *line, QString Settings::*member) {
         connect(line, &QLineEdit::textChanged, this, [this, member](const QString &value) {

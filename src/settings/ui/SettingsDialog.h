@@ -15,7 +15,7 @@ class QLineEdit;
 
 namespace kodrix {
 
-class HotArea;
+class ClickArea;
 
 // The settings dialog: a borderless window with a painted face whose controls edit the live
 // settings at once. OK writes them to the settings file; Cancel, Escape and × only hide it.
@@ -31,7 +31,7 @@ public:
         QLineEdit *savepath, *selectlogo, *height, *width, *codecolorpicture, *backcolorpicture;
         QComboBox *picturetype, *codecolorfrom, *backcolorfrom;
         QCheckBox *logotransparent, *codewhitetransparent, *backstretch, *verifypictures;
-        HotArea *close, *chooseFolder, *chooseLogo, *codeSwatch, *chooseCodePicture, *backSwatch,
+        ClickArea *close, *chooseFolder, *chooseLogo, *codeSwatch, *chooseCodePicture, *backSwatch,
             *chooseBackPicture, *ok, *cancel;
         QLabel *logoPreview, *codePicturePreview, *backPicturePreview;
     };

@@ -1,22 +1,22 @@
-#include "common/ui/HotArea.h"
+#include "common/ui/ClickArea.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace kodrix {
 
-HotArea::HotArea(const QRect &geometry, const QString &hint, QWidget *parent) : QWidget(parent) {
+ClickArea::ClickArea(const QRect &geometry, const QString &hint, QWidget *parent) : QWidget(parent) {
     setGeometry(geometry);
     setToolTip(hint);
     setCursor(Qt::PointingHandCursor);
 }
 
-void HotArea::setSwatch(const QColor &colour) {
+void ClickArea::setSwatch(const QColor &colour) {
     swatch_ = colour;
     update();
 }
 
-void HotArea::paintEvent(QPaintEvent *) {
+void ClickArea::paintEvent(QPaintEvent *) {
     if (!swatch_.isValid())
         return;
     QPainter painter(this);
@@ -25,9 +25,9 @@ void HotArea::paintEvent(QPaintEvent *) {
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-void HotArea::mousePressEvent(QMouseEvent *event) { event->accept(); }
+void ClickArea::mousePressEvent(QMouseEvent *event) { event->accept(); }
 
-void HotArea::mouseReleaseEvent(QMouseEvent *event) {
+void ClickArea::mouseReleaseEvent(QMouseEvent *event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();
 }

@@ -7,10 +7,10 @@ namespace kodrix {
 
 // A click area laid over a painted face: transparent (or filled with a swatch colour), a
 // hand cursor, its hint as tooltip; a left click released inside it emits clicked().
-class HotArea final : public QWidget {
+class ClickArea final : public QWidget {
     Q_OBJECT
 public:
-    HotArea(const QRect &geometry, const QString &hint, QWidget *parent);
+    ClickArea(const QRect &geometry, const QString &hint, QWidget *parent);
 
     // Fills the area with `colour` (a colour swatch); an invalid colour leaves it clear.
     void setSwatch(const QColor &colour);
