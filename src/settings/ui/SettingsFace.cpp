@@ -52,11 +52,12 @@ void button(QPainter &painter, const QRect &area, const QString &words, bool mai
     painter.drawText(area, Qt::AlignCenter, words);
 }
 
-void frame(QPainter &painter, const QRect &area, const QString &title) {
+// A frame around a colour's controls, its title beside the first row (`firstRow`).
+void frame(QPainter &painter, const QRect &area, const QRect &firstRow, const QString &title) {
     painter.setPen(kFrame);
     painter.drawRoundedRect(QRectF(area).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     painter.setPen(kInk);
-    caption(painter, QRect(area.left(), area.top() + 12, 140 - area.left(), 26), title);
+    caption(painter, firstRow, title);
 }
 
 } // namespace
@@ -87,9 +88,9 @@ void paintSettingsFace(QPainter &painter) {
     captionLeftOf(painter, kWidthEdit, 60, text::kWidth);
     captionLeftOf(painter, kPictureType, 80, text::kPictureType);
 
-    frame(painter, kCodeFrame, text::kCodeColourFrom);
+    frame(painter, kCodeFrame, kCodeColourFrom, text::kCodeColourFrom);
     caption(painter, kCodePictureEdit, text::kCodePicture);
-    frame(painter, kBackFrame, text::kBackColourFrom);
+    frame(painter, kBackFrame, kBackColourFrom, text::kBackColourFrom);
     caption(painter, kBackPictureEdit, text::kBackPicture);
 
     for (const QRect &area : {kSavePathButton, kLogoButton, kCodePictureButton, kBackPictureButton})
