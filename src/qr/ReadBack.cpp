@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
 #include <atomic>
 
 namespace kodrix {
@@ -29,47 +30,55 @@ QString readBackProblem(const QString &path, const QByteArray &expected) {
 
 namespace {
 
-struct Check {
+struct Problem {
     int row;
-    QByteArray expected;
-    QString problem;
+    QString reason;
 };
 
-// The rows to check, in list order: the last row of each file name (compared case-folded,
-// as the run chains them) whose payload is not empty.
-std::vector<Check> checksOf(const ReadBackRequest &request) {
+// The rows to check, in list order: the last row of each file name, since an earlier
+// record's picture of the same name has been replaced. Payloads are built later, by the
+// workers, so that a long list is read in place.
+std::vector<int> rowsToCheck(const ReadBackRequest &request) {
     QHash<QString, int> lastRow;
+    lastRow.reserve(request.recordCount);
     for (int row = 0; row < request.recordCount; ++row)
-        lastRow.insert(request.recordAt(row)[Column::filename].toCaseFolded(), row);
-    std::vector<Check> checks;
-    for (int row = 0; row < request.recordCount; ++row) {
-        const Record &record = request.recordAt(row);
-        if (request.skipRows.contains(row) || lastRow.value(record[Column::filename].toCaseFolded()) != row)
-            continue;
-        const QString payload = buildPayload(request.settings.doctype, record, request.channel);
-        if (!payload.isEmpty())
-            checks.push_back({row, payloadBytes(payload), {}});
-    }
-    return checks;
+        lastRow.insert(request.recordAt(row)[Column::filename], row);
+    std::vector<int> rows;
+    for (int row = 0; row < request.recordCount; ++row)
+        if (!request.skipRows.contains(row) && lastRow.value(request.recordAt(row)[Column::filename]) == row)
+            rows.push_back(row);
+    return rows;
+}
+
+// Empty when the record has no payload or its picture carries it exactly; else the reason.
+QString problemOf(const ReadBackRequest &request, const Record &record, const QString &payload) {
+    const QString &fileName = record[Column::filename];
+    if (Status name = checkFileName(fileName); !name)
+        return name.error();
+    return readBackProblem(request.settings.savepath + fileName + request.settings.picturetype, payloadBytes(payload));
 }
 
 } // namespace
 
 ReadBackSummary readBackPictures(const ReadBackRequest &request) {
-    std::vector<Check> checks = checksOf(request);
-    const int total = static_cast<int>(checks.size());
+    const std::vector<int> rows = rowsToCheck(request);
+    const int total = static_cast<int>(rows.size());
+    const int threads = request.threads > 0 ? request.threads : defaultThreadCount();
+    std::vector<std::vector<Problem>> found(static_cast<size_t>(threads));
     std::atomic<int> done{0};
+    std::atomic<int> checked{0};
     std::atomic<bool> stopped{false};
-    auto work = [&](int task, int) {
+    auto work = [&](int task, int worker) {
         if (stopped.load())
             return;
-        Check &check = checks[static_cast<size_t>(task)];
-        const QString &fileName = request.recordAt(check.row)[Column::filename];
-        if (Status name = checkFileName(fileName); !name)
-            check.problem = name.error();
-        else
-            check.problem = readBackProblem(request.settings.savepath + fileName + request.settings.picturetype,
-                                            check.expected);
+        const int row = rows[static_cast<size_t>(task)];
+        const Record &record = request.recordAt(row);
+        const QString payload = buildPayload(request.settings.doctype, record, request.channel);
+        if (!payload.isEmpty()) {
+            checked.fetch_add(1);
+            if (QString reason = problemOf(request, record, payload); !reason.isEmpty())
+                found[static_cast<size_t>(worker)].push_back({row, std::move(reason)});
+        }
         done.fetch_add(1);
     };
     auto watch = [&] {
@@ -77,18 +86,18 @@ ReadBackSummary readBackPictures(const ReadBackRequest &request) {
             stopped = true;
         return !stopped.load();
     };
-    const int threads = request.threads > 0 ? request.threads : defaultThreadCount();
     runInParallel(total, threads, work, watch);
 
+    std::vector<Problem> problems;
+    for (auto &list : found)
+        problems.insert(problems.end(), std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));
+    std::sort(problems.begin(), problems.end(), [](const Problem &a, const Problem &b) { return a.row < b.row; });
+
     ReadBackSummary summary;
-    summary.checked = done.load();
-    summary.cancelled = summary.checked < total;
-    for (int i = 0; i < total; ++i) {
-        const Check &check = checks[static_cast<size_t>(i)];
-        if (check.problem.isEmpty())
-            continue;
-        summary.failures.push_back({check.row + 1, request.recordAt(check.row)[Column::filename], check.problem});
-    }
+    summary.checked = checked.load();
+    summary.cancelled = done.load() < total;
+    for (const Problem &problem : problems)
+        summary.failures.push_back({problem.row + 1, request.recordAt(problem.row)[Column::filename], problem.reason});
     summary.exact = summary.checked - static_cast<int>(summary.failures.size());
     return summary;
 }

@@ -44,8 +44,8 @@ struct ReadBackSummary {
     std::vector<ReadBackFailure> failures; // in list order
 };
 
-// Checks the picture of every record with a payload. Of several records with one file name
-// only the last one's picture is on disk, so only that record is checked.
+// Checks the picture of every record with a payload. Of several records with the same file
+// name only the last one's picture is on disk, so only that record is checked.
 ReadBackSummary readBackPictures(const ReadBackRequest &request);
 
 } // namespace kodrix

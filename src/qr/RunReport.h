@@ -11,6 +11,7 @@ namespace run_text {
 
 inline const QString kMaking = QStringLiteral("正在生成二维码图片……");
 inline const QString kReadingBack = QStringLiteral("正在逐张识别校验图片……");
+inline const QString kDoneOfAll = QStringLiteral("（%1/%2）"); // after kMaking or kReadingBack
 inline const QString kCancel = QStringLiteral("取消");
 inline const QString kCancelledBeforeStart = QStringLiteral("已取消生成，保存目录中的文件没有改动。");
 inline const QString kReportTitle = QStringLiteral("生成结果");

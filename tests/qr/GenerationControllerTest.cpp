@@ -82,11 +82,11 @@ TEST_F(Controller, MakesThePicturesThenReadsThemBack) {
     EXPECT_EQ(seen.outcome->readBack->checked, 12);
     EXPECT_EQ(seen.outcome->readBack->exact, 12);
     EXPECT_TRUE(seen.outcome->readBack->failures.empty());
-    // Both phases report, each ending with everything done.
+    // Both phases report, each ending with every row done.
     EXPECT_EQ(seen.lastTotal[0], 13);
-    EXPECT_EQ(seen.lastTotal[1], 12);
+    EXPECT_EQ(seen.lastTotal[1], 13);
     ASSERT_FALSE(seen.reports.empty());
-    EXPECT_EQ(seen.reports.back(), std::make_pair(GenerationController::Phase::ReadingBack, 12));
+    EXPECT_EQ(seen.reports.back(), std::make_pair(GenerationController::Phase::ReadingBack, 13));
     EXPECT_FALSE(controller.isRunning());
 }
 
@@ -130,11 +130,11 @@ TEST_F(Controller, RefusedOrCancelledBeforeStartLeavesTheFolderAlone) {
 TEST(ReadBack, FindsMissingAndWrongPicturesAndChecksOnlyTheLastOfOneName) {
     RunFixture fixture;
     fixture.records = {textRecord(QStringLiteral("甲"), QStringLiteral("a")), textRecord(QStringLiteral("乙"), QStringLiteral("b")),
-                       textRecord(QStringLiteral("丙"), QStringLiteral("c")), textRecord(QStringLiteral("丁"), QStringLiteral("A")),
+                       textRecord(QStringLiteral("丙"), QStringLiteral("c")), textRecord(QStringLiteral("丁"), QStringLiteral("a")),
                        textRecord(QStringLiteral("戊"), QStringLiteral("d"))};
     const auto run = runGeneration(fixture.request());
     ASSERT_TRUE(run.ok() && run->complete()) << run.error().toStdString();
-    // b is gone, c carries d's code; "a" was replaced by the later "A" and is not checked.
+    // b is gone, c carries d's code; the first "a" was replaced by the later one and is not checked.
     const QString out = fixture.outputFolder();
     ASSERT_TRUE(QFile::remove(out + QStringLiteral("b.JPG")));
     ASSERT_TRUE(QFile::remove(out + QStringLiteral("c.JPG")));

@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -216,4 +217,27 @@ TEST_F(Flow, RecordsWithoutAPictureAreListedInAScrollableReport) {
     EXPECT_TRUE(shown.startsWith(outcome->run.completionMessage())) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("第2行（文件名：../escape）")));
     EXPECT_FALSE(shown.contains(QStringLiteral("识别校验")));
+}
+
+TEST_F(Flow, TheProgressDialogCountsAndItsCancelStopsBetweenRecords) {
+    for (int i = 0; i < 3000; ++i)
+        fixture.records.push_back(textRecord(QString::number(i), QString::number(i)));
+    QString label;
+    QObject::connect(&flow->controller(), &GenerationController::progress, &window, [&] {
+        QProgressDialog *progress = flow->progressDialog();
+        if (!progress || !label.isEmpty())
+            return;
+        label = progress->labelText();
+        QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
+    });
+    const auto outcome = run();
+    ASSERT_TRUE(outcome);
+    EXPECT_TRUE(label.startsWith(run_text::kMaking + QStringLiteral("（"))) << label.toStdString();
+    EXPECT_TRUE(label.endsWith(QStringLiteral("/3000）"))) << label.toStdString();
+    EXPECT_TRUE(outcome->run.cancelled);
+    EXPECT_LT(outcome->run.made, 3000);
+    EXPECT_FALSE(outcome->readBack);
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("生成已取消"))) << messages.last().toStdString();
+    EXPECT_EQ(flow->progressDialog(), nullptr);
 }

@@ -50,8 +50,8 @@ void GenerationFlow::start() {
 void GenerationFlow::showProgress(GenerationController::Phase phase, int done, int total) {
     if (!progress_)
         return;
-    progress_->setLabelText(phase == GenerationController::Phase::Making ? run_text::kMaking
-                                                                          : run_text::kReadingBack);
+    const QString &doing = phase == GenerationController::Phase::Making ? run_text::kMaking : run_text::kReadingBack;
+    progress_->setLabelText(doing + run_text::kDoneOfAll.arg(done).arg(total));
     progress_->setMaximum(total);
     progress_->setValue(done);
 }
