@@ -74,11 +74,4 @@ void GenerationController::workerDone() {
     emit finished(outcome);
 }
 
-void GenerationController::wait() {
-    if (!worker_)
-        return;
-    worker_->wait();
-    workerDone();
-}
-
 } // namespace kodrix

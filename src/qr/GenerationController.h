@@ -41,8 +41,6 @@ public:
     // Asks the run to stop; no new record (or picture check) is started after this.
     void cancel() { cancelled_ = true; }
     bool isRunning() const { return worker_ != nullptr; }
-    // Blocks until the current run has ended (for callers without an event loop).
-    void wait();
 
 signals:
     // From a worker thread; receivers on the window's thread get it queued.

@@ -6,6 +6,8 @@
 #include "qr/GenerationController.h"
 #include "qr/ui/GenerationFlow.h"
 #include "settings/ui/SettingsDialog.h"
+#include "store/RecordSet.h"
+#include "store/ui/RecordGrid.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -73,5 +75,7 @@ TEST_F(WindowCommands, BothGenerateAreasMakeThePicturesOfTheList) {
         ASSERT_EQ(messages.size(), 1);
         EXPECT_TRUE(messages[0].startsWith(QStringLiteral("批量生成完毕，已经保存在：") + folder)) << messages[0].toStdString();
         EXPECT_TRUE(messages[0].contains(QStringLiteral("其中2张已逐张识别校验无误")));
+        EXPECT_EQ(fixture.workspace.records()->currentRow(), 1) << "the list stands at its last record";
+        EXPECT_EQ(window->recordGrid().currentIndex().row(), 1);
     }
 }

@@ -112,7 +112,14 @@ void MainWindow::wireCommands() {
     connect(templatePanel_, &TemplatePanel::failed, this, [this](const QString &text) { showMessage(text, this); });
     connect(hotAreas_, &HotAreas::settingsRequested, settingsDialog_, &QDialog::exec);
     connect(hotAreas_, &HotAreas::generateRequested, generation_, &GenerationFlow::start);
-    connect(generation_, &GenerationFlow::ended, grid_, &RecordGrid::refresh);
+    connect(generation_, &GenerationFlow::ended, this, [this](const RunOutcome &outcome) {
+        // A run that went through the whole list leaves its last record current.
+        RecordSet *records = workspace_.records();
+        if (outcome.run.cancelled || records == nullptr || records->isEmpty())
+            return;
+        records->setCurrentRow(records->size() - 1);
+        grid_->followCurrentRow();
+    });
     // updateRequested, previewCodesRequested and the style commands are connected by the
     // windows that carry them out.
 }
