@@ -7,7 +7,6 @@
 #include <QString>
 
 #include <functional>
-#include <memory>
 
 namespace kodrix {
 
@@ -44,26 +43,6 @@ struct ImportOutcome {
 // Every row is read and checked first; then the list is replaced in one transaction and the
 // content type stored, so a refusal or a failure leaves the list and the type as they were.
 ImportOutcome importSpreadsheet(const QString &file, ImportTarget &target);
-
-// A spreadsheet import in its two steps, for a window that reads a large workbook on a worker
-// thread. read() opens the workbook and puts its rows into the working list as pending rows;
-// it touches neither the database nor the settings, and nothing else may use the list while
-// it runs. finish() checks the rows and stores them (or takes them out again); it runs on the
-// thread that owns the database. importSpreadsheet() is the two in a row.
-class SpreadsheetImport {
-public:
-    SpreadsheetImport(QString file, ImportTarget &target);
-    ~SpreadsheetImport();
-    SpreadsheetImport(const SpreadsheetImport &) = delete;
-    SpreadsheetImport &operator=(const SpreadsheetImport &) = delete;
-
-    void read();
-    ImportOutcome finish();
-
-private:
-    struct Work;
-    std::unique_ptr<Work> work_;
-};
 
 // Appends one record per line of a text file; the content type stays as it is.
 ImportOutcome importTextFile(const QString &file, ImportTarget &target);

@@ -82,38 +82,18 @@ ImportOutcome replaceList(ContentType type, PendingRows &pending, ImportTarget &
 
 } // namespace
 
-struct SpreadsheetImport::Work {
-    Work(QString f, ImportTarget &t) : file(std::move(f)), target(t), pending(t.records) {}
-    QString file;
-    ImportTarget &target;
-    PendingRows pending;
-    Result<ContentType> type = Result<ContentType>::failure(QString());
-};
-
-SpreadsheetImport::SpreadsheetImport(QString file, ImportTarget &target)
-    : work_(std::make_unique<Work>(std::move(file), target)) {}
-
-SpreadsheetImport::~SpreadsheetImport() = default;
-
-void SpreadsheetImport::read() { work_->type = readWorkbook(work_->file, work_->target); }
-
-ImportOutcome SpreadsheetImport::finish() {
-    PendingRows &pending = work_->pending;
-    if (!work_->type) {
+ImportOutcome importSpreadsheet(const QString &file, ImportTarget &target) {
+    PendingRows pending(target.records);
+    const Result<ContentType> type = readWorkbook(file, target);
+    if (!type) {
         pending.drop();
-        return ImportOutcome::refused(work_->type.error());
+        return ImportOutcome::refused(type.error());
     }
-    if (auto repeated = firstRepeatedFileName(work_->target.records, pending.first())) {
+    if (auto repeated = firstRepeatedFileName(target.records, pending.first())) {
         pending.drop();
         return ImportOutcome::refused(repeatedFileNameMessage(*repeated));
     }
-    return replaceList(*work_->type, pending, work_->target);
-}
-
-ImportOutcome importSpreadsheet(const QString &file, ImportTarget &target) {
-    SpreadsheetImport import(file, target);
-    import.read();
-    return import.finish();
+    return replaceList(*type, pending, target);
 }
 
 } // namespace kodrix

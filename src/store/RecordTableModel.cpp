@@ -56,13 +56,18 @@ QVariant RecordTableModel::data(const QModelIndex &index, int role) const {
 }
 
 void RecordTableModel::currentRowMoved() {
-    if (rowCount() > 0)
-        emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+    const int rows = rowCount();
+    const int current = records_ ? records_->currentRow() : -1;
+    for (int row : {markedRow_, current}) {
+        if (row >= 0 && row < rows)
+            emit headerDataChanged(Qt::Vertical, row, row);
+    }
+    markedRow_ = current;
 }
 
 QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Vertical) {
-        const bool current = role == Qt::DisplayRole && records_ && section == records_->currentRow();
+        const bool current = role == Qt::DisplayRole && records_ && !suspended_ && section == records_->currentRow();
         return current ? QVariant(QStringLiteral("▶")) : QVariant();
     }
     if (section < 0 || section >= columnCount())

@@ -38,6 +38,7 @@ public:
 private:
     RecordSet *records_ = nullptr;
     bool suspended_ = false;
+    int markedRow_ = -1; // the row whose indicator is drawn
 };
 
 } // namespace kodrix

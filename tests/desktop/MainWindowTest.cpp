@@ -2,8 +2,10 @@
 // panels, the template chooser and the import command's worker.
 #include "DesktopFixture.h"
 
+#include "app/ui/AboutBox.h"
 #include "app/ui/HotAreas.h"
 #include "app/ui/MainWindow.h"
+#include "app/ui/Skin.h"
 #include "common/ui/FloatingPanel.h"
 #include "import/ui/ImportRunner.h"
 #include "import/ui/TemplatePanel.h"
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -135,15 +138,53 @@ TEST_F(WindowTest, FirstShowingCentresThePanelsAndShowsTheTypeColumns) {
     EXPECT_EQ(window->channel(), QStringLiteral("自己"));
 }
 
+namespace {
+
+// Presses on a free spot of the caption and drags by `offset`.
+void dragBy(QWidget *panel, QPoint offset) {
+    const QPoint from(150, 10);
+    const QPoint to = from + offset;
+    QTest::mousePress(panel, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, to, panel->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(panel, &move);
+    QTest::mouseRelease(panel, Qt::LeftButton, {}, to);
+}
+
+class PressCounter final : public QObject {
+public:
+    bool eventFilter(QObject *, QEvent *event) override {
+        count += event->type() == QEvent::MouseButtonPress ? 1 : 0;
+        return false;
+    }
+    int count = 0;
+};
+
+} // namespace
+
+TEST_F(WindowTest, FourPanelsMoveInsideTheWindowAndTheStyleQueryPanelStays) {
+    const std::pair<const char *, bool> panels[] = {
+        {"sryswjxxGroupBox", true}, {"xgyswjxxGroupBox", true}, {"ckmblxGroupBox", true},
+        {"ewmshujuGroupBox", true}, {"yswjcxGroupBox", false},
+    };
+    // A press on a panel never reaches the skin, where it would move the whole window.
+    PressCounter skinPresses;
+    window->centralWidget()->installEventFilter(&skinPresses);
+    for (const auto &[name, movable] : panels) {
+        FloatingPanel *panel = window->panel(QString::fromLatin1(name));
+        panel->show();
+        const QPoint start = panel->pos();
+        dragBy(panel, QPoint(25, -15));
+        EXPECT_EQ(panel->pos(), movable ? start + QPoint(25, -15) : start) << name;
+        EXPECT_EQ(skinPresses.count, 0) << name;
+        panel->hide();
+    }
+}
+
 TEST_F(WindowTest, PanelsOpenFromTheirAreasDragAndKeepTheirPlaceWhileHidden) {
     click("queryewmLabel");
     RecordQueryPanel &query = window->queryPanel();
     ASSERT_TRUE(query.isVisible());
-    QTest::mousePress(&query, Qt::LeftButton, {}, QPoint(150, 10));
-    QMouseEvent move(QEvent::MouseMove, QPointF(110, 40), query.mapToGlobal(QPointF(110, 40)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&query, &move);
-    QTest::mouseRelease(&query, Qt::LeftButton, {}, QPoint(110, 40));
+    dragBy(&query, QPoint(-40, 30));
     EXPECT_EQ(query.pos(), QPoint(245 - 40, 179 + 30));
 
     auto *mark = query.findChild<QLabel *>(QStringLiteral("Label23"));
@@ -167,9 +208,43 @@ TEST_F(WindowTest, PanelsOpenFromTheirAreasDragAndKeepTheirPlaceWhileHidden) {
     EXPECT_TRUE(window->templatePanel().isVisible());
 }
 
+TEST_F(WindowTest, TheAboutAreaShowsItsBoxModallyWithNameAndRelease) {
+    QString shown;
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        if (auto *box = qobject_cast<AboutBox *>(QApplication::activeModalWidget())) {
+            modal = box->isModal();
+            for (const QLabel *label : box->findChildren<QLabel *>())
+                shown += label->text() + QLatin1Char('\n');
+            box->accept();
+        }
+    });
+    click("softaboutLabel");
+    EXPECT_TRUE(modal);
+    EXPECT_TRUE(shown.contains(QStringLiteral("Velquen二维码生成软件")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("3.1")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("libqrencode")));
+}
+
 TEST_F(WindowTest, TheCloseAreaEndsTheWindow) {
     click("closeLabel");
     EXPECT_FALSE(window->isVisible());
+}
+
+TEST(ChannelLogo, EachChannelHasALogoOfItsOwnAndAnyOtherNone) {
+    QWidget window;
+    Logo logo(&window);
+    QList<QImage> seen;
+    for (const QString &channel : {QStringLiteral("自己"), QStringLiteral("Tervik1")}) {
+        logo.showChannel(channel);
+        const QImage picture = logo.pixmap().toImage();
+        ASSERT_FALSE(picture.isNull()) << channel.toStdString();
+        EXPECT_EQ(logo.size(), picture.size());
+        EXPECT_FALSE(seen.contains(picture)) << channel.toStdString();
+        seen << picture;
+    }
+    logo.showChannel(QStringLiteral("别的渠道"));
+    EXPECT_TRUE(logo.pixmap().isNull());
 }
 
 TEST(WindowWithoutDatabase, ShowsTheEngineTextAndStaysUsable) {
@@ -230,28 +305,32 @@ TEST(TemplateChooser, OpensACopyAndHidesOrReportsAMissingTemplateAndStays) {
     EXPECT_FALSE(panel.isVisible());
 }
 
-TEST(ImportFromTheWindow, AWorkbookReadOnAWorkerIsStoredAndShownWithItsColumns) {
+TEST(ImportFromTheWindow, FilesAreStoredOnAWorkerAndTheGridShowsTheListAgain) {
     DesktopFixture fixture;
     ASSERT_TRUE(fixture.workspace.openDatabase().ok());
     RecordGrid grid;
     grid.setRecords(fixture.workspace.records());
-    QSignalSpy resets(&grid.recordModel(), &QAbstractItemModel::modelReset);
     Settings settings = fixture.settings.snapshot();
     ImportTarget target{*fixture.workspace.records(), settings, fixture.workspace.folder()};
+    const QString database = fixture.workspace.database()->file();
+    auto import = [&](const QString &file) { return runImport(file, target, database, grid.recordModel(), &grid); };
 
-    const ImportOutcome outcome =
-        runImport(QStringLiteral(KODRIX_SOURCE_DIR "/data/examples/wifi.xls"), target, grid.recordModel(), &grid);
-    ASSERT_EQ(outcome.status, ImportOutcome::Status::Imported) << outcome.message.toStdString();
-    EXPECT_EQ(resets.count(), 2) << "the grid lets go of the list while it is filled";
-    grid.refresh();
-    EXPECT_EQ(grid.model()->rowCount(), outcome.recordsAdded);
-    EXPECT_GT(outcome.recordsAdded, 0);
+    const ImportOutcome workbook = import(QStringLiteral(KODRIX_SOURCE_DIR "/data/examples/wifi.xls"));
+    ASSERT_EQ(workbook.status, ImportOutcome::Status::Imported) << workbook.message.toStdString();
+    EXPECT_GT(workbook.recordsAdded, 0);
+    EXPECT_EQ(grid.model()->rowCount(), workbook.recordsAdded);
     EXPECT_EQ(settings.doctype, QStringLiteral("Wifi配置"));
 
-    // A refused file leaves the list as it was and the grid showing it again.
-    const ImportOutcome refused =
-        runImport(QStringLiteral(KODRIX_SOURCE_DIR "/data/examples/lines.txt.missing.xls"), target,
-                  grid.recordModel(), &grid);
+    // A text file appends; the type stays.
+    fixture.folder.write(QStringLiteral("lines.txt"), "第一行\n第二行\n");
+    const ImportOutcome text = import(fixture.folder.file(QStringLiteral("lines.txt")));
+    ASSERT_EQ(text.status, ImportOutcome::Status::Imported) << text.message.toStdString();
+    EXPECT_EQ(grid.model()->rowCount(), workbook.recordsAdded + 2);
+    EXPECT_EQ(grid.model()->index(workbook.recordsAdded + 1, 0).data().toString(), QStringLiteral("第二行"));
+    EXPECT_EQ(settings.doctype, QStringLiteral("Wifi配置"));
+
+    // A refused file leaves the list as it was.
+    const ImportOutcome refused = import(fixture.folder.file(QStringLiteral("missing.xls")));
     EXPECT_EQ(refused.status, ImportOutcome::Status::Refused);
-    EXPECT_EQ(grid.model()->rowCount(), outcome.recordsAdded);
+    EXPECT_EQ(grid.model()->rowCount(), workbook.recordsAdded + 2);
 }

@@ -6,7 +6,7 @@
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Notices go to standard error: a modal box would wait for a click no test makes.
+    // A message box would wait for a click that never comes; the messages go to stderr.
     if (qEnvironmentVariableIsEmpty("KODRIX_MESSAGES"))
         qputenv("KODRIX_MESSAGES", "stderr");
     QApplication app(argc, argv);

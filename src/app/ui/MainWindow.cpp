@@ -166,7 +166,8 @@ void MainWindow::importRecords() {
     }
     Settings values = settings_.snapshot(); // the import sets the content type in it
     ImportTarget target{*workspace_.records(), values, workspace_.folder()};
-    const ImportOutcome outcome = runImport(file, target, grid_->recordModel(), this);
+    const ImportOutcome outcome =
+        runImport(file, target, workspace_.database()->file(), grid_->recordModel(), this);
     settings_.replace(values);
     grid_->refresh();
     if (outcome.listChanged)

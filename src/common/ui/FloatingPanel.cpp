@@ -2,8 +2,11 @@
 
 #include "common/ui/HeitiFont.h"
 
+#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
+
+Q_LOGGING_CATEGORY(lcPanels, "kodrix.ui")
 
 namespace kodrix {
 
@@ -55,15 +58,18 @@ void FloatingPanel::paintEvent(QPaintEvent *) {
     painter.drawText(QRect(8, 0, width() - 40, kCaptionHeight - 4), Qt::AlignLeft | Qt::AlignVCenter, caption_);
 }
 
+void FloatingPanel::showEvent(QShowEvent *) { qCInfo(lcPanels, "panel %s shown", qPrintable(objectName())); }
+
+void FloatingPanel::hideEvent(QHideEvent *) { qCInfo(lcPanels, "panel %s hidden", qPrintable(objectName())); }
+
 void FloatingPanel::mousePressEvent(QMouseEvent *event) {
-    if (drag_ != Drag::Movable) {
-        event->ignore();
+    // A press on a fixed panel moves nothing, neither the panel nor the window below it.
+    event->accept();
+    if (drag_ != Drag::Movable)
         return;
-    }
     dragging_ = true;
     grabOffset_ = event->position().toPoint();
     raise();
-    event->accept();
 }
 
 void FloatingPanel::mouseMoveEvent(QMouseEvent *event) {

@@ -8,12 +8,14 @@ namespace kodrix {
 
 class RecordTableModel;
 
-// Runs the import of one file for the main window. A workbook is read on a worker thread
-// while a busy indicator shows and the window keeps painting; the grid shows no rows until
-// the list is whole again. The rows are stored on the calling thread, which owns the
-// database. The caller shows the outcome's message and refreshes the grid and its columns.
-ImportOutcome runImport(const QString &file, ImportTarget &target, RecordTableModel &grid, QWidget *window);
+// Runs the import of one file for the main window without freezing it: the file is read and
+// its rows stored on a worker thread, through a database connection of the worker's own,
+// while a busy indicator shows and the window keeps painting. The working list is then read
+// again on the calling thread and the grid shown anew. The caller shows the outcome's message
+// and applies the columns of the content type.
+ImportOutcome runImport(const QString &file, ImportTarget &target, const QString &databaseFile,
+                        RecordTableModel &grid, QWidget *window);
 
-inline const QString kImportBusyText = QStringLiteral("正在读取导入的文件，请稍候……");
+inline const QString kImportBusyText = QStringLiteral("正在导入数据，请稍候……");
 
 } // namespace kodrix
