@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -217,4 +218,13 @@ TEST_F(Dialog, ShowingRefreshesThePreviewsFromTheCurrentPaths) {
     dialog->show();
     EXPECT_EQ(c().codePicturePreview->pixmap().size(), QSize(60, 50));
     EXPECT_EQ(c().codePicturePreview->size(), QSize(25, 25));
+}
+
+TEST_F(Dialog, AFailedSaveIsReportedAndNotShownAsSaved) {
+    open();
+    ASSERT_TRUE(QDir(temp.path()).mkdir(QStringLiteral("softpara.ini"))); // cannot be written as a file
+    click(c().ok);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_NE(messages[0], text::kSaved);
+    EXPECT_FALSE(messages[0].isEmpty());
 }
