@@ -200,7 +200,12 @@ Result<bool> GenerationJob::settlePlacements() {
     return steps_->run.settlePlacements(provider ? *provider : centred);
 }
 
-Status GenerationJob::emptyOutputFolder() { return kodrix::emptyOutputFolder(steps_->outputFolder); }
+Status GenerationJob::emptyOutputFolder() {
+    const auto emptied = kodrix::emptyOutputFolder(steps_->outputFolder);
+    if (!emptied)
+        return Status::failure(emptied.error());
+    return {};
+}
 
 RunSummary GenerationJob::makeAll() { return steps_->run.makeAll(); }
 
