@@ -39,7 +39,9 @@ void GenerationFlow::start() {
     }
     delete progress_;
     progress_ = new QProgressDialog(run_text::kMaking, run_text::kCancel, 0, 0, window_);
+    progress_->setWindowTitle(run_text::kProgressCaption);
     progress_->setWindowModality(Qt::WindowModal);
+    progress_->setMinimumWidth(420); // room for the counts that join the label later
     progress_->setAutoClose(false);
     progress_->setAutoReset(false);
     progress_->setMinimumDuration(0);
