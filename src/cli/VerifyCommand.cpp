@@ -1,6 +1,7 @@
 // kodrix-cli verify: reads every picture of the last run back and compares its bytes.
 #include "cli/CliContext.h"
 #include "qr/ReadBack.h"
+#include "qr/RunTexts.h"
 
 namespace kodrix::cli {
 
@@ -19,7 +20,7 @@ int runVerify(CliContext &context, const QStringList &arguments) {
 
     const ReadBackSummary summary = readBackPictures(request);
     for (const ReadBackFailure &failure : summary.failures)
-        printLine(QStringLiteral("第%1行（文件名：%2）：%3").arg(failure.row).arg(failure.filename, failure.reason));
+        printLine(run_text::kRecordLine.arg(failure.row).arg(failure.filename, failure.reason));
     const int failed = static_cast<int>(summary.failures.size());
     printLine(QStringLiteral("%1 passed, %2 failed").arg(summary.exact).arg(failed));
     return failed == 0 ? 0 : 1;

@@ -1,5 +1,7 @@
 #include "qr/GenerationController.h"
 
+#include "qr/RunTexts.h"
+
 namespace kodrix {
 
 GenerationController::GenerationController(QObject *parent) : QObject(parent) {}
@@ -13,7 +15,7 @@ GenerationController::~GenerationController() {
 Result<GenerationController::Start> GenerationController::start(RunRequest request, bool readBack) {
     using R = Result<Start>;
     if (isRunning())
-        return R::failure(QStringLiteral("正在生成二维码，请等待本次生成结束"));
+        return R::failure(run_text::kAlreadyRunning);
     cancelled_ = false;
     readBack_ = readBack;
     outcome_ = {};

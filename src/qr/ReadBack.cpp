@@ -5,6 +5,7 @@
 #include "qr/PictureFiles.h"
 #include "qr/QrDecode.h"
 #include "qr/RecordPicture.h"
+#include "qr/RunTexts.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -16,15 +17,15 @@ namespace kodrix {
 
 QString readBackProblem(const QString &path, const QByteArray &expected) {
     if (!QFileInfo(path).isFile())
-        return QStringLiteral("图片不存在：%1").arg(path);
+        return run_text::kPictureMissing.arg(path);
     const Result<QImage> picture = loadpic(path);
     if (!picture)
         return picture.error();
     const Result<QByteArray> decoded = decodeQrBytes(*picture);
     if (!decoded)
-        return QStringLiteral("%1：%2").arg(path, decoded.error());
+        return run_text::kPictureProblem.arg(path, decoded.error());
     if (*decoded != expected)
-        return QStringLiteral("%1：二维码内容与记录不一致").arg(path);
+        return run_text::kPictureDiffers.arg(path);
     return {};
 }
 

@@ -10,14 +10,14 @@ ClosingReport closingReport(const RunOutcome &outcome) {
         parts << run.completionMessage();
     if (outcome.readBack) {
         const ReadBackSummary &check = *outcome.readBack;
-        parts << QStringLiteral("已生成%1张图片，其中%2张已逐张识别校验无误。").arg(run.made).arg(check.exact);
+        parts << run_text::kReadBackExact.arg(run.made).arg(check.exact);
         if (check.cancelled)
-            parts << QStringLiteral("识别校验已取消，其余图片没有校验。");
+            parts << run_text::kReadBackCancelled;
         if (!check.failures.empty()) {
             report.problems = true;
-            QString lines = QStringLiteral("以下%1张图片未能识别校验通过：").arg(check.failures.size());
+            QString lines = run_text::kReadBackFailures.arg(check.failures.size());
             for (const ReadBackFailure &failure : check.failures)
-                lines += QStringLiteral("\n第%1行（文件名：%2）：%3").arg(failure.row).arg(failure.filename, failure.reason);
+                lines += QLatin1Char('\n') + run_text::kRecordLine.arg(failure.row).arg(failure.filename, failure.reason);
             parts << lines;
         }
     }

@@ -4,6 +4,7 @@
 #include "app/ui/MainWindow.h"
 #include "common/ui/Messages.h"
 #include "qr/GenerationController.h"
+#include "qr/RunTexts.h"
 #include "qr/ui/GenerationFlow.h"
 #include "settings/ui/SettingsDialog.h"
 #include "store/RecordSet.h"
@@ -74,7 +75,7 @@ TEST_F(WindowCommands, BothGenerateAreasMakeThePicturesOfTheList) {
         EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("2.JPG")));
         ASSERT_EQ(messages.size(), 1);
         EXPECT_TRUE(messages[0].startsWith(QStringLiteral("批量生成完毕，已经保存在：") + folder)) << messages[0].toStdString();
-        EXPECT_TRUE(messages[0].contains(QStringLiteral("其中2张已逐张识别校验无误")));
+        EXPECT_TRUE(messages[0].contains(run_text::kReadBackExact.arg(2).arg(2)));
         EXPECT_EQ(fixture.workspace.records()->currentRow(), 1) << "the list stands at its last record";
         EXPECT_EQ(window->recordGrid().currentIndex().row(), 1);
     }

@@ -4,6 +4,7 @@
 
 #include "qr/GenerationController.h"
 #include "qr/ReadBack.h"
+#include "qr/RunTexts.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -149,9 +150,9 @@ TEST(ReadBack, FindsMissingAndWrongPicturesAndChecksOnlyTheLastOfOneName) {
     EXPECT_EQ(summary.exact, 2);
     ASSERT_EQ(summary.failures.size(), 2u);
     EXPECT_EQ(summary.failures[0].row, 2);
-    EXPECT_TRUE(summary.failures[0].reason.startsWith(QStringLiteral("图片不存在")));
+    EXPECT_EQ(summary.failures[0].reason, run_text::kPictureMissing.arg(out + QStringLiteral("b.JPG")));
     EXPECT_EQ(summary.failures[1].row, 3);
-    EXPECT_TRUE(summary.failures[1].reason.endsWith(QStringLiteral("二维码内容与记录不一致")));
+    EXPECT_EQ(summary.failures[1].reason, run_text::kPictureDiffers.arg(out + QStringLiteral("c.JPG")));
 
     request.skipRows = {1, 2}; // rows the run already reported
     summary = readBackPictures(request);

@@ -178,7 +178,7 @@ TEST_F(Flow, PlacedOnceThenMadeAndReadBackWithTheClosingMessage) {
     EXPECT_EQ(outcome->readBack->exact, 6);
     ASSERT_FALSE(messages.isEmpty());
     EXPECT_TRUE(messages.last().startsWith(outcome->run.completionMessage())) << messages.last().toStdString();
-    EXPECT_TRUE(messages.last().contains(QStringLiteral("其中6张已逐张识别校验无误")));
+    EXPECT_TRUE(messages.last().contains(run_text::kReadBackExact.arg(6).arg(6))) << messages.last().toStdString();
 }
 
 TEST_F(Flow, ClosingThePlacementWindowCancelsAndLeavesTheFolderAlone) {
@@ -216,7 +216,7 @@ TEST_F(Flow, RecordsWithoutAPictureAreListedInAScrollableReport) {
     EXPECT_FALSE(outcome->readBack) << "the check is off in the settings";
     EXPECT_TRUE(shown.startsWith(outcome->run.completionMessage())) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("第2行（文件名：../escape）")));
-    EXPECT_FALSE(shown.contains(QStringLiteral("识别校验")));
+    EXPECT_FALSE(shown.contains(run_text::kReadBackExact.arg(1).arg(1))) << "no read-back line";
 }
 
 TEST_F(Flow, TheProgressDialogCountsAndItsCancelStopsBetweenRecords) {
