@@ -27,7 +27,7 @@ fail() { echo "FAILED: $*"; exit 1; }
 # A fresh list: the example texts, then enough lines that the run takes a while, one record
 # whose file name leaves the output folder, and a background picture for the code.
 "${CLI[@]}" import data/examples/single-text.xls >/dev/null # replaces the list
-seq 1 1500 | sed 's/^/第&条/' > "$WORK/lines.txt"
+seq 1 3000 | sed 's/^/第&条/' > "$WORK/lines.txt"
 "${CLI[@]}" import "$WORK/lines.txt" >/dev/null
 WITH_PAYLOAD=$("${CLI[@]}" payloads | grep -vc '^""$')
 sqlite3 "$P/data.mdb" "update list set filename='../外面' where rowid = (select min(rowid) + 2 from list)"
@@ -59,10 +59,11 @@ sleep 1
 eval "$(xdotool getwindowgeometry --shell "$WIN")" # X, Y of the main window
 click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; }
 window() { xdotool search --sync --onlyvisible --name "$1" | tail -1; }
-shot() { # shot FILE TITLE: the visible window of that title
-    eval "$(xdotool getwindowgeometry --shell "$(window "$2")" | sed 's/^/S_/')"
+grab() { # grab FILE WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$2" | sed 's/^/S_/')"
     "$GRAB" "$1" "$S_X" "$S_Y" "$S_WIDTH" "$S_HEIGHT"
 }
+shot() { grab "$1" "$(window "$2")"; } # shot FILE TITLE: the visible window of that title
 waitfor() { # waitfor TEXT: a notice the program wrote
     for _ in $(seq 600); do grep -q "$1" "$WORK/stderr" && return 0; sleep 0.1; done
     fail "no \"$1\" from the program: $(cat "$WORK/stderr")"
@@ -84,11 +85,12 @@ shot "$OUT/placement-window.png" 二维码生成
 xdotool key Return                  # confirms; the pictures are made on workers
 
 # The window paints while the pictures are made: the progress changes between two looks.
-shot "$OUT/generation-progress.png" 生成进度; sleep 1
-shot "$WORK/progress.png" 生成进度
+PROGRESS=$(window 生成进度); sleep 0.3
+grab "$OUT/generation-progress.png" "$PROGRESS"; sleep 0.3
+grab "$WORK/progress.png" "$PROGRESS" || fail "the progress ended too soon to be seen twice"
 cmp -s "$OUT/generation-progress.png" "$WORK/progress.png" && fail "the progress did not move"
 
-REPORT=$(window 生成结果); sleep 1
+window 生成结果 >/dev/null; sleep 1
 shot "$OUT/closing-report.png" 生成结果
 xdotool key Return; sleep 0.5
 MADE=$(find "$P/二维码" -maxdepth 1 -name '*.JPG' | wc -l)
