@@ -92,7 +92,7 @@ int main(int argc, char **argv) {
     QElapsedTimer timer;
     timer.start();
     Workspace workspace{ProgramFolder(folder)};
-    Settings settings = Settings::defaults(workspace.folder());
+    LiveSettings settings(Settings::defaults(workspace.folder()));
     MainWindow window(workspace, settings);
     window.show();
     QApplication::processEvents();

@@ -21,10 +21,14 @@ function(kodrix_into_program_folder target)
 endfunction()
 
 # kodrix_add_test(name SOURCES ... LIBS ... [LABELS ...] [GUI]): one GoogleTest binary.
-# GUI tests run on the offscreen platform; every test gets the program folder's path.
+# Tests run on the offscreen platform (their main also sends notices to standard error);
+# GUI tests get a widget application; every test gets the program folder's path.
 function(kodrix_add_test name)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  if(ARG_GUI)
+    target_link_libraries(${name} PRIVATE kodrix_widget_test_main)
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} kodrix_test_support GTest::gtest)
   target_compile_definitions(${name} PRIVATE
     KODRIX_PROGRAM_DIR="${KODRIX_PROGRAM_DIR}"
@@ -37,5 +41,5 @@ function(kodrix_add_test name)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${labels}"
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KODRIX_MESSAGES=stderr")
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

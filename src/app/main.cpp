@@ -5,9 +5,10 @@
 #include "app/SelfReplace.h"
 #include "app/Workspace.h"
 #include "app/ui/MainWindow.h"
-#include "app/ui/Messages.h"
 #include "app/ui/StyleCommands.h"
+#include "common/ui/Messages.h"
 #include "common/SingleInstance.h"
+#include "settings/LiveSettings.h"
 #include "settings/SettingsFile.h"
 
 #include <QApplication>
@@ -66,13 +67,13 @@ int main(int argc, char **argv) {
         showMessage(message);
 
     LoadedSettings loaded = loadSettingsFile(folder);
-    Settings settings = loaded.settings;
+    LiveSettings settings(loaded.settings);
     for (const QString &warning : loaded.warnings)
         showMessage(warning);
 
     Workspace workspace(folder);
     MainWindow window(workspace, settings);
-    attachStylePanel(window, workspace, settings);
+    attachStylePanel(window, workspace, settings.values()); // read at the moment of use
     CloseRequestServer closeServer(SingleInstanceLock::closeServerName(), [&window] { window.close(); });
 
     window.show();

@@ -110,7 +110,8 @@ public:
 
         auto work = [&](int task, int worker) {
             int lastWritten = -1; // the chain's last row whose picture was written
-            for (int row = chains.heads[static_cast<size_t>(task)]; row >= 0; row = chains.next[static_cast<size_t>(row)]) {
+            for (int row = chains.heads[static_cast<size_t>(task)]; row >= 0 && !stopped_.load();
+                 row = chains.next[static_cast<size_t>(row)]) {
                 bool written = false;
                 if (Status made = makeRow(row, written); !made)
                     failures[static_cast<size_t>(worker)].push_back(
@@ -123,8 +124,13 @@ public:
                 done_.fetch_add(1, std::memory_order_relaxed);
             }
         };
-        auto watch = [&] { return !request_.progress || request_.progress(done_.load(), request_.recordCount); };
-        const bool finished = runInParallel(static_cast<int>(chains.heads.size()), threads, work, watch);
+        auto watch = [&] {
+            if (request_.progress && !request_.progress(done_.load(), request_.recordCount))
+                stopped_ = true; // no record is started after this one
+            return !stopped_.load();
+        };
+        const bool finished = runInParallel(static_cast<int>(chains.heads.size()), threads, work, watch) &&
+                              !stopped_.load();
 
         RunSummary summary;
         summary.outputFolder = settings_.values.savepath;
@@ -184,6 +190,7 @@ private:
     std::atomic<int> done_{0};
     std::atomic<int> withPayload_{0};
     std::atomic<int> made_{0};
+    std::atomic<bool> stopped_{false};
 };
 
 } // namespace
@@ -229,35 +236,77 @@ QString RunSummary::problemReport() const {
     return text;
 }
 
-Result<RunSummary> runGeneration(const RunRequest &request) {
-    using R = Result<RunSummary>;
+class GenerationJob::Steps {
+public:
+    Steps(const RunRequest &request, PreparedRun prepared, EncoderModules encoder)
+        : request(request), outputFolder(prepared.settings.values.savepath), runSettings(prepared.settings),
+          run(request, std::move(prepared), std::move(encoder)) {}
+
+    const RunRequest &request;
+    QString outputFolder;
+    RunSettings runSettings;
+    Run run;
+    int leftAlone = 0; // entries of the output folder the emptying kept
+};
+
+GenerationJob::GenerationJob(std::unique_ptr<Steps> steps) : steps_(std::move(steps)) {}
+GenerationJob::~GenerationJob() = default;
+
+Result<std::unique_ptr<GenerationJob>> GenerationJob::prepare(const RunRequest &request) {
+    using R = Result<std::unique_ptr<GenerationJob>>;
     auto prepared = prepareRun(request.settings, request.programFolder);
     if (!prepared)
         return R::failure(prepared.error());
     auto encoder = EncoderModules::load(request.programFolder);
     if (!encoder)
         return R::failure(encoder.error());
-    const QString outputFolder = prepared->settings.values.savepath;
-    Run run(request, std::move(prepared).value(), std::move(encoder).value());
+    auto steps = std::make_unique<Steps>(request, std::move(prepared).value(), std::move(encoder).value());
+    return std::unique_ptr<GenerationJob>(new GenerationJob(std::move(steps)));
+}
 
+Result<bool> GenerationJob::settlePlacements() {
     CentredPlacement centred;
-    auto settled = run.settlePlacements(request.placement ? *request.placement : centred);
+    PlacementProvider *provider = steps_->request.placement;
+    return steps_->run.settlePlacements(provider ? *provider : centred);
+}
+
+Status GenerationJob::emptyOutputFolder() {
+    const Result<int> emptied = kodrix::emptyOutputFolder(steps_->outputFolder);
+    if (!emptied)
+        return Status::failure(emptied.error());
+    steps_->leftAlone = *emptied;
+    return {};
+}
+
+RunSummary GenerationJob::makeAll() {
+    RunSummary summary = steps_->run.makeAll();
+    summary.leftAlone = steps_->leftAlone;
+    return summary;
+}
+
+RunSummary GenerationJob::cancelledBeforeStart() const {
+    RunSummary summary;
+    summary.outputFolder = steps_->outputFolder;
+    summary.recordCount = steps_->request.recordCount;
+    summary.cancelled = true;
+    return summary;
+}
+
+const RunSettings &GenerationJob::settings() const { return steps_->runSettings; }
+
+Result<RunSummary> runGeneration(const RunRequest &request) {
+    using R = Result<RunSummary>;
+    auto job = GenerationJob::prepare(request);
+    if (!job)
+        return R::failure(job.error());
+    auto settled = (*job)->settlePlacements();
     if (!settled)
         return R::failure(settled.error());
-    if (!*settled) { // cancelled before anything was touched
-        RunSummary summary;
-        summary.outputFolder = outputFolder;
-        summary.recordCount = request.recordCount;
-        summary.cancelled = true;
-        return summary;
-    }
-
-    const Result<int> emptied = emptyOutputFolder(outputFolder);
-    if (!emptied)
+    if (!*settled) // cancelled before anything was touched
+        return (*job)->cancelledBeforeStart();
+    if (Status emptied = (*job)->emptyOutputFolder(); !emptied)
         return R::failure(emptied.error());
-    RunSummary summary = run.makeAll();
-    summary.leftAlone = *emptied;
-    return summary;
+    return (*job)->makeAll();
 }
 
 } // namespace kodrix

@@ -4,12 +4,14 @@
 #include "common/Result.h"
 #include "qr/ContentType.h"
 #include "qr/Placement.h"
+#include "qr/RunState.h"
 #include "settings/Settings.h"
 #include "store/Record.h"
 
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace kodrix {
@@ -64,6 +66,34 @@ struct RunSummary {
     // The count of pictures made and one line per record that got none, when not complete;
     // then one line per record whose picture was replaced. Empty when there is neither.
     QString problemReport() const;
+};
+
+// One run in the steps a window sequences, so that it never waits on the long part:
+//   1. prepare(): the checks and the encoder modules (nothing touched yet; a failure is the
+//      message to show);
+//   2. settlePlacements(): asks the request's placement provider, on the calling thread;
+//   3. emptyOutputFolder();
+//   4. makeAll(): every record, on worker threads; it may be called from any thread and
+//      reports through the request's progress, which may cancel between records.
+// The request must outlive the job.
+class GenerationJob {
+public:
+    static Result<std::unique_ptr<GenerationJob>> prepare(const RunRequest &request);
+    ~GenerationJob();
+
+    // False when the user cancelled a placement; a failure when one cannot be asked for.
+    Result<bool> settlePlacements();
+    Status emptyOutputFolder();
+    RunSummary makeAll();
+
+    // The summary of a run that was cancelled before anything was touched.
+    RunSummary cancelledBeforeStart() const;
+    const RunSettings &settings() const;
+
+private:
+    class Steps;
+    explicit GenerationJob(std::unique_ptr<Steps> steps);
+    std::unique_ptr<Steps> steps_;
 };
 
 // The batch generation run: the checks (a failure is the message to show, and nothing has

@@ -16,7 +16,8 @@ struct SettingKey {
     std::variant<QString Settings::*, QColor Settings::*, bool Settings::*> member;
 };
 
-// The fourteen keys of "softset", in file order.
+// The keys of "softset", in file order: the fourteen output settings, then the read-back
+// check after a run.
 std::span<const SettingKey> settingKeys();
 const SettingKey *findSettingKey(const QString &key);
 

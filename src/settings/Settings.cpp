@@ -24,6 +24,7 @@ const SettingKey kKeys[] = {
     {"logotransparent", SettingKind::Flag, &Settings::logotransparent},
     {"backstretch", SettingKind::Flag, &Settings::backstretch},
     {"codewhitetransparent", SettingKind::Flag, &Settings::codewhitetransparent},
+    {"verifypictures", SettingKind::Flag, &Settings::verifypictures},
 };
 
 bool allDigits(const QString &text) {

@@ -28,6 +28,7 @@ struct Settings {
     bool logotransparent = false;
     bool backstretch = false;
     bool codewhitetransparent = false;
+    bool verifypictures = true; // read every picture back after a run; on when the file lacks it
 
     QString doctype = QStringLiteral("单项文本"); // current content type
 

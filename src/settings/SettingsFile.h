@@ -15,11 +15,11 @@ struct LoadedSettings {
     QStringList warnings; // values that could not be read and fell back to their defaults
 };
 
-// Reads "softpara.ini" of the program folder: the fourteen "softset" keys and the current
+// Reads "softpara.ini" of the program folder: the "softset" keys and the current
 // content type, each with its default when absent.
 LoadedSettings loadSettingsFile(const ProgramFolder &folder);
 
-// Writes the fourteen "softset" keys; other sections and keys of the file are kept.
+// Writes the "softset" keys; other sections and keys of the file are kept.
 Status saveSettingsFile(const Settings &settings, const ProgramFolder &folder);
 
 // Writes the current content type ("tempdata"/"doctype") and nothing else.

@@ -14,7 +14,7 @@ Record recordWith(std::initializer_list<std::pair<Column, QString>> values) {
 }
 
 DesktopFixture::DesktopFixture(const QList<Record> &records) : workspace(ProgramFolder(folder.path())) {
-    settings = Settings::defaults(workspace.folder());
+    settings.replace(Settings::defaults(workspace.folder()));
     const QString file = folder.file(QStringLiteral("data.mdb"));
     EXPECT_TRUE(writeFreshDatabase(file));
     if (records.isEmpty())

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Workspace.h"
-#include "settings/Settings.h"
+#include "settings/LiveSettings.h"
 #include "store/Record.h"
 #include "support/TempFolder.h"
 
@@ -19,7 +19,7 @@ public:
     explicit DesktopFixture(const QList<Record> &records = {});
     TempFolder folder;
     Workspace workspace;
-    Settings settings;
+    LiveSettings settings{Settings{}};
 };
 
 } // namespace kodrix::test

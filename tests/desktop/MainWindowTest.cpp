@@ -9,6 +9,8 @@
 #include "common/ui/FloatingPanel.h"
 #include "import/ui/ImportRunner.h"
 #include "import/ui/TemplatePanel.h"
+#include "qr/ui/GenerationFlow.h"
+#include "settings/ui/SettingsDialog.h"
 #include "store/ui/RecordGrid.h"
 #include "store/ui/RecordQueryPanel.h"
 
@@ -102,6 +104,9 @@ TEST_F(WindowTest, EachHotAreaEmitsItsOwnCommand) {
         {"queryysLabel", &HotAreas::queryStylesRequested}, {"renameLabel", &HotAreas::renameStyleRequested},
         {"ylysLabel", &HotAreas::previewStyleRequested},
     };
+    // Only the signals here: what the settings and generate commands do is tried elsewhere.
+    QObject::disconnect(&window->hotAreas(), nullptr, &window->settingsDialog(), nullptr);
+    QObject::disconnect(&window->hotAreas(), nullptr, &window->generation(), nullptr);
     for (const Case &c : cases) {
         QSignalSpy spy(&window->hotAreas(), c.signal);
         click(c.area);
@@ -305,7 +310,8 @@ TEST(ImportFromTheWindow, FilesAreStoredOnAWorkerAndTheGridShowsTheListAgain) {
     ASSERT_TRUE(fixture.workspace.openDatabase().ok());
     RecordGrid grid;
     grid.setRecords(fixture.workspace.records());
-    ImportTarget target{*fixture.workspace.records(), fixture.settings, fixture.workspace.folder()};
+    Settings settings = fixture.settings.snapshot();
+    ImportTarget target{*fixture.workspace.records(), settings, fixture.workspace.folder()};
     const QString database = fixture.workspace.database()->file();
     auto import = [&](const QString &file) { return runImport(file, target, database, grid.recordModel(), &grid); };
 
@@ -313,7 +319,7 @@ TEST(ImportFromTheWindow, FilesAreStoredOnAWorkerAndTheGridShowsTheListAgain) {
     ASSERT_EQ(workbook.status, ImportOutcome::Status::Imported) << workbook.message.toStdString();
     EXPECT_GT(workbook.recordsAdded, 0);
     EXPECT_EQ(grid.model()->rowCount(), workbook.recordsAdded);
-    EXPECT_EQ(fixture.settings.doctype, QStringLiteral("Wifi配置"));
+    EXPECT_EQ(settings.doctype, QStringLiteral("Wifi配置"));
 
     // A text file appends; the type stays.
     fixture.folder.write(QStringLiteral("lines.txt"), "第一行\n第二行\n");
@@ -321,7 +327,7 @@ TEST(ImportFromTheWindow, FilesAreStoredOnAWorkerAndTheGridShowsTheListAgain) {
     ASSERT_EQ(text.status, ImportOutcome::Status::Imported) << text.message.toStdString();
     EXPECT_EQ(grid.model()->rowCount(), workbook.recordsAdded + 2);
     EXPECT_EQ(grid.model()->index(workbook.recordsAdded + 1, 0).data().toString(), QStringLiteral("第二行"));
-    EXPECT_EQ(fixture.settings.doctype, QStringLiteral("Wifi配置"));
+    EXPECT_EQ(settings.doctype, QStringLiteral("Wifi配置"));
 
     // A refused file leaves the list as it was.
     const ImportOutcome refused = import(fixture.folder.file(QStringLiteral("missing.xls")));

@@ -196,22 +196,30 @@ TEST_F(GenerationRun, CancelledPlacementTouchesNothing) {
 }
 
 TEST_F(GenerationRun, ProgressIsReportedAndCanCancel) {
-    for (int i = 0; i < 3000; ++i)
-        fixture.records.push_back(textRecord(QString::number(i), QString::number(i)));
-    std::vector<int> seen;
-    RunRequest request = fixture.request(nullptr, 1);
-    request.progress = [&seen](int done, int total) {
-        EXPECT_EQ(total, 3000);
-        seen.push_back(done);
-        return false;
-    };
-    const auto run = runGeneration(request);
-    ASSERT_TRUE(run.ok()) << run.error().toStdString();
-    EXPECT_TRUE(run->cancelled);
-    EXPECT_LT(run->made, 3000);
-    ASSERT_FALSE(seen.empty());
-    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
-    EXPECT_EQ(seen.back(), run->made); // the last report is the final state
+    // Distinct names run as separate tasks; one shared name is one chain of records, which
+    // must stop between its records as well.
+    for (bool oneName : {false, true}) {
+        SCOPED_TRACE(oneName ? "one file name" : "distinct file names");
+        fixture.records.clear();
+        for (int i = 0; i < 3000; ++i)
+            fixture.records.push_back(textRecord(QString::number(i), oneName ? QStringLiteral("same") : QString::number(i)));
+        std::vector<int> seen;
+        RunRequest request = fixture.request(nullptr, 1);
+        request.progress = [&seen](int done, int total) {
+            EXPECT_EQ(total, 3000);
+            seen.push_back(done);
+            return false;
+        };
+        const auto run = runGeneration(request);
+        ASSERT_TRUE(run.ok()) << run.error().toStdString();
+        EXPECT_TRUE(run->cancelled);
+        EXPECT_LT(run->made, 3000);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+        // The last report is the final state: every row done wrote a picture, counted as a
+        // file made or as one a later row of the same name replaced.
+        EXPECT_EQ(seen.back(), run->made + static_cast<int>(run->replaced.size()));
+    }
 }
 
 TEST_F(GenerationRun, MissingModulesRefuseTheRunBeforeEmptying) {

@@ -38,6 +38,7 @@ TEST(SettingsFile, MissingFileGivesTheDefaults) {
     EXPECT_EQ(settings.backcolor, QColor(Qt::white));
     EXPECT_TRUE(settings.selectlogo.isEmpty() && settings.codecolorpicture.isEmpty() && settings.backcolorpicture.isEmpty());
     EXPECT_FALSE(settings.logotransparent || settings.backstretch || settings.codewhitetransparent);
+    EXPECT_TRUE(settings.verifypictures);
     EXPECT_EQ(settings.doctype, QStringLiteral("单项文本"));
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("softpara.ini")))) << "loading writes nothing";
 }
@@ -76,6 +77,8 @@ TEST(SettingsFile, ValuesAsTheFileHoldsThem) {
         {"height=abc", "height", "abc"},        // the run checks sizes itself
         {"savepath=", "savepath", ""},          // the main window fills it in later
         {"savepath=/srv/二维码", "savepath", "/srv/二维码/"},
+        {"verifypictures=0", "verifypictures", "0"},
+        {"height=400", "verifypictures", "1"}, // a file from before the read-back check: on
     };
     for (const Case &c : cases) {
         TempFolder folder;

@@ -6,6 +6,9 @@
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Notices go to standard error: a modal box would wait for a click no test makes.
+    if (qEnvironmentVariableIsEmpty("KODRIX_MESSAGES"))
+        qputenv("KODRIX_MESSAGES", "stderr");
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,11 +1,13 @@
 #include "app/ui/MainWindow.h"
 
 #include "app/ui/AboutBox.h"
-#include "app/ui/Messages.h"
 #include "app/ui/Skin.h"
+#include "common/ui/Messages.h"
 #include "import/ui/ImportRunner.h"
 #include "import/ui/TemplatePanel.h"
 #include "qr/ContentType.h"
+#include "qr/ui/GenerationFlow.h"
+#include "settings/ui/SettingsDialog.h"
 #include "store/RecordCommands.h"
 #include "store/StoreMessages.h"
 #include "store/ui/RecordGrid.h"
@@ -27,11 +29,19 @@ constexpr QSize kClientSize(843, 616);
 const QColor kPanelColour(114, 191, 254);
 } // namespace
 
-MainWindow::MainWindow(Workspace &workspace, Settings &settings)
+MainWindow::MainWindow(Workspace &workspace, LiveSettings &settings)
     : workspace_(workspace), settings_(settings), skin_(new Skin(this)), logo_(new Logo(skin_)),
       grid_(new RecordGrid(skin_)), styleGridArea_(new QWidget(skin_)), hotAreas_(new HotAreas(skin_)),
       queryPanel_(new RecordQueryPanel(*grid_, skin_)),
-      templatePanel_(new TemplatePanel(workspace.folder(), opener_, skin_)), channelList_(new QComboBox(this)) {
+      templatePanel_(new TemplatePanel(workspace.folder(), opener_, skin_)), channelList_(new QComboBox(this)),
+      settingsDialog_(new SettingsDialog(settings, workspace.folder(), this)),
+      generation_(new GenerationFlow({&settings, workspace.folder(),
+                                      [this](RunRequest &request) {
+                                          if (const RecordSet *records = workspace_.records())
+                                              useRecords(request, *records);
+                                      },
+                                      [this] { return channel(); }},
+                                     this)) {
     setWindowTitle(kMainWindowTitle);
     setWindowFlag(Qt::FramelessWindowHint);
     setFixedSize(kClientSize);
@@ -100,8 +110,18 @@ void MainWindow::wireCommands() {
     connect(hotAreas_, &HotAreas::templatesRequested, this, [this] { showPanel(templatePanel_); });
     connect(queryPanel_, &RecordQueryPanel::failed, this, [this](const QString &text) { showMessage(text, this); });
     connect(templatePanel_, &TemplatePanel::failed, this, [this](const QString &text) { showMessage(text, this); });
-    // settingsRequested, generateRequested, updateRequested, previewCodesRequested and the
-    // style commands are connected by the windows that carry them out.
+    connect(hotAreas_, &HotAreas::settingsRequested, settingsDialog_, &QDialog::exec);
+    connect(hotAreas_, &HotAreas::generateRequested, generation_, &GenerationFlow::start);
+    connect(generation_, &GenerationFlow::ended, this, [this](const RunOutcome &outcome) {
+        // A run that went through the whole list leaves its last record current.
+        RecordSet *records = workspace_.records();
+        if (outcome.run.cancelled || records == nullptr || records->isEmpty())
+            return;
+        records->setCurrentRow(records->size() - 1);
+        grid_->followCurrentRow();
+    });
+    // updateRequested, previewCodesRequested and the style commands are connected by the
+    // windows that carry them out.
 }
 
 void MainWindow::showEvent(QShowEvent *event) {
@@ -115,21 +135,21 @@ void MainWindow::showEvent(QShowEvent *event) {
 }
 
 void MainWindow::prepareWorkspace() {
-    workspace_.prepareFolders(settings_);
+    settings_.edit([this](Settings &values) { workspace_.prepareFolders(values); });
     logo_->showChannel(channel());
     logo_->raise();
     if (Status opened = workspace_.openDatabase(); !opened) {
         showMessage(opened.error(), this);
         return;
     }
-    workspace_.adoptListContentType(settings_);
+    settings_.edit([this](Settings &values) { workspace_.adoptListContentType(values); });
     grid_->setRecords(workspace_.records());
     grid_->applyColours();
     for (FloatingPanel *panel : panels_) {
         panel->setFaceColour(kPanelColour);
         panel->centreInParent();
     }
-    grid_->showTypeColumns(settings_.doctype);
+    grid_->showTypeColumns(settings_.values().doctype);
 }
 
 void MainWindow::showPanel(QWidget *panel) {
@@ -145,12 +165,14 @@ void MainWindow::importRecords() {
         showMessage(kListNotOpenMessage, this);
         return;
     }
-    ImportTarget target{*workspace_.records(), settings_, workspace_.folder()};
+    Settings values = settings_.snapshot(); // the import sets the content type in it
+    ImportTarget target{*workspace_.records(), values, workspace_.folder()};
     const ImportOutcome outcome =
         runImport(file, target, workspace_.database()->file(), grid_->recordModel(), this);
+    settings_.replace(values);
     grid_->refresh();
     if (outcome.listChanged)
-        grid_->showTypeColumns(settings_.doctype);
+        grid_->showTypeColumns(settings_.values().doctype);
     if (!outcome.message.isEmpty())
         showMessage(outcome.message, this);
 }

@@ -3,7 +3,7 @@
 #include "app/Workspace.h"
 #include "app/ui/HotAreas.h"
 #include "import/ImportDocuments.h"
-#include "settings/Settings.h"
+#include "settings/LiveSettings.h"
 
 #include <QMainWindow>
 
@@ -12,9 +12,11 @@ class QComboBox;
 namespace kodrix {
 
 class FloatingPanel;
+class GenerationFlow;
 class Logo;
 class RecordGrid;
 class RecordQueryPanel;
+class SettingsDialog;
 class Skin;
 class TemplatePanel;
 
@@ -26,7 +28,7 @@ inline const QString kMainWindowTitle = QStringLiteral("Velquen二维码生成�
 class MainWindow final : public QMainWindow {
     Q_OBJECT
 public:
-    MainWindow(Workspace &workspace, Settings &settings);
+    MainWindow(Workspace &workspace, LiveSettings &settings);
 
     HotAreas &hotAreas() { return *hotAreas_; }
     RecordGrid &recordGrid() { return *grid_; }
@@ -38,6 +40,8 @@ public:
     FloatingPanel *panel(const QString &objectName) const;
     // The distribution channel chosen by the hidden `ComboBox6`.
     QString channel() const;
+    SettingsDialog &settingsDialog() { return *settingsDialog_; }
+    GenerationFlow &generation() { return *generation_; }
 
 signals:
     void firstShown();
@@ -54,7 +58,7 @@ private:
     void showPanel(QWidget *panel);
 
     Workspace &workspace_;
-    Settings &settings_;
+    LiveSettings &settings_;
     DesktopDocumentOpener opener_;
     Skin *skin_;
     Logo *logo_;
@@ -65,6 +69,8 @@ private:
     TemplatePanel *templatePanel_;
     std::vector<FloatingPanel *> panels_; // in the order they are centred
     QComboBox *channelList_;
+    SettingsDialog *settingsDialog_;
+    GenerationFlow *generation_;
     bool shownOnce_ = false;
 };
 

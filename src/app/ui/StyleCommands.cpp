@@ -1,7 +1,7 @@
 #include "app/ui/StyleCommands.h"
 
 #include "app/ui/MainWindow.h"
-#include "app/ui/Messages.h"
+#include "common/ui/Messages.h"
 #include "common/ui/FloatingPanel.h"
 #include "styles/ui/StylePanel.h"
 

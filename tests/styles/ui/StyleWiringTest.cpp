@@ -5,6 +5,7 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/StyleCommands.h"
 #include "common/ui/FloatingPanel.h"
+#include "settings/LiveSettings.h"
 #include "styles/ui/StyleBoxes.h"
 #include "styles/ui/StylePanel.h"
 
@@ -20,9 +21,9 @@ TEST(StyleWiring, TheMainWindowCarriesTheStyleCommands) {
     ASSERT_TRUE(writeFreshDatabase(program.file(QStringLiteral("data.mdb"))));
     program.write(QStringLiteral("样式文件/样张.fr3"), "<TfrxReport><TfrxReportPage Name=\"Page1\"/></TfrxReport>");
     Workspace workspace{ProgramFolder(program.path())};
-    Settings settings = Settings::defaults(workspace.folder());
+    LiveSettings settings(Settings::defaults(workspace.folder()));
     MainWindow window(workspace, settings);
-    StylePanel &panel = attachStylePanel(window, workspace, settings);
+    StylePanel &panel = attachStylePanel(window, workspace, settings.values());
     QStringList previewed;
     panel.preview = [&](const QString &title, report::PreviewWindow::Preparer) { previewed << title; };
 

@@ -1,4 +1,5 @@
-// Main of the widget tests: a widget application on the offscreen platform, then GoogleTest.
+// The main of window test binaries: a widget application object, then GoogleTest. Linked as
+// an object file, so it takes the place of the GUI-less main of the test support library.
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -6,7 +7,7 @@
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // A message box would wait for a click that never comes; the messages go to stderr.
+    // Notices go to standard error: a modal box would wait for a click no test makes.
     if (qEnvironmentVariableIsEmpty("KODRIX_MESSAGES"))
         qputenv("KODRIX_MESSAGES", "stderr");
     QApplication app(argc, argv);

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+namespace kodrix {
+
+// What the user is told while a run from the window goes on and when it ends.
+namespace run_text {
+
+inline const QString kMaking = QStringLiteral("正在生成二维码图片……");
+inline const QString kReadingBack = QStringLiteral("正在逐张识别校验图片……");
+inline const QString kDoneOfAll = QStringLiteral("（%1/%2）"); // after kMaking or kReadingBack
+inline const QString kCancel = QStringLiteral("取消");
+inline const QString kCancelledBeforeStart = QStringLiteral("已取消生成，保存目录中的文件没有改动。");
+inline const QString kReportTitle = QStringLiteral("生成结果");
+inline const QString kOk = QStringLiteral("确定");
+inline const QString kColourPrompt = QStringLiteral("请您拖动条形码，选择条形码颜色，满意后，按回车键，谢谢");
+inline const QString kBackgroundPrompt = QStringLiteral("请您拖动条形码，选择条形码的位置，满意后，按回车键，谢谢");
+inline const QString kPlacementCaption = QStringLiteral("二维码生成");
+inline const QString kProgressCaption = QStringLiteral("生成进度");
+inline const QString kAlreadyRunning = QStringLiteral("正在生成二维码，请等待本次生成结束");
+
+// The closing report.
+inline const QString kReadBackExact = QStringLiteral("已生成%1张图片，其中%2张已逐张识别校验无误。");
+inline const QString kReadBackCancelled = QStringLiteral("识别校验已取消，其余图片没有校验。");
+inline const QString kReadBackFailures = QStringLiteral("以下%1张图片未能识别校验通过：");
+inline const QString kRecordLine = QStringLiteral("第%1行（文件名：%2）：%3");
+
+// Why a picture did not read back.
+inline const QString kPictureMissing = QStringLiteral("图片不存在：%1");
+inline const QString kPictureProblem = QStringLiteral("%1：%2"); // path, reason
+inline const QString kPictureDiffers = QStringLiteral("%1：二维码内容与记录不一致");
+
+} // namespace run_text
+
+} // namespace kodrix

@@ -1,0 +1,105 @@
+#include "settings/ui/SettingsFace.h"
+
+#include "settings/ui/SettingsLayout.h"
+#include "settings/ui/SettingsTexts.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace kodrix {
+
+namespace {
+
+using namespace settings_layout;
+namespace text = settings_text;
+
+const QColor kFaceTop(232, 244, 232);
+const QColor kFaceBottom(206, 228, 206);
+const QColor kTitleTop(70, 140, 90);
+const QColor kTitleBottom(46, 108, 66);
+const QColor kInk(40, 60, 44);
+const QColor kFrame(150, 180, 150);
+
+QFont faceFont(int pixels, bool bold = false) {
+    QFont font;
+    font.setFamilies({QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("SimHei")});
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+void caption(QPainter &painter, const QRect &beside, const QString &words) {
+    painter.drawText(QRect(kCaptionX, beside.top(), beside.left() - kCaptionX - 8, beside.height()),
+                     Qt::AlignVCenter | Qt::AlignLeft, words);
+}
+
+void captionLeftOf(QPainter &painter, const QRect &field, int width, const QString &words) {
+    painter.drawText(QRect(field.left() - width - 6, field.top(), width, field.height()),
+                     Qt::AlignVCenter | Qt::AlignRight, words);
+}
+
+void button(QPainter &painter, const QRect &area, const QString &words, bool main) {
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(area).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    QLinearGradient fill(area.topLeft(), area.bottomLeft());
+    fill.setColorAt(0, main ? QColor(96, 170, 112) : QColor(250, 252, 250));
+    fill.setColorAt(1, main ? QColor(52, 122, 72) : QColor(214, 226, 214));
+    painter.fillPath(shape, fill);
+    painter.setPen(main ? QColor(36, 90, 52) : kFrame);
+    painter.drawPath(shape);
+    painter.setPen(main ? Qt::white : kInk);
+    painter.drawText(area, Qt::AlignCenter, words);
+}
+
+// A frame around a colour's controls, its title beside the first row (`firstRow`).
+void frame(QPainter &painter, const QRect &area, const QRect &firstRow, const QString &title) {
+    painter.setPen(kFrame);
+    painter.drawRoundedRect(QRectF(area).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    painter.setPen(kInk);
+    caption(painter, firstRow, title);
+}
+
+} // namespace
+
+void paintSettingsFace(QPainter &painter) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRect face(QPoint(0, 0), kDialog);
+    QLinearGradient background(face.topLeft(), face.bottomLeft());
+    background.setColorAt(0, kFaceTop);
+    background.setColorAt(1, kFaceBottom);
+    painter.fillRect(face, background);
+
+    QLinearGradient title(kTitleBar.topLeft(), kTitleBar.bottomLeft());
+    title.setColorAt(0, kTitleTop);
+    title.setColorAt(1, kTitleBottom);
+    painter.fillRect(kTitleBar, title);
+    painter.setPen(Qt::white);
+    painter.setFont(faceFont(18, true));
+    painter.drawText(kTitleBar.adjusted(20, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text::kTitle);
+    painter.setFont(faceFont(22, true));
+    painter.drawText(kClose, Qt::AlignCenter, QStringLiteral("×"));
+
+    painter.setFont(faceFont(14));
+    painter.setPen(kInk);
+    caption(painter, kSavePathEdit, text::kSavePath);
+    caption(painter, kLogoEdit, text::kLogo);
+    caption(painter, kHeightEdit, text::kHeight);
+    captionLeftOf(painter, kWidthEdit, 60, text::kWidth);
+    captionLeftOf(painter, kPictureType, 80, text::kPictureType);
+
+    frame(painter, kCodeFrame, kCodeColourFrom, text::kCodeColourFrom);
+    caption(painter, kCodePictureEdit, text::kCodePicture);
+    frame(painter, kBackFrame, kBackColourFrom, text::kBackColourFrom);
+    caption(painter, kBackPictureEdit, text::kBackPicture);
+
+    for (const QRect &area : {kSavePathButton, kLogoButton, kCodePictureButton, kBackPictureButton})
+        button(painter, area, text::kChoose, false);
+    painter.setFont(faceFont(16, true));
+    button(painter, kOk, text::kOk, true);
+    button(painter, kCancel, text::kCancel, false);
+    painter.setPen(kFrame);
+    painter.drawRect(face.adjusted(0, 0, -1, -1));
+}
+
+} // namespace kodrix
