@@ -44,5 +44,6 @@ int runPayloads(CliContext &context, const QStringList &arguments);
 int runGenerate(CliContext &context, const QStringList &arguments);
 int runVerify(CliContext &context, const QStringList &arguments);
 int runImport(CliContext &context, const QStringList &arguments);
+int runUpdateCheck(CliContext &context, const QStringList &arguments);
 
 } // namespace kodrix::cli

@@ -19,6 +19,7 @@ constexpr std::array kCommands = {
     Command{"generate", "generate [--colour-at X,Y] [--background-at X,Y]  生成全部二维码图片", &runGenerate},
     Command{"verify", "verify                    识别上次生成的每张图片并与记录内容比较", &runVerify},
     Command{"import", "import FILE               导入 .xls 工作簿（替换列表）或 .txt 文本文件（追加）", &runImport},
+    Command{"update-check", "update-check [--base URL] [--download]  检查新版本；--download 下载并校验新版本（不启动）", &runUpdateCheck},
 };
 
 int usage() {
