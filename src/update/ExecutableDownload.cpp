@@ -123,11 +123,16 @@ Status ExecutableDownload::install() {
                                               QFileDevice::ExeOther;
     if (!file_->setPermissions(runnable) || ::fsync(file_->handle()) != 0)
         return Status::failure(messages::saveFailed(file_->fileName(), file_->errorString()));
-    file_->close();
-    // rename(2) replaces an earlier copy in one step.
-    if (std::rename(QFile::encodeName(file_->fileName()).constData(), QFile::encodeName(targetPath_).constData()) != 0)
-        return Status::failure(messages::saveFailed(targetPath_, QString::fromLocal8Bit(std::strerror(errno))));
+    // Let go of the file completely: a program cannot be started while a handle writes to it.
+    const QString written = file_->fileName();
     file_->setAutoRemove(false);
+    file_.reset();
+    // rename(2) replaces an earlier copy in one step.
+    if (std::rename(QFile::encodeName(written).constData(), QFile::encodeName(targetPath_).constData()) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(written);
+        return Status::failure(messages::saveFailed(targetPath_, reason));
+    }
     return {};
 }
 
