@@ -44,10 +44,11 @@ void UrlProbe::attempt() {
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setTransferTimeout(timeoutMs_);
     reply_ = network_.get(request);
-    // Only the status matters: stop the transfer as soon as the final answer's head is in.
+    // Only the status matters: a success answer's body is not fetched. (Error answers end by
+    // themselves; stopping those, a refusal above all, upsets the client's own handling.)
     connect(reply_, &QNetworkReply::metaDataChanged, this, [this] {
         const QVariant status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (status.isValid() && (status.toInt() < 300 || status.toInt() >= 400)) {
+        if (status.isValid() && status.toInt() >= 200 && status.toInt() < 300) {
             status_ = status.toInt();
             reply_->abort();
         }
