@@ -1,5 +1,6 @@
 #include "update/UpdateChecker.h"
 
+#include "common/ExecutableNames.h"
 #include "update/ExecutableDownload.h"
 #include "update/ReleaseNumber.h"
 #include "update/UpdateMessages.h"
@@ -16,7 +17,6 @@ namespace kodrix::update {
 namespace {
 // A release file is a few lines; anything much larger is not one.
 constexpr qint64 kMaxReleaseFileBytes = 1024 * 1024;
-const QString kDownloadedExecutable = QStringLiteral("stup");
 
 Status saveReleaseFile(const QString &path, const QByteArray &bytes) {
     QSaveFile file(path);
@@ -47,7 +47,9 @@ UpdateChecker::~UpdateChecker() {
     }
 }
 
-QString UpdateChecker::downloadedExecutable() const { return options_.folder.file(kDownloadedExecutable); }
+QString UpdateChecker::downloadedExecutable() const {
+    return options_.folder.file(kDownloadedExecutableName + kExecutableSuffix);
+}
 
 bool UpdateChecker::start(Trigger trigger) {
     if (running_)
