@@ -1,6 +1,7 @@
 #include "update/ExecutableDownload.h"
 
 #include "update/ReleaseSignature.h"
+#include "update/TransferFailure.h"
 #include "update/UpdateMessages.h"
 
 #include <QFileInfo>
@@ -93,7 +94,7 @@ void ExecutableDownload::onFinished() {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (shortOfLength && status >= 200 && status < 300)
             return fail(messages::kDownloadIncomplete);
-        return fail(messages::downloadFailed(status != 0 ? QStringLiteral("HTTP %1").arg(status) : reply->errorString()));
+        return fail(messages::downloadFailed(transferFailure(*reply)));
     }
     if (shortOfLength)
         return fail(messages::kDownloadIncomplete);

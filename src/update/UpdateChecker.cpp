@@ -3,6 +3,7 @@
 #include "common/ExecutableNames.h"
 #include "update/ExecutableDownload.h"
 #include "update/ReleaseNumber.h"
+#include "update/TransferFailure.h"
 #include "update/UpdateMessages.h"
 #include "update/UrlProbe.h"
 
@@ -86,9 +87,7 @@ void UpdateChecker::onReleaseFile() {
     releaseReply_ = nullptr;
     reply->deleteLater();
     if (reply->error() != QNetworkReply::NoError) {
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        return finish(Outcome::Failed,
-                      messages::releaseFileFailed(status != 0 ? QStringLiteral("HTTP %1").arg(status) : reply->errorString()));
+        return finish(Outcome::Failed, messages::releaseFileFailed(transferFailure(*reply)));
     }
     const QByteArray bytes = reply->readAll();
     if (const Status saved = saveReleaseFile(options_.folder.file(kReleaseFileName), bytes); !saved)

@@ -34,6 +34,7 @@ inline const QString kNoDownloadAddress = QStringLiteral("升级信息中没有�
 inline QString downloadFailed(const QString &reason) {
     return QStringLiteral("下载新版本失败（") + reason + QStringLiteral("），已取消升级！");
 }
+inline const QString kServerTimedOut = QStringLiteral("服务器长时间没有响应");
 inline const QString kDownloadIncomplete = QStringLiteral("新版本文件没有下载完整，已取消升级！");
 inline const QString kDownloadTooLarge = QStringLiteral("新版本文件超过200M，已取消升级！");
 inline const QString kHashMismatch = QStringLiteral("新版本文件的校验值不符，文件可能已损坏或被篡改，已取消升级！");

@@ -86,6 +86,8 @@ TEST(UpdateDownload, OnlyAVerifiedCompleteDownloadIsSavedAndStarted) {
         {"larger than allowed, unannounced", {200, release, Mode::NoLength}, {}, release.size() - 1,
          messages::kDownloadTooLarge},
         {"unannounced length, complete", {200, release, Mode::NoLength}, {}, release.size(), {}},
+        {"server stops answering", {200, release, Mode::Silent}, {}, kMaxDownloadBytes,
+         messages::downloadFailed(messages::kServerTimedOut)},
     };
     for (const Case &c : cases) {
         UpdateFixture fixture;
