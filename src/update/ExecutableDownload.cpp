@@ -47,6 +47,8 @@ void ExecutableDownload::start(const ReleaseInfo &release, const QByteArray &pub
     QNetworkRequest request{QUrl(release_.downloadAddress.trimmed())};
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Mozilla/3.0 (compatible; Kodrix)"));
     request.setRawHeader("Accept", "text/html, */*");
+    // The bytes as published: sizes and the digest are about the file, not a compressed form.
+    request.setRawHeader("Accept-Encoding", "identity");
     request.setTransferTimeout(limits_.transferTimeoutMs);
     reply_ = network_.get(request);
     connect(reply_, &QNetworkReply::metaDataChanged, this, &ExecutableDownload::onMetaData);
@@ -58,6 +60,10 @@ void ExecutableDownload::onMetaData() {
     const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status >= 300 && status < 400)
         return; // a redirection; its target's head follows
+    if (status < 200 || status >= 300) {
+        refused_ = true; // the error page is not the release; the end reports the status
+        return;
+    }
     const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
     expectedBytes_ = length.isValid() ? length.toLongLong() : -1;
     if (expectedBytes_ > limits_.maxBytes)
@@ -72,6 +78,8 @@ void ExecutableDownload::onReadyRead() {
     if (done_)
         return;
     const QByteArray chunk = reply_->readAll();
+    if (refused_)
+        return;
     receivedBytes_ += chunk.size();
     if (receivedBytes_ > limits_.maxBytes)
         return fail(messages::kDownloadTooLarge);
@@ -90,7 +98,7 @@ void ExecutableDownload::onFinished() {
     reply_ = nullptr;
     reply->deleteLater();
     const bool shortOfLength = expectedBytes_ >= 0 && receivedBytes_ < expectedBytes_;
-    if (reply->error() != QNetworkReply::NoError) {
+    if (refused_ || reply->error() != QNetworkReply::NoError) {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (shortOfLength && status >= 200 && status < 300)
             return fail(messages::kDownloadIncomplete);

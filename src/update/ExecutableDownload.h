@@ -52,6 +52,7 @@ private:
     qint64 expectedBytes_ = -1;
     qint64 receivedBytes_ = 0;
     bool started_ = false;
+    bool refused_ = false;
     bool done_ = false;
 };
 
