@@ -21,7 +21,8 @@ function(kodrix_into_program_folder target)
 endfunction()
 
 # kodrix_add_test(name SOURCES ... LIBS ... [LABELS ...] [GUI]): one GoogleTest binary.
-# GUI tests run on the offscreen platform; every test gets the program folder's path.
+# GUI tests run on the offscreen platform; every test gets the program folder's path. The
+# update server is pointed at a closed local port, so that no test reaches the real one.
 function(kodrix_add_test name)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -37,5 +38,5 @@ function(kodrix_add_test name)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${labels}"
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KODRIX_MESSAGES=stderr")
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KODRIX_MESSAGES=stderr;KODRIX_UPDATE_BASE_URL=http://127.0.0.1:9/")
 endfunction()

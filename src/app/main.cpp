@@ -8,6 +8,7 @@
 #include "app/ui/Messages.h"
 #include "common/SingleInstance.h"
 #include "settings/SettingsFile.h"
+#include "update/ui/UpdateController.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -63,6 +64,10 @@ int main(int argc, char **argv) {
     Workspace workspace(folder);
     MainWindow window(workspace, settings);
     CloseRequestServer closeServer(SingleInstanceLock::closeServerName(), [&window] { window.close(); });
+    auto *updater = new update::UpdateController(
+        &window, update::UpdateOptions(folder),
+        update::messageBoxDialogs(&window, [&window](const QString &text) { showMessage(text, &window); }));
+    QObject::connect(&window, &MainWindow::firstShown, updater, &update::UpdateController::scheduleStartUpCheck);
 
     window.show();
     if (!missing.isEmpty())

@@ -1,6 +1,7 @@
 // The whole way from a running release to the next: the running program's folder gets the
 // new executable from a local server, verified and started; the new one closes the old
 // one, takes the place of "Kodrix" and runs on, answering a close request.
+#include "InstalledProgram.h"
 #include "UpdateFixture.h"
 #include "app/SelfReplace.h"
 #include "common/SingleInstance.h"
@@ -24,11 +25,6 @@ namespace {
 
 constexpr int kWaitMs = 20000;
 
-QByteArray builtProgram() {
-    QFile file(builtProgramFolder() + QStringLiteral("Kodrix"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 bool processAlive(qint64 pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0; }
 
 bool waitFor(const std::function<bool()> &condition) {
@@ -50,26 +46,17 @@ TEST(UpdateHandOver, NewReleaseFromTheServerReplacesTheRunningOne) {
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("KODRIX_MESSAGES", "stderr");
+    qputenv("KODRIX_UPDATE_BASE_URL", "http://127.0.0.1:9/");
 
-    const QByteArray oldRelease = builtProgram() + "release 3.1";
-    const QByteArray newRelease = builtProgram() + "release 3.2";
+    const QByteArray oldRelease = builtProgramWith("release 3.1");
+    const QByteArray newRelease = builtProgramWith("release 3.2");
     ASSERT_GT(oldRelease.size(), 1000);
     const QString installed = fixture.folder.file(QStringLiteral("Kodrix"));
-    fixture.folder.write(QStringLiteral("Kodrix"), oldRelease);
-    QFile::setPermissions(installed, QFile::permissions(installed) | QFileDevice::ExeOwner);
-    ASSERT_TRUE(writeFreshDatabase(fixture.folder.file(QStringLiteral("data.mdb"))));
-    for (const char *module : {"PtQREncode.dll", "PtImageRW.dll"})
-        fixture.folder.write(QString::fromLatin1(module), "module");
+    installProgram(fixture.folder, oldRelease);
 
-    QProcess running;
-    running.setProcessChannelMode(QProcess::ForwardedOutputChannel);
-    running.start(installed, {});
+    const auto running = startProgram(installed, runtime.path(), QStringLiteral("http://127.0.0.1:9/"));
     QByteArray seen;
-    ASSERT_TRUE(waitFor([&] {
-        running.waitForReadyRead(50);
-        seen += running.readAllStandardError();
-        return seen.contains("main window shown");
-    })) << seen.toStdString();
+    ASSERT_TRUE(waitForError(*running, "main window shown", seen)) << seen.toStdString();
 
     ReleaseFields fields = signedReleaseFields(newRelease, fixture.key, fixture.server.base() + QStringLiteral("stup"));
     fields.push_back({QStringLiteral("最新版本"), QStringLiteral("3.2")});
@@ -93,7 +80,7 @@ TEST(UpdateHandOver, NewReleaseFromTheServerReplacesTheRunningOne) {
     ASSERT_EQ(outcome, Outcome::Started) << message.toStdString();
     const qint64 pid = checker.startedProcess().value();
 
-    EXPECT_TRUE(running.waitForFinished(kWaitMs)) << "the old release closes";
+    EXPECT_TRUE(waitForEnd(*running)) << "the old release closes";
     EXPECT_TRUE(waitFor([&] { return !QFile::exists(fixture.folder.file(QStringLiteral("stup"))); }));
     EXPECT_EQ(fixture.folder.read(QStringLiteral("Kodrix")), newRelease) << "the new release is installed";
     EXPECT_TRUE(QFileInfo(installed).isExecutable());

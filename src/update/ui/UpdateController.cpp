@@ -8,20 +8,22 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdio>
+
 namespace kodrix::update {
 
-UpdateDialogs messageBoxDialogs(QWidget *window) {
-    return {
-        [window](const QString &text) {
-            QMessageBox box(QMessageBox::NoIcon, QStringLiteral("提示"), text, QMessageBox::Ok, window);
-            box.exec();
-        },
-        [window](const QString &caption, const QString &text) {
-            QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Ok | QMessageBox::Cancel, window);
-            return box.exec() == QMessageBox::Ok;
-        },
-        [] { QCoreApplication::quit(); },
+UpdateDialogs messageBoxDialogs(QWidget *window, std::function<void(const QString &)> tell) {
+    auto ask = [window](const QString &caption, const QString &text) {
+        // Tests that drive the real program read the question on standard error; it is declined.
+        if (qEnvironmentVariable("KODRIX_MESSAGES") == u"stderr") {
+            std::fprintf(stderr, "question: %s\n%s\n", caption.toUtf8().constData(), text.toUtf8().constData());
+            std::fflush(stderr);
+            return false;
+        }
+        QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Ok | QMessageBox::Cancel, window);
+        return box.exec() == QMessageBox::Ok;
     };
+    return {std::move(tell), ask, [] { QCoreApplication::quit(); }};
 }
 
 UpdateController::UpdateController(QWidget *window, UpdateOptions options, UpdateDialogs dialogs)

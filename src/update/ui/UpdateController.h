@@ -22,8 +22,9 @@ struct UpdateDialogs {
     // Ends the application (a release below the minimum whose user declined).
     std::function<void()> endApplication;
 };
-// Plain message boxes on `window`, and QCoreApplication::quit.
-UpdateDialogs messageBoxDialogs(QWidget *window);
+// The question in a message box on `window`, messages through `tell`, and
+// QCoreApplication::quit.
+UpdateDialogs messageBoxDialogs(QWidget *window, std::function<void(const QString &)> tell);
 
 // The update as the main window offers it: the "软件升级" command (checkRequestedByUser),
 // the automatic check one second after the window is first shown (scheduleStartUpCheck),
