@@ -75,7 +75,7 @@ void ExecutableDownload::onMetaData() {
 }
 
 void ExecutableDownload::onReadyRead() {
-    if (done_)
+    if (done_ || !reply_->isOpen()) // a transfer that timed out is closed
         return;
     const QByteArray chunk = reply_->readAll();
     if (refused_)

@@ -76,8 +76,10 @@ void UpdateChecker::onProbed(bool answers) {
     request.setTransferTimeout(options_.transferTimeoutMs);
     releaseReply_ = network_.get(request);
     connect(releaseReply_, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
-        if (received > kMaxReleaseFileBytes || total > kMaxReleaseFileBytes)
+        if (received > kMaxReleaseFileBytes || total > kMaxReleaseFileBytes) {
+            releaseReply_->setProperty("tooLarge", true);
             releaseReply_->abort();
+        }
     });
     connect(releaseReply_, &QNetworkReply::finished, this, &UpdateChecker::onReleaseFile);
 }
@@ -86,9 +88,10 @@ void UpdateChecker::onReleaseFile() {
     QNetworkReply *reply = releaseReply_;
     releaseReply_ = nullptr;
     reply->deleteLater();
-    if (reply->error() != QNetworkReply::NoError) {
+    if (reply->property("tooLarge").toBool())
+        return finish(Outcome::Failed, messages::releaseFileFailed(messages::kReleaseFileTooLarge));
+    if (reply->error() != QNetworkReply::NoError)
         return finish(Outcome::Failed, messages::releaseFileFailed(transferFailure(*reply)));
-    }
     const QByteArray bytes = reply->readAll();
     if (const Status saved = saveReleaseFile(options_.folder.file(kReleaseFileName), bytes); !saved)
         return finish(Outcome::Failed, saved.error());

@@ -48,6 +48,7 @@ inline QString startFailed(const QString &path) { return QStringLiteral("无法�
 inline QString releaseFileFailed(const QString &reason) {
     return QStringLiteral("无法取得升级信息：") + reason;
 }
+inline const QString kReleaseFileTooLarge = QStringLiteral("升级信息文件过大");
 inline const QString kBadReleaseNumber = QStringLiteral("升级信息中的最新版本号不是数字。");
 
 // Command-line tool.

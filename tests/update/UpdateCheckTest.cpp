@@ -93,6 +93,8 @@ TEST(UpdateCheck, OutcomesUpToTheQuestion) {
         {"server slower than the time-out", {200, {}, Mode::Silent}, std::nullopt, Reply::None,
          Outcome::NoUpdateFound, false},
         {"probe refused, release file refused", {403, {}}, std::nullopt, Reply::None, Outcome::Failed, false},
+        {"release file far too large", {200, QByteArray(2 * 1024 * 1024, 'x')}, std::nullopt, Reply::None,
+         Outcome::Failed, false},
         {"no latest release", {200, {}}, ReleaseFields{{QStringLiteral("最低版本"), QStringLiteral("9")}},
          Reply::None, Outcome::Failed, false},
         {"latest release not a number", {200, {}}, latest("3.2beta"), Reply::None, Outcome::Failed, false},
