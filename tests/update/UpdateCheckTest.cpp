@@ -5,6 +5,7 @@
 #include "update/UrlProbe.h"
 
 #include <QNetworkAccessManager>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTcpServer>
 
@@ -58,18 +59,11 @@ TEST(UrlProbe, ClosedPortIsNotRetried) {
     closed.listen(QHostAddress::LocalHost);
     const quint16 port = closed.serverPort();
     closed.close();
-    QNetworkAccessManager network;
-    UrlProbe probe(network, std::chrono::seconds(30)); // a retry would outlast the test
-    QEventLoop loop;
-    bool answers = true;
-    QObject::connect(&probe, &UrlProbe::finished, &loop, [&](bool result) {
-        answers = result;
-        loop.quit();
-    });
-    probe.start(QStringLiteral("http://127.0.0.1:%1/v.ini").arg(port), 500);
-    loop.exec();
-    EXPECT_FALSE(answers);
-    EXPECT_EQ(probe.attempts(), 1);
+    QElapsedTimer clock;
+    clock.start();
+    // A retry would wait the whole pause.
+    EXPECT_FALSE(checkUrl(QStringLiteral("127.0.0.1:%1/v.ini").arg(port), 500, std::chrono::seconds(30)));
+    EXPECT_LT(clock.elapsed(), 10000);
 }
 
 TEST(UpdateCheck, OutcomesUpToTheQuestion) {
