@@ -67,6 +67,9 @@ int main(int argc, char **argv) {
     auto *updater = new update::UpdateController(
         &window, update::UpdateOptions(folder),
         update::messageBoxDialogs(&window, [&window](const QString &text) { showMessage(text, &window); }));
+    updater->setChannelSelector([&window] { return window.channel(); });
+    QObject::connect(&window.hotAreas(), &HotAreas::updateRequested, updater,
+                     &update::UpdateController::checkRequestedByUser);
     QObject::connect(&window, &MainWindow::firstShown, updater, &update::UpdateController::scheduleStartUpCheck);
 
     window.show();

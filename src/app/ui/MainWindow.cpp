@@ -1,21 +1,107 @@
 #include "app/ui/MainWindow.h"
 
+#include "app/ui/AboutBox.h"
 #include "app/ui/Messages.h"
+#include "app/ui/Skin.h"
+#include "import/ui/ImportRunner.h"
+#include "import/ui/TemplatePanel.h"
+#include "qr/ContentType.h"
+#include "store/RecordCommands.h"
+#include "store/StoreMessages.h"
+#include "store/ui/RecordGrid.h"
+#include "store/ui/RecordQueryPanel.h"
 
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QScreen>
 #include <QShowEvent>
 
 Q_LOGGING_CATEGORY(lcMainWindow, "kodrix.app")
 
 namespace kodrix {
 
+namespace {
+constexpr QSize kClientSize(843, 616);
+const QColor kPanelColour(114, 191, 254);
+} // namespace
+
 MainWindow::MainWindow(Workspace &workspace, Settings &settings)
-    : workspace_(workspace), settings_(settings), summary_(new QLabel(this)) {
+    : workspace_(workspace), settings_(settings), skin_(new Skin(this)), logo_(new Logo(skin_)),
+      grid_(new RecordGrid(skin_)), styleGridArea_(new QWidget(skin_)), hotAreas_(new HotAreas(skin_)),
+      queryPanel_(new RecordQueryPanel(*grid_, skin_)),
+      templatePanel_(new TemplatePanel(workspace.folder(), opener_, skin_)), channelList_(new QComboBox(this)) {
     setWindowTitle(kMainWindowTitle);
-    summary_->setAlignment(Qt::AlignCenter);
-    summary_->setMargin(24);
-    setCentralWidget(summary_);
-    resize(900, 600);
+    setWindowFlag(Qt::FramelessWindowHint);
+    setFixedSize(kClientSize);
+    setCentralWidget(skin_);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, kSeeThroughColour);
+    setPalette(background);
+    // Only the skin's shape is the window; the see-through corners let clicks pass below.
+    setMask(QRegion(Skin::shape(kClientSize).toFillPolygon().toPolygon()));
+
+    grid_->setGeometry(15, 112, 809, 217);
+    styleGridArea_->setObjectName(QStringLiteral("RzPanel1"));
+    styleGridArea_->setGeometry(128, 352, 696, 209);
+
+    using Drag = FloatingPanel::Drag;
+    panels_ = {
+        new FloatingPanel(QStringLiteral("sryswjxxGroupBox"), QStringLiteral("输入样式文件信息"), {369, 137},
+                          Drag::Movable, skin_),
+        new FloatingPanel(QStringLiteral("xgyswjxxGroupBox"), QStringLiteral("修改样式文件信息"), {369, 101},
+                          Drag::Movable, skin_),
+        templatePanel_,
+        queryPanel_,
+        new FloatingPanel(QStringLiteral("yswjcxGroupBox"), QStringLiteral("样式文件查询"), {289, 89}, Drag::Fixed,
+                          skin_),
+    };
+    panels_.back()->addCloseMark(QStringLiteral("yswjcxCloseLabel"));
+    for (FloatingPanel *panel : panels_)
+        panel->raise();
+
+    channelList_->setObjectName(QStringLiteral("ComboBox6"));
+    channelList_->addItems({kChannelOwn, kChannelTervik});
+    channelList_->setCurrentIndex(0);
+    channelList_->hide();
+
+    logo_->move(30, 16);
+    wireCommands();
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect free = screen->availableGeometry();
+        move(free.x() + (free.width() - width()) / 2, free.y() + (free.height() - height()) / 2);
+    }
+}
+
+FloatingPanel *MainWindow::panel(const QString &objectName) const {
+    for (FloatingPanel *panel : panels_) {
+        if (panel->objectName() == objectName)
+            return panel;
+    }
+    return nullptr;
+}
+
+QString MainWindow::channel() const { return channelList_->currentText(); }
+
+void MainWindow::wireCommands() {
+    connect(hotAreas_, &HotAreas::closeRequested, this, &QWidget::close);
+    connect(hotAreas_, &HotAreas::minimiseRequested, this, &QWidget::showMinimized);
+    connect(hotAreas_, &HotAreas::aboutRequested, this, [this] { AboutBox(this).exec(); });
+    connect(hotAreas_, &HotAreas::manualRequested, this, [this] {
+        if (Status opened = openManual(workspace_.folder(), opener_); !opened)
+            showMessage(opened.error(), this);
+    });
+    connect(hotAreas_, &HotAreas::importRequested, this, &MainWindow::importRecords);
+    connect(hotAreas_, &HotAreas::clearRequested, this, &MainWindow::clearList);
+    connect(hotAreas_, &HotAreas::deleteRecordRequested, this, &MainWindow::deleteRecord);
+    connect(hotAreas_, &HotAreas::queryRecordsRequested, this, [this] { showPanel(queryPanel_); });
+    connect(hotAreas_, &HotAreas::templatesRequested, this, [this] { showPanel(templatePanel_); });
+    connect(queryPanel_, &RecordQueryPanel::failed, this, [this](const QString &text) { showMessage(text, this); });
+    connect(templatePanel_, &TemplatePanel::failed, this, [this](const QString &text) { showMessage(text, this); });
+    // settingsRequested, generateRequested, updateRequested, previewCodesRequested and the
+    // style commands are connected by the windows that carry them out.
 }
 
 void MainWindow::showEvent(QShowEvent *event) {
@@ -30,18 +116,56 @@ void MainWindow::showEvent(QShowEvent *event) {
 
 void MainWindow::prepareWorkspace() {
     workspace_.prepareFolders(settings_);
-    if (Status opened = workspace_.openDatabase(); !opened)
+    logo_->showChannel(channel());
+    logo_->raise();
+    if (Status opened = workspace_.openDatabase(); !opened) {
         showMessage(opened.error(), this);
-    refreshSummary();
+        return;
+    }
+    grid_->setRecords(workspace_.records());
+    grid_->applyColours();
+    for (FloatingPanel *panel : panels_) {
+        panel->setFaceColour(kPanelColour);
+        panel->centreInParent();
+    }
+    grid_->showTypeColumns(settings_.doctype);
 }
 
-void MainWindow::refreshSummary() {
-    const int records = workspace_.records() ? workspace_.records()->size() : 0;
-    summary_->setText(QStringLiteral("当前内容类型：%1\n记录数：%2\n样式数：%3\n保存目录：%4")
-                          .arg(settings_.doctype)
-                          .arg(records)
-                          .arg(workspace_.styles().size())
-                          .arg(settings_.savepath));
+void MainWindow::showPanel(QWidget *panel) {
+    panel->show();
+    panel->raise();
+}
+
+void MainWindow::importRecords() {
+    const QString file = QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("Excel文件(*.xls)"));
+    if (file.isEmpty())
+        return;
+    if (workspace_.records() == nullptr) {
+        showMessage(kListNotOpenMessage, this);
+        return;
+    }
+    ImportTarget target{*workspace_.records(), settings_, workspace_.folder()};
+    const ImportOutcome outcome =
+        runImport(file, target, workspace_.database()->file(), grid_->recordModel(), this);
+    grid_->refresh();
+    if (outcome.listChanged)
+        grid_->showTypeColumns(settings_.doctype);
+    if (!outcome.message.isEmpty())
+        showMessage(outcome.message, this);
+}
+
+void MainWindow::deleteRecord() {
+    const Status deleted = deleteCurrentRecord(workspace_.records());
+    grid_->refresh();
+    if (!deleted)
+        showMessage(deleted.error(), this);
+}
+
+void MainWindow::clearList() {
+    const Status cleared = clearRecordList(workspace_.database(), workspace_.records());
+    grid_->refresh();
+    if (!cleared)
+        showMessage(cleared.error(), this);
 }
 
 } // namespace kodrix

@@ -1,20 +1,43 @@
 #pragma once
 
 #include "app/Workspace.h"
+#include "app/ui/HotAreas.h"
+#include "import/ImportDocuments.h"
 #include "settings/Settings.h"
 
-#include <QLabel>
 #include <QMainWindow>
+
+class QComboBox;
 
 namespace kodrix {
 
+class FloatingPanel;
+class Logo;
+class RecordGrid;
+class RecordQueryPanel;
+class Skin;
+class TemplatePanel;
+
 inline const QString kMainWindowTitle = QStringLiteral("Velquen二维码生成软件");
 
-// The main window. Its first showing prepares the workspace and opens the database.
+// The main window: the skin with its hot areas, the record grid, the floating panels and the
+// hidden channel selector. It only wires these pieces to the commands; the hot areas whose
+// commands other windows carry out are left as signals of hotAreas() (see HotAreas).
 class MainWindow final : public QMainWindow {
     Q_OBJECT
 public:
     MainWindow(Workspace &workspace, Settings &settings);
+
+    HotAreas &hotAreas() { return *hotAreas_; }
+    RecordGrid &recordGrid() { return *grid_; }
+    RecordQueryPanel &queryPanel() { return *queryPanel_; }
+    TemplatePanel &templatePanel() { return *templatePanel_; }
+    // The style grid's place (`RzPanel1`), empty until the style list moves in.
+    QWidget &styleGridArea() { return *styleGridArea_; }
+    // A floating panel by its object name.
+    FloatingPanel *panel(const QString &objectName) const;
+    // The distribution channel chosen by the hidden `ComboBox6`.
+    QString channel() const;
 
 signals:
     void firstShown();
@@ -24,11 +47,24 @@ protected:
 
 private:
     void prepareWorkspace();
-    void refreshSummary();
+    void wireCommands();
+    void importRecords();
+    void deleteRecord();
+    void clearList();
+    void showPanel(QWidget *panel);
 
     Workspace &workspace_;
     Settings &settings_;
-    QLabel *summary_ = nullptr;
+    DesktopDocumentOpener opener_;
+    Skin *skin_;
+    Logo *logo_;
+    RecordGrid *grid_;
+    QWidget *styleGridArea_;
+    HotAreas *hotAreas_;
+    RecordQueryPanel *queryPanel_;
+    TemplatePanel *templatePanel_;
+    std::vector<FloatingPanel *> panels_; // in the order they are centred
+    QComboBox *channelList_;
     bool shownOnce_ = false;
 };
 

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "import/Import.h"
+
+class QWidget;
+
+namespace kodrix {
+
+class RecordTableModel;
+
+// Runs the import of one file for the main window without freezing it: the file is read and
+// its rows stored on a worker thread, through a database connection of the worker's own,
+// while a busy indicator shows and the window keeps painting. The working list is then read
+// again on the calling thread and the grid shown anew. The caller shows the outcome's message
+// and applies the columns of the content type.
+ImportOutcome runImport(const QString &file, ImportTarget &target, const QString &databaseFile,
+                        RecordTableModel &grid, QWidget *window);
+
+inline const QString kImportBusyText = QStringLiteral("正在导入数据，请稍候……");
+
+} // namespace kodrix

@@ -1,0 +1,91 @@
+#include "store/RecordTableModel.h"
+
+#include "store/GridColumns.h"
+
+namespace kodrix {
+
+RecordTableModel::RecordTableModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void RecordTableModel::setRecords(RecordSet *records) {
+    beginResetModel();
+    records_ = records;
+    endResetModel();
+}
+
+void RecordTableModel::reload() {
+    beginResetModel();
+    endResetModel();
+}
+
+void RecordTableModel::suspend() {
+    beginResetModel();
+    suspended_ = true;
+    endResetModel();
+}
+
+void RecordTableModel::resume() {
+    beginResetModel();
+    suspended_ = false;
+    endResetModel();
+}
+
+int RecordTableModel::rowCount(const QModelIndex &parent) const {
+    if (parent.isValid() || records_ == nullptr || suspended_)
+        return 0;
+    return records_->size();
+}
+
+int RecordTableModel::columnCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(gridColumns().size());
+}
+
+QVariant RecordTableModel::data(const QModelIndex &index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole: {
+        const Column column = gridColumns()[static_cast<size_t>(index.column())].column;
+        return records_->at(index.row())[column];
+    }
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+    default:
+        return {};
+    }
+}
+
+void RecordTableModel::currentRowMoved() {
+    const int rows = rowCount();
+    const int current = records_ ? records_->currentRow() : -1;
+    for (int row : {markedRow_, current}) {
+        if (row >= 0 && row < rows)
+            emit headerDataChanged(Qt::Vertical, row, row);
+    }
+    markedRow_ = current;
+}
+
+QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Vertical) {
+        const bool current = role == Qt::DisplayRole && records_ && !suspended_ && section == records_->currentRow();
+        return current ? QVariant(QStringLiteral("▶")) : QVariant();
+    }
+    if (section < 0 || section >= columnCount())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return columnTitle(gridColumns()[static_cast<size_t>(section)].column);
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags RecordTableModel::flags(const QModelIndex &index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+} // namespace kodrix

@@ -1,0 +1,134 @@
+#include "store/ui/RecordGrid.h"
+
+#include "common/ui/HeitiFont.h"
+#include "store/GridColumns.h"
+#include "store/ui/TypeColumns.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+namespace kodrix {
+
+namespace {
+
+const QColor kTitleBackground(20, 87, 199);
+const QColor kCellBackground(114, 191, 254);
+const QColor kSelectedBackground(255, 255, 102);
+
+// Cells as the list draws them: red on yellow for the selected row, black on blue for the
+// others, with a black line along each cell's bottom and right edges.
+class CellDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+        const bool selected = option.state.testFlag(QStyle::State_Selected);
+        painter->save();
+        painter->fillRect(option.rect, selected ? kSelectedBackground : kCellBackground);
+        painter->setPen(selected ? Qt::red : Qt::black);
+        painter->setFont(option.font);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const QRect textRect = option.rect.adjusted(2, 0, -2, 0);
+        painter->drawText(textRect, Qt::AlignCenter,
+                          option.fontMetrics.elidedText(text, Qt::ElideRight, textRect.width()));
+        painter->setPen(Qt::black);
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+        painter->restore();
+    }
+};
+
+} // namespace
+
+RecordGrid::RecordGrid(QWidget *parent) : QTableView(parent) {
+    setObjectName(QStringLiteral("ewmshujuDBGridEh"));
+    setModel(&model_);
+    setItemDelegate(new CellDelegate(this));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(false);
+    setWordWrap(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setFont(heitiFont(16));
+
+    QHeaderView *titles = horizontalHeader();
+    titles->setFont(heitiFont(16, true));
+    titles->setFixedHeight(25);
+    titles->setSectionsMovable(true);
+    titles->setSectionResizeMode(QHeaderView::Interactive);
+    titles->setDefaultAlignment(Qt::AlignCenter);
+    titles->setHighlightSections(false);
+    const auto columns = gridColumns();
+    for (size_t i = 0; i < columns.size(); ++i)
+        titles->resizeSection(static_cast<int>(i), columns[i].width);
+
+    QHeaderView *indicator = verticalHeader();
+    indicator->setFont(heitiFont(10));
+    indicator->setSectionResizeMode(QHeaderView::Fixed);
+    indicator->setMinimumSectionSize(23);
+    indicator->setDefaultSectionSize(23);
+    indicator->setFixedWidth(14);
+    indicator->setDefaultAlignment(Qt::AlignCenter);
+
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &RecordGrid::takeCurrentRow);
+}
+
+void RecordGrid::setRecords(RecordSet *records) {
+    model_.setRecords(records);
+    followCurrentRow();
+}
+
+void RecordGrid::applyColours() {
+    const QString title = kTitleBackground.name();
+    setStyleSheet(QStringLiteral("QTableView { background: %1; border: 1px solid %2; }"
+                                 "QHeaderView::section { background: %2; color: black; border: 0px;"
+                                 " border-right: 1px solid black; border-bottom: 1px solid black; }"
+                                 "QTableCornerButton::section { background: %2; border: 0px; }"
+                                 "QScrollBar:horizontal { height: 3px; } QScrollBar:vertical { width: 3px; }"
+                                 "QScrollBar::handle { background: %2; min-width: 20px; min-height: 20px; }"
+                                 "QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; }")
+                      .arg(kCellBackground.name(), title));
+}
+
+void RecordGrid::showTypeColumns(const QString &contentType) {
+    const std::vector<bool> shown = typeColumnsShown(contentType);
+    // Columns are addressed by their place in the fixed order, wherever the user dragged them.
+    for (size_t i = 0; i < shown.size(); ++i)
+        setColumnHidden(static_cast<int>(i), !shown[i]);
+}
+
+void RecordGrid::followCurrentRow() {
+    const RecordSet *set = records();
+    if (set == nullptr || set->atEnd() || model_.rowCount() == 0) {
+        clearSelection();
+        return;
+    }
+    following_ = true;
+    const int row = set->currentRow();
+    int column = horizontalHeader()->logicalIndexAt(0);
+    if (column < 0 || isColumnHidden(column))
+        column = model_.columnCount() - kAlwaysShownGridColumns;
+    const QModelIndex target = model_.index(row, column);
+    selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(target);
+    following_ = false;
+}
+
+void RecordGrid::refresh() {
+    model_.reload();
+    followCurrentRow();
+}
+
+void RecordGrid::takeCurrentRow(const QModelIndex &current) {
+    RecordSet *set = records();
+    if (set == nullptr || !current.isValid())
+        return;
+    if (!following_)
+        set->setCurrentRow(current.row());
+    model_.currentRowMoved();
+}
+
+} // namespace kodrix

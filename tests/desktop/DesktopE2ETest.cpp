@@ -1,0 +1,204 @@
+// Drives the real program on a real X server as a user does: pointer clicks on the painted
+// commands, found by their place in the window. Needs Xvfb and xdotool (./dev installs them).
+// With KODRIX_SCREENSHOT_DIR set, it saves the screenshots shown in the README there.
+#include "support/CliRunner.h"
+#include "support/TempFolder.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPoint>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using namespace kodrix::test;
+
+namespace {
+
+constexpr int kWaitMs = 20000;
+
+QString run(const QString &program, const QStringList &arguments, const QProcessEnvironment &env) {
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(program, arguments);
+    process.waitForFinished(kWaitMs);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// An X server of its own for the test's life.
+class XServer {
+public:
+    XServer() {
+        for (int display = 90 + static_cast<int>(QCoreApplication::applicationPid() % 100); display < 400; display += 7) {
+            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display)))
+                continue;
+            name = QStringLiteral(":%1").arg(display);
+            server.start(QStringLiteral("Xvfb"), {name, QStringLiteral("-screen"), QStringLiteral("0"),
+                                                 QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+                                                 QStringLiteral("tcp")});
+            server.waitForStarted(kWaitMs);
+            QDeadlineTimer deadline(kWaitMs);
+            while (!deadline.hasExpired() && server.state() == QProcess::Running &&
+                   !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display)))
+                QThread::msleep(50);
+            if (server.state() == QProcess::Running)
+                return;
+            server.waitForFinished(kWaitMs);
+        }
+        name.clear();
+    }
+    ~XServer() {
+        server.terminate();
+        server.waitForFinished(5000);
+    }
+    QString name;
+    QProcess server;
+};
+
+// Whether a black line crosses column `x` of a window picture between two heights.
+bool hasRowLine(const QImage &picture, int x, int top, int bottom) {
+    for (int y = top; y <= bottom; ++y) {
+        if (picture.pixelColor(x, y) == QColor(Qt::black))
+            return true;
+    }
+    return false;
+}
+
+class DesktopSession : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char *tool : {"Xvfb", "xdotool"}) {
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                GTEST_SKIP() << tool << " is not installed (./dev test installs it)";
+        }
+        ASSERT_FALSE(x.name.isEmpty()) << "Xvfb did not start";
+        env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), x.name);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        env.insert(QStringLiteral("KODRIX_MESSAGES"), QStringLiteral("stderr"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+
+        QFile::copy(builtProgramFolder() + QStringLiteral("Kodrix"), folder.file(QStringLiteral("Kodrix")));
+        ASSERT_TRUE(writeFreshDatabase(folder.file(QStringLiteral("data.mdb"))));
+        for (const char *module : {"PtQREncode.dll", "PtImageRW.dll"})
+            folder.write(QString::fromLatin1(module), "module");
+        const CliRun imported = runCli(folder.path(), runtime.path(),
+                                       {QStringLiteral("import"), QStringLiteral(KODRIX_SOURCE_DIR "/data/examples/vcard.xls")});
+        ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
+
+        program.setProcessEnvironment(env);
+        program.start(folder.file(QStringLiteral("Kodrix")), {});
+        ASSERT_TRUE(waitForLog(QStringLiteral("main window shown")));
+        const QString found = run(QStringLiteral("xdotool"),
+                                  {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"),
+                                   QStringLiteral("Velquen二维码生成软件")},
+                                  env);
+        const QString window = found.split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0);
+        ASSERT_FALSE(window.isEmpty());
+        const QString shell = run(QStringLiteral("xdotool"),
+                                  {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}, env);
+        for (const QString &line : shell.split(QLatin1Char('\n'))) {
+            if (line.startsWith(QStringLiteral("X=")))
+                origin.setX(line.mid(2).toInt());
+            if (line.startsWith(QStringLiteral("Y=")))
+                origin.setY(line.mid(2).toInt());
+        }
+        QThread::msleep(300); // let the first frame reach the server
+    }
+    void TearDown() override {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+    }
+
+    // Clicks the window at a client position.
+    void clickAt(int x, int y) {
+        run(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QString::number(origin.x() + x), QString::number(origin.y() + y),
+             QStringLiteral("click"), QStringLiteral("1")},
+            env);
+    }
+    bool waitForLog(const QString &text) {
+        QDeadlineTimer deadline(kWaitMs);
+        while (!deadline.hasExpired()) {
+            log += program.readAllStandardError();
+            if (QString::fromUtf8(log).contains(text))
+                return true;
+            if (program.state() == QProcess::NotRunning)
+                break;
+            program.waitForReadyRead(100);
+        }
+        ADD_FAILURE() << "waited for \"" << text.toStdString() << "\"; stderr: " << log.toStdString();
+        return false;
+    }
+    // What the window shows now.
+    QImage grabWindow(const QString &file) {
+        QThread::msleep(400);
+        QProcess grab;
+        grab.setProcessEnvironment(env);
+        grab.start(QStringLiteral(KODRIX_SCREEN_GRAB), {file, QString::number(origin.x()), QString::number(origin.y()),
+                                                       QStringLiteral("843"), QStringLiteral("616")});
+        grab.waitForFinished(kWaitMs);
+        return QImage(file);
+    }
+    QImage screenshot(const char *name) {
+        const QString folderName = qEnvironmentVariable("KODRIX_SCREENSHOT_DIR");
+        return grabWindow(folderName.isEmpty() ? folder.file(QString::fromLatin1(name))
+                                               : QDir(folderName).filePath(QString::fromLatin1(name)));
+    }
+
+    XServer x;
+    TempFolder folder;
+    TempFolder runtime;
+    QProcessEnvironment env;
+    QProcess program;
+    QByteArray log;
+    QPoint origin;
+};
+
+} // namespace
+
+TEST_F(DesktopSession, PaintedCommandsOpenThePanelsAndCloseEndsTheProgram) {
+    // The second row of the example list, right of its name: blue until it is highlighted.
+    const QPoint secondRow(100, 178);
+    const QColor highlighted(255, 255, 102);
+    const QImage start = screenshot("main-window.png");
+    ASSERT_FALSE(start.isNull());
+    EXPECT_NE(start.pixelColor(secondRow), highlighted);
+
+    clickAt(483 + 50, 76 + 16); // 查询记录
+    ASSERT_TRUE(waitForLog(QStringLiteral("panel ewmshujuGroupBox shown")));
+    clickAt(245 + 305, 179 + 40); // into the 姓名 input of the panel
+    run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"),
+                                    QStringLiteral("赵")}, env);
+    const QImage searched = screenshot("query-panel.png");
+    EXPECT_EQ(searched.pixelColor(secondRow), highlighted) << "typing 赵 highlights 赵六";
+
+    clickAt(595 + 55, 76 + 16); // 查看模板
+    ASSERT_TRUE(waitForLog(QStringLiteral("panel ckmblxGroupBox shown")));
+    screenshot("template-panel.png");
+
+    clickAt(11 + 55, 76 + 16); // 导入数据: the file chooser takes a typed name
+    QThread::msleep(1000);
+    run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+                                    QStringLiteral(KODRIX_SOURCE_DIR "/data/examples/wifi.xls")}, env);
+    QThread::msleep(500); // the name completer settles before Return opens the file
+    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")}, env);
+    ASSERT_TRUE(waitForLog(QStringLiteral("message: 导入完毕！")));
+    const QImage imported = screenshot("imported-list.png");
+    // The example Wi-Fi list has a third row, whose bottom line the two-row list lacks.
+    EXPECT_FALSE(hasRowLine(start, 100, 195, 215));
+    EXPECT_TRUE(hasRowLine(imported, 100, 195, 215)) << "the grid shows the imported list";
+
+    clickAt(795 + 16, 20 + 16); // 关闭
+    ASSERT_TRUE(program.waitForFinished(kWaitMs)) << "the close command did not end the program";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+}

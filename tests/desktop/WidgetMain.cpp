@@ -1,0 +1,15 @@
+// Main of the widget tests: a widget application on the offscreen platform, then GoogleTest.
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A message box would wait for a click that never comes; the messages go to stderr.
+    if (qEnvironmentVariableIsEmpty("KODRIX_MESSAGES"))
+        qputenv("KODRIX_MESSAGES", "stderr");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
