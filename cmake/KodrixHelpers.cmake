@@ -21,7 +21,8 @@ function(kodrix_into_program_folder target)
 endfunction()
 
 # kodrix_add_test(name SOURCES ... LIBS ... [LABELS ...] [GUI]): one GoogleTest binary.
-# Tests run on the offscreen platform (their main also sends notices to standard error);
+# Tests run on the offscreen platform (their main also sends notices to standard error and
+# points the update check at a closed local port, so that no test reaches the real server);
 # GUI tests get a widget application; every test gets the program folder's path.
 function(kodrix_add_test name)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS;LABELS" ${ARGN})

@@ -10,9 +10,6 @@
 namespace kodrix {
 
 namespace {
-// Executables carry no suffix on this platform.
-const QString kExecutableSuffix;
-
 bool retry(const RetryPolicy &policy, const std::function<bool()> &attempt) {
     for (int i = 0; i < policy.attempts; ++i) {
         if (attempt())

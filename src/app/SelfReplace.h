@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ExecutableNames.h"
 #include "common/ProgramFolder.h"
 #include "common/Result.h"
 
@@ -8,9 +9,6 @@
 #include <chrono>
 
 namespace kodrix {
-
-inline const QString kInstalledExecutableName = QStringLiteral("Kodrix");
-inline const QString kDownloadedExecutableName = QStringLiteral("stup");
 
 // True when the executable's file name marks a freshly downloaded release: it contains
 // "stup" (case-sensitive, anywhere) followed by the platform's executable suffix.

@@ -10,6 +10,7 @@
 #include "common/SingleInstance.h"
 #include "settings/LiveSettings.h"
 #include "settings/SettingsFile.h"
+#include "update/ui/UpdateController.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -75,6 +76,13 @@ int main(int argc, char **argv) {
     MainWindow window(workspace, settings);
     attachStylePanel(window, workspace, settings.values()); // read at the moment of use
     CloseRequestServer closeServer(SingleInstanceLock::closeServerName(), [&window] { window.close(); });
+    auto *updater = new update::UpdateController(
+        &window, update::UpdateOptions(folder),
+        update::messageBoxDialogs(&window, [&window](const QString &text) { showMessage(text, &window); }));
+    updater->setChannelSelector([&window] { return window.channel(); });
+    QObject::connect(&window.hotAreas(), &HotAreas::updateRequested, updater,
+                     &update::UpdateController::checkRequestedByUser);
+    QObject::connect(&window, &MainWindow::firstShown, updater, &update::UpdateController::scheduleStartUpCheck);
 
     window.show();
     if (!missing.isEmpty())

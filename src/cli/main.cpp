@@ -27,6 +27,7 @@ constexpr std::array kCommands = {
                       "  styles delete NAME        删除样式及其样式文件\n"
                       "  styles preview NAME --pdf OUT.pdf  把样式本身（不带数据）输出为 PDF", &runStyles},
     Command{"sheet", "sheet --style NAME --pdf OUT.pdf  用样式 NAME 排版全部记录的二维码，输出为 PDF", &runSheet},
+    Command{"update-check", "update-check [--base URL] [--download]  检查新版本；--download 下载并校验新版本（不启动）", &runUpdateCheck},
 };
 
 // Commands that draw or read pictures run on the GUI application (offscreen); the others

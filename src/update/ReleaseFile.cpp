@@ -1,0 +1,26 @@
+#include "update/ReleaseFile.h"
+
+#include "settings/IniFile.h"
+
+namespace kodrix::update {
+
+ReleaseInfo parseReleaseFile(const QByteArray &bytes) {
+    const IniFile ini = IniFile::parse(bytes);
+    const QString section = QStringLiteral("软件信息");
+    auto read = [&](const char16_t *key, const QString &fallback = {}) {
+        return ini.value(section, QString::fromUtf16(key)).value_or(fallback);
+    };
+    ReleaseInfo info;
+    info.productName = read(u"软件名称", QStringLiteral("Velquen二维码生成软件"));
+    info.minimumRelease = read(u"最低版本");
+    info.latestRelease = read(u"最新版本");
+    info.releaseDate = read(u"最新版本日期");
+    info.publisher = read(u"版本更新人");
+    info.downloadAddress = read(u"下载地址");
+    info.notes = read(u"更新说明").replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+    info.sha256 = read(u"SHA256");
+    info.signature = read(u"签名");
+    return info;
+}
+
+} // namespace kodrix::update

@@ -1,0 +1,148 @@
+#include "update/UpdateChecker.h"
+
+#include "common/ExecutableNames.h"
+#include "update/ExecutableDownload.h"
+#include "update/ReleaseNumber.h"
+#include "update/TransferFailure.h"
+#include "update/UpdateMessages.h"
+#include "update/UrlProbe.h"
+
+#include <QCoreApplication>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QSaveFile>
+#include <QTimer>
+
+namespace kodrix::update {
+
+namespace {
+// A release file is a few lines; anything much larger is not one.
+constexpr qint64 kMaxReleaseFileBytes = 1024 * 1024;
+
+Status saveReleaseFile(const QString &path, const QByteArray &bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return Status::failure(messages::releaseFileFailed(path + QStringLiteral("：") + file.errorString()));
+    return {};
+}
+} // namespace
+
+std::optional<qint64> launchDetached(const QString &program, const QStringList &arguments, const QString &workingFolder) {
+    qint64 pid = 0;
+    if (!QProcess::startDetached(program, arguments, workingFolder, &pid))
+        return std::nullopt;
+    return pid;
+}
+
+UpdateChecker::UpdateChecker(UpdateOptions options, QObject *parent) : QObject(parent), options_(std::move(options)) {
+    options_.baseAddress = normalizedBaseAddress(options_.baseAddress);
+    if (options_.runningExecutable.isEmpty())
+        options_.runningExecutable = QCoreApplication::applicationFilePath();
+}
+
+UpdateChecker::~UpdateChecker() {
+    if (releaseReply_) {
+        releaseReply_->disconnect(this);
+        releaseReply_->abort();
+        releaseReply_->deleteLater();
+    }
+}
+
+QString UpdateChecker::downloadedExecutable() const {
+    return options_.folder.file(kDownloadedExecutableName + kExecutableSuffix);
+}
+
+bool UpdateChecker::start(Trigger trigger) {
+    if (running_)
+        return false;
+    running_ = true;
+    trigger_ = trigger;
+    release_ = {};
+    startedProcess_.reset();
+    probe_ = std::make_unique<UrlProbe>(network_, options_.retryPause);
+    connect(probe_.get(), &UrlProbe::finished, this, &UpdateChecker::onProbed);
+    probe_->start(probeAddress(options_.baseAddress, options_.channel), options_.probeTimeoutMs);
+    return true;
+}
+
+void UpdateChecker::onProbed(bool answers) {
+    probe_.release()->deleteLater();
+    if (!answers)
+        return finish(Outcome::NoUpdateFound);
+    QNetworkRequest request{QUrl(releaseFileAddress(options_.baseAddress, options_.channel))};
+    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Mozilla/3.0 (compatible; Kodrix)"));
+    request.setRawHeader("Accept", "text/html, */*");
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setTransferTimeout(options_.transferTimeoutMs);
+    releaseReply_ = network_.get(request);
+    connect(releaseReply_, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
+        if (received > kMaxReleaseFileBytes || total > kMaxReleaseFileBytes) {
+            releaseReply_->setProperty("tooLarge", true);
+            releaseReply_->abort();
+        }
+    });
+    connect(releaseReply_, &QNetworkReply::finished, this, &UpdateChecker::onReleaseFile);
+}
+
+void UpdateChecker::onReleaseFile() {
+    QNetworkReply *reply = releaseReply_;
+    releaseReply_ = nullptr;
+    reply->deleteLater();
+    if (reply->property("tooLarge").toBool())
+        return finish(Outcome::Failed, messages::releaseFileFailed(messages::kReleaseFileTooLarge));
+    if (reply->error() != QNetworkReply::NoError)
+        return finish(Outcome::Failed, messages::releaseFileFailed(transferFailure(*reply)));
+    const QByteArray bytes = reply->readAll();
+    if (const Status saved = saveReleaseFile(options_.folder.file(kReleaseFileName), bytes); !saved)
+        return finish(Outcome::Failed, saved.error());
+    release_ = parseReleaseFile(bytes);
+    const auto order = compareReleaseNumbers(release_.latestRelease, QStringView(kCurrentRelease));
+    if (!order)
+        return finish(Outcome::Failed, messages::kBadReleaseNumber);
+    if (*order <= 0)
+        return finish(Outcome::UpToDate);
+    awaitingAnswer_ = true;
+    emit newerReleaseFound(release_);
+}
+
+void UpdateChecker::decline() {
+    if (!awaitingAnswer_)
+        return;
+    awaitingAnswer_ = false;
+    // A minimum that is empty or not a number asks for nothing.
+    const auto order = compareReleaseNumbers(release_.minimumRelease, QStringView(kCurrentRelease));
+    finish(order && *order > 0 ? Outcome::MustEnd : Outcome::Declined);
+}
+
+void UpdateChecker::accept(AfterDownload after) {
+    if (!awaitingAnswer_)
+        return;
+    awaitingAnswer_ = false;
+    download_ = std::make_unique<ExecutableDownload>(
+        network_, downloadedExecutable(), ExecutableDownload::Limits{options_.maxDownloadBytes, options_.transferTimeoutMs});
+    connect(download_.get(), &ExecutableDownload::transferStarted, this, &UpdateChecker::transferStarted);
+    connect(download_.get(), &ExecutableDownload::transferProgress, this, &UpdateChecker::transferProgress);
+    connect(download_.get(), &ExecutableDownload::finished, this,
+            [this, after](const Status &status) { onDownloaded(status, after); });
+    download_->start(release_, options_.publicKey);
+}
+
+void UpdateChecker::onDownloaded(const Status &status, AfterDownload after) {
+    download_.release()->deleteLater();
+    if (!status)
+        return finish(Outcome::NotInstalled, status.error());
+    if (after == AfterDownload::Keep)
+        return finish(Outcome::Saved);
+    // Only the file this check has just verified is ever started.
+    startedProcess_ = options_.launcher(downloadedExecutable(), {options_.runningExecutable}, options_.folder.path());
+    if (!startedProcess_)
+        return finish(Outcome::NotInstalled, messages::startFailed(downloadedExecutable()));
+    finish(Outcome::Started);
+}
+
+void UpdateChecker::finish(Outcome outcome, const QString &message) {
+    running_ = false;
+    emit finished(outcome, message);
+}
+
+} // namespace kodrix::update

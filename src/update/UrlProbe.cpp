@@ -1,0 +1,100 @@
+#include "update/UrlProbe.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimer>
+
+namespace kodrix::update {
+
+UrlProbe::UrlProbe(QNetworkAccessManager &network, std::chrono::milliseconds retryPause, QObject *parent)
+    : QObject(parent), network_(network), retryPause_(retryPause) {}
+
+UrlProbe::~UrlProbe() {
+    if (reply_) {
+        reply_->disconnect(this);
+        reply_->abort();
+        reply_->deleteLater();
+    }
+}
+
+QString UrlProbe::withScheme(const QString &address) {
+    const QString lower = address.toLower();
+    if (lower.contains(u"http://") || lower.contains(u"https://"))
+        return address;
+    return QStringLiteral("http://") + address;
+}
+
+bool UrlProbe::statusAnswers(int status) {
+    return (status >= 200 && status <= 299) || (status >= 401 && status <= 403);
+}
+
+void UrlProbe::start(const QString &address, int timeoutMs) {
+    address_ = withScheme(address);
+    timeoutMs_ = timeoutMs;
+    attempts_ = 0;
+    attempt();
+}
+
+void UrlProbe::attempt() {
+    ++attempts_;
+    status_ = 0;
+    QNetworkRequest request{QUrl(address_)};
+    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Mozilla/4.0"));
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setTransferTimeout(timeoutMs_);
+    reply_ = network_.get(request);
+    // Only the status matters: a success answer's body is not fetched. (Error answers end by
+    // themselves; stopping those, a refusal above all, upsets the client's own handling.)
+    connect(reply_, &QNetworkReply::metaDataChanged, this, [this] {
+        const QVariant status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (status.isValid() && status.toInt() >= 200 && status.toInt() < 300) {
+            status_ = status.toInt();
+            reply_->abort();
+        }
+    });
+    connect(reply_, &QNetworkReply::finished, this, &UrlProbe::onFinished);
+}
+
+void UrlProbe::onFinished() {
+    QNetworkReply *reply = reply_;
+    reply->deleteLater();
+    reply_ = nullptr;
+    int status = status_;
+    if (status == 0) {
+        const QVariant attribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (attribute.isValid())
+            status = attribute.toInt();
+    }
+    if (status != 0) {
+        emit finished(statusAnswers(status));
+        return;
+    }
+    // No answer: a time-out (the transfer time-out cancels the request) or a reply that is
+    // not HTTP is tried again; a refused connection or an unknown host is not.
+    const QNetworkReply::NetworkError error = reply->error();
+    const bool retryable = error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError ||
+                           error == QNetworkReply::ProtocolFailure || error == QNetworkReply::ProtocolUnknownError ||
+                           error == QNetworkReply::RemoteHostClosedError || error == QNetworkReply::UnknownNetworkError;
+    if (!retryable || attempts_ >= kMaxAttempts) {
+        emit finished(false);
+        return;
+    }
+    QTimer::singleShot(retryPause_, this, &UrlProbe::attempt);
+}
+
+bool checkUrl(const QString &address, int timeoutMs, std::chrono::milliseconds retryPause) {
+    QNetworkAccessManager network;
+    UrlProbe probe(network, retryPause);
+    bool answers = false;
+    QEventLoop loop;
+    QObject::connect(&probe, &UrlProbe::finished, &loop, [&](bool result) {
+        answers = result;
+        loop.quit();
+    });
+    probe.start(address, timeoutMs);
+    loop.exec();
+    return answers;
+}
+
+} // namespace kodrix::update

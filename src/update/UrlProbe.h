@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <chrono>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace kodrix::update {
+
+// Asks whether an address answers: a status from 200 to 299 or from 401 to 403 counts, any
+// other status or failure does not. An attempt that times out or gets no valid HTTP answer
+// is repeated after a pause, up to five attempts in all; other failures end at once.
+class UrlProbe final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kMaxAttempts = 5;
+
+    explicit UrlProbe(QNetworkAccessManager &network, std::chrono::milliseconds retryPause = std::chrono::seconds(2),
+                      QObject *parent = nullptr);
+    ~UrlProbe() override;
+
+    // Starts a probe; `timeoutMs` bounds each attempt's wait for the server.
+    void start(const QString &address, int timeoutMs);
+    int attempts() const { return attempts_; }
+
+    // "http://" in front when the lower-cased address names neither "http://" nor "https://".
+    static QString withScheme(const QString &address);
+    static bool statusAnswers(int status);
+
+signals:
+    void finished(bool answers);
+
+private:
+    void attempt();
+    void onFinished();
+
+    QNetworkAccessManager &network_;
+    std::chrono::milliseconds retryPause_;
+    QString address_;
+    int timeoutMs_ = 0;
+    int attempts_ = 0;
+    int status_ = 0; // status seen before the reply was stopped, 0 when none
+    QPointer<QNetworkReply> reply_;
+};
+
+// Runs a probe to its end in a local event loop.
+bool checkUrl(const QString &address, int timeoutMs, std::chrono::milliseconds retryPause = std::chrono::seconds(2));
+
+} // namespace kodrix::update
