@@ -120,15 +120,16 @@ public:
         return std::nullopt;
     }
 
-    // Every directory entry's name fits its 64-byte field. FreeXL converts each entry's
-    // name with the length the entry gives, reading past the field (and past its own
-    // buffer) when that length is larger.
-    bool directoryNamesFit() const {
+    // Every directory entry's name fits its 64-byte field and its stream fits the file.
+    // FreeXL converts each entry's name with the length the entry gives, reading past the
+    // field (and past its own buffer) when that length is larger, and it allocates the
+    // root entry's stream at the size the entry claims, up to 4 GB for a few-KB file.
+    bool directoryEntriesFit() const {
         const auto directory = stream(directoryStart_);
         if (!directory)
             return false;
         for (size_t at = 0; at + 128 <= directory->size(); at += 128)
-            if (u16(*directory, at + 0x40) > 64)
+            if (u16(*directory, at + 0x40) > 64 || u32(*directory, at + 0x78) > bytes_.size())
                 return false;
         return true;
     }
@@ -500,7 +501,7 @@ XlsStreamScan scanXlsStream(const QString &file) {
     CompoundFile container(bytes);
     if (!container.readHeader())
         return scan;
-    if (!container.directoryNamesFit())
+    if (!container.directoryEntriesFit())
         return scan;
     const auto location = container.workbookStream();
     if (!location)

@@ -138,10 +138,10 @@ TEST(XlsWorkbookFailures, RefuseTextsTooLongToReadSafely) {
     }
 }
 
-// Lengths the reader takes on trust made it read past its buffers (found by fuzzing): a
-// directory entry whose name runs past its 64-byte field, a format text longer than its
-// record, a sheet wider than a sheet can be. Such a file is refused as damaged before it is
-// read.
+// Lengths the reader takes on trust made it read past its buffers or ask for gigabytes (found
+// by fuzzing): a directory entry whose name runs past its 64-byte field or whose stream is
+// larger than the file, a format text longer than its record, a sheet wider than a sheet can
+// be. Such a file is refused as damaged before it is read.
 TEST(XlsWorkbookFailures, RefuseLengthsThatRunPastTheirPlace) {
     QFile source(QStringLiteral(KODRIX_SOURCE_DIR "/data/examples/phone.xls"));
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
@@ -154,6 +154,10 @@ TEST(XlsWorkbookFailures, RefuseLengthsThatRunPastTheirPlace) {
         {"directory entry name", [](const QByteArray &b) {
              // an unused entry of the first directory sector
              return (qsizetype(qFromLittleEndian<quint32>(b.constData() + 0x30)) + 1) * 512 + 3 * 128 + 0x40;
+         }},
+        {"root entry stream size", [](const QByteArray &b) {
+             // the high half of the size of the stream that holds the small streams
+             return (qsizetype(qFromLittleEndian<quint32>(b.constData() + 0x30)) + 1) * 512 + 0x78 + 2;
          }},
         {"format text", [](const QByteArray &b) { return b.indexOf(QByteArray("\x1E\x04", 2)) + 4 + 2; }},
         {"sheet columns", [](const QByteArray &b) { return b.indexOf(QByteArray("\x00\x02\x0E\x00", 4)) + 4 + 10; }},
