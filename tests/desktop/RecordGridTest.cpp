@@ -4,9 +4,13 @@
 
 #include "store/RecordCommands.h"
 #include "store/StoreMessages.h"
+#include "common/ui/Messages.h"
+#include "store/ui/GridFindBox.h"
+#include "store/ui/QueryTexts.h"
 #include "store/ui/RecordGrid.h"
 #include "store/ui/RecordQueryPanel.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -270,4 +274,39 @@ TEST(GridWithoutDatabase, CommandsAndPrefixSearchesReportThatTheListIsNotOpen) {
     EXPECT_EQ(deleteCurrentRecord(nullptr).error(), kListNotOpenMessage);
     EXPECT_EQ(clearRecordList(nullptr, nullptr).error(), kListNotOpenMessage);
     EXPECT_EQ(grid.model()->rowCount(), 0);
+}
+
+// The grid's own find box looks in the shown columns only and never filters the list.
+TEST_F(QueryTest, FindBoxLooksInTheShownColumnsAndMovesTheGrid) {
+    QStringList told;
+    MessageCapture capture([&told](const QString &text) { told << text; });
+    GridFindBox &box = grid.findBox();
+    struct Case {
+        const char *what;
+        const char *type;
+        const char *text;
+        bool caseSensitive;
+        int expectedRow; // -1: nothing found, the row stays
+    };
+    const Case cases[] = {
+        {"a hidden column is not searched", "单项文本", "LILY", false, -1},
+        {"a shown column, ignoring case", "名片--VCARD", "LILY", false, 1},
+        {"minding case", "名片--VCARD", "LILY", true, -1},
+        {"an always-shown column", "单项文本", "6", true, 6},
+    };
+    for (const Case &c : cases) {
+        records().setCurrentRow(0);
+        grid.followCurrentRow();
+        grid.showTypeColumns(QString::fromUtf8(c.type));
+        told.clear();
+        box.textInput().setText(QString::fromUtf8(c.text));
+        box.caseSensitive().setChecked(c.caseSensitive);
+        EXPECT_EQ(box.findNext(), c.expectedRow >= 0) << c.what;
+        const int expected = c.expectedRow >= 0 ? c.expectedRow : 0;
+        EXPECT_EQ(records().currentRow(), expected) << c.what;
+        EXPECT_EQ(highlightedRow(), expected) << c.what;
+        EXPECT_EQ(told, c.expectedRow >= 0 ? QStringList{} : QStringList{findNothingMessage(QString::fromUtf8(c.text))})
+            << c.what;
+        EXPECT_EQ(grid.model()->rowCount(), 7) << c.what;
+    }
 }

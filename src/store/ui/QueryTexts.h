@@ -11,4 +11,12 @@ inline const QStringList kEncryptionItems = {QString(), QStringLiteral("WEP"), Q
                                              QStringLiteral("WPA-TKIP"), QStringLiteral("WPA2-AES"),
                                              QStringLiteral("WPA2-TKIP")};
 
+// The texts of the grid's find box (Ctrl+F on the grid).
+inline const QString kFindCaption = QStringLiteral("查找");
+inline const QString kFindLabel = QStringLiteral("查找内容：");
+inline const QString kFindCaseSensitive = QStringLiteral("区分大小写");
+inline const QString kFindNext = QStringLiteral("查找下一个");
+inline const QString kFindClose = QStringLiteral("关闭");
+inline QString findNothingMessage(const QString &text) { return QStringLiteral("没有找到“%1”。").arg(text); }
+
 } // namespace kodrix

@@ -2,11 +2,13 @@
 
 #include "common/ui/HeitiFont.h"
 #include "store/GridColumns.h"
+#include "store/ui/GridFindBox.h"
 #include "store/ui/TypeColumns.h"
 
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyledItemDelegate>
 
 namespace kodrix {
@@ -74,6 +76,19 @@ RecordGrid::RecordGrid(QWidget *parent) : QTableView(parent) {
     indicator->setDefaultAlignment(Qt::AlignCenter);
 
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &RecordGrid::takeCurrentRow);
+    auto *find = new QShortcut(QKeySequence::Find, this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(find, &QShortcut::activated, this, [this] {
+        GridFindBox &box = findBox();
+        box.show();
+        box.raise();
+        box.activateWindow();
+    });
+}
+
+GridFindBox &RecordGrid::findBox() {
+    if (findBox_ == nullptr)
+        findBox_ = new GridFindBox(*this);
+    return *findBox_;
 }
 
 void RecordGrid::setRecords(RecordSet *records) {

@@ -6,6 +6,8 @@
 
 namespace kodrix {
 
+class GridFindBox;
+
 // The record grid `ewmshujuDBGridEh`: the working list read-only, one whole row selected,
 // the set's current row highlighted. Clicking a row makes it the set's current row; after a
 // search moved the set's current row, followCurrentRow() brings the grid after it.
@@ -28,11 +30,14 @@ public:
     void followCurrentRow();
     // Shows the set again after it changed (delete, clear, import).
     void refresh();
+    // The grid's own find box (Ctrl+F), made when first asked for.
+    GridFindBox &findBox();
 
 private:
     void takeCurrentRow(const QModelIndex &current);
 
     RecordTableModel model_;
+    GridFindBox *findBox_ = nullptr;
     bool following_ = false;
 };
 
