@@ -16,32 +16,15 @@ namespace {
 
 QString n(double value) { return formatNumber(value); }
 
-const char *prefixOf(InsertKind kind) {
-    switch (kind) {
-    case InsertKind::Memo:
-        return "Memo";
-    case InsertKind::Picture:
-        return "Picture";
-    case InsertKind::Line:
-        return "Line";
-    case InsertKind::Shape:
-        return "Shape";
-    }
-    return "Object";
-}
+struct KindNames {
+    const char *prefix;
+    const char *className;
+};
 
-const char *classOf(InsertKind kind) {
-    switch (kind) {
-    case InsertKind::Memo:
-        return "TfrxMemoView";
-    case InsertKind::Picture:
-        return "TfrxPictureView";
-    case InsertKind::Line:
-        return "TfrxLineView";
-    case InsertKind::Shape:
-        return "TfrxShapeView";
-    }
-    return "TfrxMemoView";
+KindNames namesOf(InsertKind kind) {
+    static constexpr KindNames table[] = {
+        {"Memo", "TfrxMemoView"}, {"Picture", "TfrxPictureView"}, {"Line", "TfrxLineView"}, {"Shape", "TfrxShapeView"}};
+    return table[static_cast<int>(kind)];
 }
 
 } // namespace
@@ -120,8 +103,8 @@ QString DesignModel::insert(InsertKind kind, const QString &parentName, const QR
     const Node *parent = document_.find(parentName);
     if (!parent)
         return {};
-    Node node(QString::fromLatin1(classOf(kind)));
-    const QString name = uniqueName(QString::fromLatin1(prefixOf(kind)));
+    Node node(QString::fromLatin1(namesOf(kind).className));
+    const QString name = uniqueName(QString::fromLatin1(namesOf(kind).prefix));
     node.setName(name);
     node.setAttribute(QStringLiteral("Left"), n(rect.left()));
     node.setAttribute(QStringLiteral("Top"), n(rect.top()));
