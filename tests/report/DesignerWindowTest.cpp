@@ -54,8 +54,17 @@ TEST(DesignerWindow, InsertMoveSaveAndTheSheetPrintsTheMovedFieldWithTheRecord) 
     window.resize(1100, 760);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window)); // shortcuts need the active window
     DesignModel &model = window.model();
     DesignCanvas &canvas = window.canvas();
+
+    // The label as it opens, its code picture selected.
+    if (const QString dir = qEnvironmentVariable("KODRIX_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        canvas.select({QStringLiteral("Picture1")});
+        QTest::qWait(200);
+        window.grab().save(QDir(dir).filePath(QStringLiteral("designer.png")));
+    }
 
     // Insert a code picture with a click on its tool, then a name field from the field list.
     QAction *code = toolbarAction(window, t::kInsertCode);
@@ -105,11 +114,6 @@ TEST(DesignerWindow, InsertMoveSaveAndTheSheetPrintsTheMovedFieldWithTheRecord) 
     EXPECT_FALSE(model.isDirty());
     EXPECT_FALSE(window.windowTitle().endsWith(t::kUnsavedMark));
 
-    if (const QString dir = qEnvironmentVariable("KODRIX_SCREENSHOT_DIR"); !dir.isEmpty()) {
-        canvas.select({picture});
-        QTest::qWait(200);
-        window.grab().save(QDir(dir).filePath(QStringLiteral("designer.png")));
-    }
     window.close();
 
     // Reopened, the style has both objects where they were left, and a sheet prints the
