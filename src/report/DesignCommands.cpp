@@ -64,7 +64,10 @@ void PlaceNodeCommand::place(bool in) {
         });
         if (it == children.end())
             return;
-        node_ = *it; // removal keeps the node as it is now for the way back
+        // The node as it is now, and where it is now (after any earlier removal of the same
+        // step), so that the way back puts it in its place.
+        node_ = *it;
+        index_ = int(it - children.begin());
         children.erase(it);
     }
     model_.notifyChanged();

@@ -3,6 +3,7 @@
 #include "support/TempFolder.h"
 
 #include "report/DesignModel.h"
+#include "report/DesignPlacement.h"
 #include "report/Fr3Reader.h"
 #include "report/Fr3Writer.h"
 #include "report/ObjectStyle.h"
@@ -30,6 +31,7 @@ struct LabelStyle {
                      {{"Memo.UTF8", QStringLiteral("old")}, {"Unknown.Attr", QStringLiteral("keep me")}});
         style.object(band, QStringLiteral("TfrxBarCodeView"), QStringLiteral("BarCode1"), {0, 40, 80, 30},
                      {{"Expression", QStringLiteral("<x>")}});
+        style.object(band, QStringLiteral("TfrxShapeView"), QStringLiteral("Frame"), {0, 80, 120, 60});
         style.document().root().setAttribute(QStringLiteral("ScriptText.Text"), QStringLiteral("begin end."));
         EXPECT_TRUE(writeFr3File(style.document(), path));
         EXPECT_TRUE(model.open(path));
@@ -43,6 +45,22 @@ Document reread(const QString &path) {
 }
 
 } // namespace
+
+TEST(DesignPlacement, BandsSitAtTheirTopAndObjectsInsideThem) {
+    StyleBuilder style;
+    const NodePath band = style.band(QStringLiteral("TfrxMasterData"), QStringLiteral("Band1"), 40, 100);
+    style.object(band, QStringLiteral("TfrxMemoView"), QStringLiteral("Memo1"), {10, 20, 50, 15});
+    style.object({0}, QStringLiteral("TfrxLineView"), QStringLiteral("Line1"), {5, 300, 80, 0});
+    const PagePlacement placed = placePage(style.document());
+    const QPointF corner = pageSetup(style.page()).printablePixels().topLeft();
+    ASSERT_EQ(placed.bands.size(), 1u);
+    EXPECT_EQ(placed.bands.front().rect.topLeft(), corner + QPointF(0, 40));
+    ASSERT_EQ(placed.objects.size(), 2u);
+    EXPECT_EQ(placed.objects[0].rect, QRectF(corner + QPointF(10, 60), QSizeF(50, 15)));
+    EXPECT_EQ(placed.objects[0].parentName, QStringLiteral("Band1"));
+    EXPECT_EQ(placed.objects[1].rect.topLeft(), corner + QPointF(5, 300)) << "a flat line is still placed";
+    EXPECT_EQ(placed.page.objects.size(), placed.objects.size());
+}
 
 TEST(DesignModel, AMissingFileOpensAsAnEmptyA4ReportWithTheDesignerDefaults) {
     TempFolder folder;
@@ -192,7 +210,9 @@ TEST(DesignModel, DeleteAndUndoPutObjectsBackInTheirPlace) {
     EXPECT_NE(model.document().find(QStringLiteral("Page1")), nullptr) << "the page stays";
     EXPECT_EQ(model.undoStack().count(), 1);
     model.undoStack().undo();
-    EXPECT_EQ(model.document(), before);
+    EXPECT_EQ(model.document(), before) << "same objects, same order";
+    model.undoStack().redo();
+    EXPECT_EQ(model.document().find(QStringLiteral("Frame"))->className(), QStringLiteral("TfrxShapeView"));
 }
 
 TEST(DesignModel, SavingWritesTheDocumentAndKeepsWhatTheDesignerDoesNotShow) {
