@@ -197,9 +197,19 @@ void DesignModel::remove(const QStringList &names) {
 }
 
 void DesignModel::change(const QString &name, const QList<AttributeChange> &changes, const QString &label) {
-    if (!document_.find(name) || changes.isEmpty())
+    const Node *node = document_.find(name);
+    if (!node)
         return;
-    undo_.push(new ChangeAttributesCommand(*this, name, changes, label.isEmpty() ? kEditProperty : label));
+    // Only what really changes: leaving a field untouched must not mark the style as changed.
+    QList<AttributeChange> real;
+    for (const auto &change : changes) {
+        const bool has = node->attributes().has(change.first);
+        if (change.second ? !has || node->attribute(change.first) != *change.second : has)
+            real.append(change);
+    }
+    if (real.isEmpty())
+        return;
+    undo_.push(new ChangeAttributesCommand(*this, name, real, label.isEmpty() ? kEditProperty : label));
 }
 
 void DesignModel::setMemoText(const QString &name, const QString &text) {

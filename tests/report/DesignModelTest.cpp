@@ -194,6 +194,13 @@ TEST(DesignModel, PropertyChangesReachTheDocumentAndUndoRestoresTheAttributesAsT
     EXPECT_FALSE(memo.attributes().has(QStringLiteral("Memo.UTF8"))) << "one text, not two";
     EXPECT_DOUBLE_EQ(pageSetup(*model.document().find(QStringLiteral("Page1"))).leftMarginMm, 5);
 
+    // Setting what is already there is no change and no undo step.
+    const int steps = model.undoStack().count();
+    model.change(QStringLiteral("Memo1"), {{QStringLiteral("Description"), QStringLiteral("公司")},
+                                           {QStringLiteral("NotThere"), std::nullopt}});
+    model.setMemoText(QStringLiteral("Memo1"), QStringLiteral("公司名称"));
+    EXPECT_EQ(model.undoStack().count(), steps);
+
     while (model.undoStack().canUndo())
         model.undoStack().undo();
     EXPECT_EQ(model.document(), before) << "removed attributes come back, added ones go";

@@ -11,10 +11,14 @@
 #include "report/ui/DesignerWindow.h"
 #include "styles/SheetBinding.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -139,4 +143,49 @@ TEST(DesignerWindow, InsertMoveSaveAndTheSheetPrintsTheMovedFieldWithTheRecord) 
     EXPECT_EQ(printed->setup.text, QStringLiteral("张三"));
     const QRectF printable = pageSetup(*saved->find(QStringLiteral("Page1"))).printablePixels();
     EXPECT_NEAR(printed->setup.rect.left(), printable.left() + final.left(), 1e-3);
+}
+
+TEST(DesignerWindow, ClosingWithUnsavedChangesAsksToSaveDiscardOrGoBack) {
+    struct Case {
+        const char *what;
+        QString button;
+        bool closes;
+        bool fileChanges;
+    };
+    const Case cases[] = {
+        {"save", t::kSaveButton, true, true},
+        {"discard", t::kDiscardButton, true, false},
+        {"back", t::kBackButton, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempFolder folder;
+        const QString path = folder.file(QStringLiteral("label.fr3"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KODRIX_SOURCE_DIR "/data/styles/文本样式.fr3"), path));
+        const QByteArray original = folder.read(QStringLiteral("label.fr3"));
+        DesignerWindow window(path, boundDescriptions());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.model().insert(InsertKind::Shape, window.model().pageName(), {0, 0, 40, 40});
+
+        bool asked = false;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            asked = box->text() == t::kCloseQuestion;
+            for (QAbstractButton *button : box->buttons())
+                if (button->text() == c.button)
+                    button->click();
+        });
+        answer.start(10);
+        window.close();
+        answer.stop();
+
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(window.isVisible(), !c.closes);
+        EXPECT_EQ(folder.read(QStringLiteral("label.fr3")) != original, c.fileChanges);
+        EXPECT_EQ(window.model().isDirty(), !c.fileChanges);
+    }
 }

@@ -99,8 +99,13 @@ DesignProperties::DesignProperties(DesignModel &model, const QStringList &descri
         margins_[i] = millimetres(500);
         pageForm->addRow(marginLabels[i], margins_[i]);
     }
-    for (QDoubleSpinBox *box : {paperWidth_, paperHeight_, margins_[0], margins_[1], margins_[2], margins_[3]})
-        connect(box, &QDoubleSpinBox::valueChanged, this, &DesignProperties::applyPage);
+    const std::pair<QDoubleSpinBox *, const char *> pageFields[] = {
+        {paperWidth_, "PaperWidth"}, {paperHeight_, "PaperHeight"}, {margins_[0], kMarginAttributes[0]},
+        {margins_[1], kMarginAttributes[1]}, {margins_[2], kMarginAttributes[2]}, {margins_[3], kMarginAttributes[3]}};
+    for (const auto &[box, attribute] : pageFields) {
+        const QString name = QString::fromLatin1(attribute);
+        connect(box, &QDoubleSpinBox::valueChanged, this, [this, name](double value) { applyPage(name, value); });
+    }
 
     layout->addWidget(objectGroup_);
     layout->addWidget(pageGroup_);
@@ -173,19 +178,11 @@ void DesignProperties::applyFont() {
                           {QStringLiteral("Font.Style"), QString::number(style)}});
 }
 
-void DesignProperties::applyPage() {
+void DesignProperties::applyPage(const QString &attribute, double value) {
     if (loading_)
         return;
-    QList<AttributeChange> changes = {{QStringLiteral("PaperWidth"), formatNumber(paperWidth_->value())},
-                                      {QStringLiteral("PaperHeight"), formatNumber(paperHeight_->value())}};
-    for (int i = 0; i < 4; ++i)
-        changes.append({QString::fromLatin1(kMarginAttributes[i]), formatNumber(margins_[i]->value())});
-    const auto pages = model_.document().pages();
-    if (pages.empty())
-        return;
-    const PageSetup now = pageSetup(*pages.front());
-    if (std::abs(now.paperWidthMm - paperWidth_->value()) > 0.05 ||
-        std::abs(now.paperHeightMm - paperHeight_->value()) > 0.05)
+    QList<AttributeChange> changes = {{attribute, formatNumber(value)}};
+    if (attribute.startsWith(QLatin1String("Paper")))
         changes.append({QStringLiteral("PaperSize"), QStringLiteral("256")}); // a size of its own
     model_.change(model_.pageName(), changes);
 }

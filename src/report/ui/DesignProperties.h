@@ -27,7 +27,7 @@ class DesignProperties final : public QWidget {
     void load();
     QDoubleSpinBox *millimetres(double maximum);
     void applyGeometry();
-    void applyPage();
+    void applyPage(const QString &attribute, double value);
     void applyFont();
 
     DesignModel &model_;
