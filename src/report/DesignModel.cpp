@@ -196,6 +196,56 @@ void DesignModel::remove(const QStringList &names) {
     undo_.push(macro);
 }
 
+void DesignModel::bringToFront(const QStringList &names, bool front) {
+    auto *macro = new QUndoCommand(kEditOrder);
+    for (const QString &name : names) {
+        const auto path = document_.findPath(name);
+        if (!path || path->size() < 2)
+            continue;
+        const NodePath parentPath = path->first(path->size() - 1);
+        const Node *parent = document_.at(parentPath);
+        if (parent->name().isEmpty())
+            continue;
+        const Node &node = *document_.at(*path);
+        const int end = int(parent->children().size()) - 1;
+        new PlaceNodeCommand(*this, node, parent->name(), path->last(), false, kEditOrder, macro);
+        new PlaceNodeCommand(*this, node, parent->name(), front ? end : 0, true, kEditOrder, macro);
+    }
+    if (macro->childCount() == 0) {
+        delete macro;
+        return;
+    }
+    undo_.push(macro);
+}
+
+QStringList DesignModel::insertCopies(const QString &parentName, std::vector<Node> nodes, QPointF offset) {
+    const Node *parent = document_.find(parentName);
+    if (!parent || nodes.empty())
+        return {};
+    QStringList names;
+    auto *macro = new QUndoCommand(kEditInsert);
+    int index = int(parent->children().size());
+    for (Node &node : nodes) {
+        QString prefix = node.className();
+        if (prefix.startsWith(QLatin1String("Tfrx")))
+            prefix = prefix.mid(4);
+        if (prefix.endsWith(QLatin1String("View")))
+            prefix.chop(4);
+        // A name no object has and no earlier copy of this paste took.
+        QString name;
+        for (int i = 1; name.isEmpty() || document_.find(name) || names.contains(name, Qt::CaseInsensitive); ++i)
+            name = prefix + QString::number(i);
+        node.setName(name);
+        node.setAttribute(QStringLiteral("Left"), n(numberAttribute(node, QStringLiteral("Left"), 0) + offset.x()));
+        node.setAttribute(QStringLiteral("Top"), n(numberAttribute(node, QStringLiteral("Top"), 0) + offset.y()));
+        node.children().clear(); // nested objects would bring their names twice
+        new PlaceNodeCommand(*this, node, parentName, index++, true, kEditInsert, macro);
+        names.append(name);
+    }
+    undo_.push(macro);
+    return names;
+}
+
 void DesignModel::change(const QString &name, const QList<AttributeChange> &changes, const QString &label) {
     const Node *node = document_.find(name);
     if (!node)

@@ -62,6 +62,11 @@ class DesignModel final : public QObject {
     void setGeometry(const QString &name, const QRectF &rect, bool snap, int dragId = 0);
     QRectF geometry(const QString &name) const;
     void remove(const QStringList &names);
+    // Paints the objects last (on top of the others under their parent), or first.
+    void bringToFront(const QStringList &names, bool front = true);
+    // Inserts copies of `nodes` (e.g. copied objects) under `parentName`, moved by `offset`,
+    // each with a name of its own; returns the new names.
+    QStringList insertCopies(const QString &parentName, std::vector<Node> nodes, QPointF offset);
     // Changes attributes of the object (or page) `name` as one undo step.
     void change(const QString &name, const QList<AttributeChange> &changes, const QString &label = {});
     void setMemoText(const QString &name, const QString &text);

@@ -37,6 +37,7 @@ inline const QString kEditInsert = QStringLiteral("插入对象");
 inline const QString kEditMove = QStringLiteral("移动或调整大小");
 inline const QString kEditDelete = QStringLiteral("删除对象");
 inline const QString kEditProperty = QStringLiteral("修改属性");
+inline const QString kEditOrder = QStringLiteral("调整层次");
 // The Description of a picture that receives each record's code.
 inline const QString kCodeDescription = QStringLiteral("二维码");
 

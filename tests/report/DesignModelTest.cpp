@@ -222,6 +222,37 @@ TEST(DesignModel, DeleteAndUndoPutObjectsBackInTheirPlace) {
     EXPECT_EQ(model.document().find(QStringLiteral("Frame"))->className(), QStringLiteral("TfrxShapeView"));
 }
 
+TEST(DesignModel, OrderAndCopiesAreUndoableSteps) {
+    LabelStyle style;
+    DesignModel &model = style.model;
+    const Document before = model.document();
+    auto childNames = [&] {
+        QStringList names;
+        for (const Node &child : model.document().find(QStringLiteral("Band1"))->children())
+            names.append(child.name());
+        return names;
+    };
+    model.bringToFront({QStringLiteral("Memo1")});
+    EXPECT_EQ(childNames(), (QStringList{"BarCode1", "Frame", "Memo1"}));
+    model.bringToFront({QStringLiteral("Frame")}, false);
+    EXPECT_EQ(childNames(), (QStringList{"Frame", "BarCode1", "Memo1"}));
+
+    // Two copies of one memo, pasted together, get two names; the original stays as it is.
+    const Node memo = *model.document().find(QStringLiteral("Memo1"));
+    const QStringList copies = model.insertCopies(QStringLiteral("Band1"), {memo, memo}, {10, 5});
+    ASSERT_EQ(copies.size(), 2);
+    EXPECT_NE(copies[0].toLower(), copies[1].toLower());
+    for (const QString &copy : copies) {
+        EXPECT_NE(copy.compare(QStringLiteral("Memo1"), Qt::CaseInsensitive), 0);
+        EXPECT_EQ(model.geometry(copy), model.geometry(QStringLiteral("Memo1")).translated(10, 5));
+        EXPECT_EQ(model.document().find(copy)->attribute(QStringLiteral("Unknown.Attr")), QStringLiteral("keep me"));
+    }
+    EXPECT_EQ(model.undoStack().count(), 3);
+    while (model.undoStack().canUndo())
+        model.undoStack().undo();
+    EXPECT_EQ(model.document(), before);
+}
+
 TEST(DesignModel, SavingWritesTheDocumentAndKeepsWhatTheDesignerDoesNotShow) {
     LabelStyle style;
     DesignModel &model = style.model;

@@ -114,6 +114,16 @@ TEST(DesignerWindow, InsertMoveSaveAndTheSheetPrintsTheMovedFieldWithTheRecord) 
     EXPECT_NEAR(model.geometry(memo).width(), dragged.width(), 1e-3);
     const QRectF final = model.geometry(memo);
 
+    // Copy and paste: a second memo of its own name, a little further on.
+    canvas.select({memo});
+    QTest::keyClick(&canvas, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(&canvas, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(canvas.selection().size(), 1);
+    const QString pasted = canvas.selection().front();
+    EXPECT_NE(pasted, memo);
+    EXPECT_NEAR(model.geometry(pasted).left(), final.left() + 2 * step, 1e-3);
+    EXPECT_EQ(model.document().find(pasted)->attribute(QStringLiteral("Description")), QStringLiteral("姓名"));
+
     QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(model.isDirty());
     EXPECT_FALSE(window.windowTitle().endsWith(t::kUnsavedMark));

@@ -103,6 +103,10 @@ void DesignerWindow::buildToolbar(const QStringList &fields) {
     }
     bar->addSeparator();
     bar->addAction(t::kDelete, this, [this] { model_.remove(canvas_->selection()); });
+    bar->addAction(t::kCopy, this, &DesignerWindow::copySelection)->setShortcut(QKeySequence::Copy);
+    bar->addAction(t::kPaste, this, &DesignerWindow::paste)->setShortcut(QKeySequence::Paste);
+    bar->addAction(t::kToFront, this, [this] { model_.bringToFront(canvas_->selection(), true); });
+    bar->addAction(t::kToBack, this, [this] { model_.bringToFront(canvas_->selection(), false); });
     bar->addSeparator();
     bar->addAction(t::kFitWidth, this, [this] { canvas_->fitWidth(); });
     bar->addAction(t::kFitPage, this, [this] { canvas_->fitPage(); });
@@ -134,6 +138,30 @@ void DesignerWindow::insertInto(const std::function<QString(const QString &, con
     if (!name.isEmpty())
         canvas_->select({name});
     canvas_->setFocus();
+}
+
+void DesignerWindow::copySelection() {
+    copied_.clear();
+    for (const QString &name : canvas_->selection())
+        for (const PlacedObject &o : canvas_->placement().objects)
+            if (o.name.compare(name, Qt::CaseInsensitive) == 0 && model_.document().find(name)) {
+                copied_.push_back(*model_.document().find(name));
+                copiedFrom_ = o.parentName;
+            }
+}
+
+void DesignerWindow::paste() {
+    if (copied_.empty())
+        return;
+    const QString parent = model_.document().find(copiedFrom_) ? copiedFrom_ : model_.pageName();
+    const double offset = 2 * kPixelsPerMm;
+    const QStringList names = model_.insertCopies(parent, copied_, {offset, offset});
+    canvas_->select(names);
+    // The next paste lands a little further on.
+    for (Node &node : copied_) {
+        node.setAttribute(QStringLiteral("Left"), formatNumber(numberAttribute(node, QStringLiteral("Left"), 0) + offset));
+        node.setAttribute(QStringLiteral("Top"), formatNumber(numberAttribute(node, QStringLiteral("Top"), 0) + offset));
+    }
 }
 
 void DesignerWindow::updateTitle() {

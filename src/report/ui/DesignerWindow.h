@@ -36,6 +36,8 @@ class DesignerWindow final : public QDialog {
   private:
     void buildToolbar(const QStringList &fields);
     void updateTitle();
+    void copySelection();
+    void paste();
     // Where a new object goes: the band of the selection, else the first data band, else the
     // first band, else the page; and its place there.
     void insertInto(const std::function<QString(const QString &parent, const QRectF &rect)> &insert,
@@ -44,6 +46,8 @@ class DesignerWindow final : public QDialog {
     DesignModel model_;
     DesignCanvas *canvas_ = nullptr;
     DesignProperties *properties_ = nullptr;
+    std::vector<Node> copied_;
+    QString copiedFrom_; // the parent the copies came from
     bool opened_ = false;
     bool fitted_ = false;
     QString openError_;
