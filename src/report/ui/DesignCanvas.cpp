@@ -37,7 +37,7 @@ void DesignCanvas::refresh() {
     const qsizetype before = selection_.size();
     selection_.removeIf([this](const QString &name) { return placed(name) == nullptr; });
     item_->show(&placement_, &selection_, model_.gridMm());
-    scene()->setSceneRect(QRectF(QPointF(), placement_.paperPixels).adjusted(-20, -20, 20, 20));
+    scene()->setSceneRect(QRectF(QPointF(), placement_.paperPixels).adjusted(-30, -30, 20, 20));
     if (selection_.size() != before)
         emit selectionChanged();
 }

@@ -21,6 +21,8 @@ constexpr HandleEdges kEdges[kHandleCount] = {
     {true, false, false, true},  {true, false, false, false},
 };
 
+constexpr double kRulerWidth = 18;
+
 } // namespace
 
 QPointF handlePoint(const QRectF &rect, int handle) {
@@ -58,7 +60,8 @@ void PageItem::setRubberBand(const QRectF &rect) {
 }
 
 QRectF PageItem::boundingRect() const {
-    return placement_ ? QRectF(QPointF(), placement_->paperPixels).adjusted(-4, -4, 4, 4) : QRectF();
+    return placement_ ? QRectF(QPointF(), placement_->paperPixels).adjusted(-kRulerWidth, -kRulerWidth, 4, 4)
+                      : QRectF();
 }
 
 void PageItem::paintGrid(QPainter &p) const {
@@ -75,6 +78,36 @@ void PageItem::paintGrid(QPainter &p) const {
     p.setPen(QPen(QColor(150, 150, 200), 0, Qt::DashLine));
     p.setBrush(Qt::NoBrush);
     p.drawRect(area);
+}
+
+void PageItem::paintRulers(QPainter &p) const {
+    const QSizeF paper = placement_->paperPixels;
+    p.fillRect(QRectF(-kRulerWidth, -kRulerWidth, paper.width() + kRulerWidth, kRulerWidth - 2), QColor(245, 245, 240));
+    p.fillRect(QRectF(-kRulerWidth, 0, kRulerWidth - 2, paper.height()), QColor(245, 245, 240));
+    QFont font = p.font();
+    font.setPixelSize(8);
+    p.setFont(font);
+    p.setPen(QPen(QColor(90, 90, 90), 0));
+    // Millimetre ticks, longer every 5 mm, numbered every centimetre.
+    auto ticks = [&](double lengthPixels, bool across) {
+        for (int mm = 0; mm * kPixelsPerMm <= lengthPixels; ++mm) {
+            const double at = mm * kPixelsPerMm;
+            const double size = mm % 10 == 0 ? 8 : mm % 5 == 0 ? 5 : 3;
+            if (across)
+                p.drawLine(QPointF(at, -2), QPointF(at, -2 - size));
+            else
+                p.drawLine(QPointF(-2, at), QPointF(-2 - size, at));
+            if (mm % 10 == 0 && mm > 0) {
+                const QString label = QString::number(mm / 10);
+                if (across)
+                    p.drawText(QRectF(at + 1, -kRulerWidth, 20, 9), Qt::AlignLeft | Qt::AlignTop, label);
+                else
+                    p.drawText(QRectF(-kRulerWidth, at + 1, 9, 10), Qt::AlignLeft | Qt::AlignTop, label);
+            }
+        }
+    };
+    ticks(paper.width(), true);
+    ticks(paper.height(), false);
 }
 
 void PageItem::paintBands(QPainter &p) const {
@@ -132,6 +165,7 @@ void PageItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidge
     const QRectF paper(QPointF(), placement_->paperPixels);
     p.fillRect(paper.translated(3, 3), QColor(0, 0, 0, 60));
     p.fillRect(paper, Qt::white);
+    paintRulers(p);
     paintGrid(p);
     paintBands(p);
     paintPage(p, placement_->page, nullptr, {96, QPointF(), false});

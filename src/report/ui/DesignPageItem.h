@@ -24,6 +24,7 @@ class PageItem final : public QGraphicsItem {
 
   private:
     void paintGrid(QPainter &p) const;
+    void paintRulers(QPainter &p) const;
     void paintBands(QPainter &p) const;
     void paintMarks(QPainter &p) const;
 
