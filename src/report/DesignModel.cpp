@@ -196,6 +196,33 @@ void DesignModel::remove(const QStringList &names) {
     undo_.push(macro);
 }
 
+void DesignModel::align(const QStringList &names, Alignment how) {
+    if (names.size() < 2)
+        return;
+    const auto parentOf = [this](const QString &name) {
+        auto path = document_.findPath(name);
+        return path ? path->first(path->size() - 1) : NodePath{};
+    };
+    const NodePath parent = parentOf(names.front());
+    const QRectF first = geometry(names.front());
+    undo_.beginMacro(kEditMove);
+    for (const QString &name : names.mid(1)) {
+        if (parentOf(name) != parent)
+            continue; // another band: its coordinates are not comparable
+        QRectF r = geometry(name);
+        switch (how) {
+        case Alignment::Left: r.moveLeft(first.left()); break;
+        case Alignment::Top: r.moveTop(first.top()); break;
+        case Alignment::Right: r.moveRight(first.right()); break;
+        case Alignment::Bottom: r.moveBottom(first.bottom()); break;
+        case Alignment::SameWidth: r.setWidth(first.width()); break;
+        case Alignment::SameHeight: r.setHeight(first.height()); break;
+        }
+        setGeometry(name, r, false);
+    }
+    undo_.endMacro();
+}
+
 void DesignModel::bringToFront(const QStringList &names, bool front) {
     auto *macro = new QUndoCommand(kEditOrder);
     for (const QString &name : names) {

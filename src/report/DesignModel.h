@@ -15,6 +15,9 @@ namespace kodrix::report {
 // The objects the designer inserts.
 enum class InsertKind { Memo, Picture, Line, Shape };
 
+// How several objects are lined up with the first of them.
+enum class Alignment { Left, Top, Right, Bottom, SameWidth, SameHeight };
+
 // One attribute change: the new value, or nothing to remove the attribute.
 using AttributeChange = std::pair<QString, std::optional<QString>>;
 
@@ -62,6 +65,8 @@ class DesignModel final : public QObject {
     void setGeometry(const QString &name, const QRectF &rect, bool snap, int dragId = 0);
     QRectF geometry(const QString &name) const;
     void remove(const QStringList &names);
+    // Lines up the objects with the first one (those of the same parent), as one undo step.
+    void align(const QStringList &names, Alignment how);
     // Paints the objects last (on top of the others under their parent), or first.
     void bringToFront(const QStringList &names, bool front = true);
     // Inserts copies of `nodes` (e.g. copied objects) under `parentName`, moved by `offset`,

@@ -177,6 +177,26 @@ TEST(DesignModel, MovesSnapToTheGridAndOneDragIsOneUndoStep) {
     EXPECT_FALSE(model.isDirty());
 }
 
+TEST(DesignModel, AligningLinesObjectsUpWithTheFirstInOneStep) {
+    struct Case {
+        Alignment how;
+        QRectF expected; // Frame's geometry afterwards; Memo1 is {10, 10, 100, 20}, Frame {0, 80, 120, 60}
+    };
+    const Case cases[] = {
+        {Alignment::Left, {10, 80, 120, 60}},   {Alignment::Top, {0, 10, 120, 60}},
+        {Alignment::Right, {-10, 80, 120, 60}}, {Alignment::Bottom, {0, -30, 120, 60}},
+        {Alignment::SameWidth, {0, 80, 100, 60}}, {Alignment::SameHeight, {0, 80, 120, 20}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.how));
+        LabelStyle style;
+        style.model.align({QStringLiteral("Memo1"), QStringLiteral("Frame"), QStringLiteral("BarCode1")}, c.how);
+        EXPECT_EQ(style.model.geometry(QStringLiteral("Frame")), c.expected);
+        EXPECT_EQ(style.model.geometry(QStringLiteral("Memo1")), QRectF(10, 10, 100, 20)) << "the first stays";
+        EXPECT_EQ(style.model.undoStack().count(), 1);
+    }
+}
+
 TEST(DesignModel, PropertyChangesReachTheDocumentAndUndoRestoresTheAttributesAsTheyWere) {
     LabelStyle style;
     DesignModel &model = style.model;

@@ -107,6 +107,20 @@ void DesignerWindow::buildToolbar(const QStringList &fields) {
     bar->addAction(t::kPaste, this, &DesignerWindow::paste)->setShortcut(QKeySequence::Paste);
     bar->addAction(t::kToFront, this, [this] { model_.bringToFront(canvas_->selection(), true); });
     bar->addAction(t::kToBack, this, [this] { model_.bringToFront(canvas_->selection(), false); });
+    auto *alignButton = new QToolButton(bar);
+    alignButton->setText(t::kAlign);
+    alignButton->setPopupMode(QToolButton::InstantPopup);
+    auto *alignMenu = new QMenu(alignButton);
+    const std::pair<const QString &, Alignment> alignments[] = {
+        {t::kAlignLeft, Alignment::Left},     {t::kAlignTop, Alignment::Top},
+        {t::kAlignRight, Alignment::Right},   {t::kAlignBottom, Alignment::Bottom},
+        {t::kSameWidth, Alignment::SameWidth}, {t::kSameHeight, Alignment::SameHeight}};
+    for (const auto &[text, how] : alignments) {
+        const Alignment chosen = how;
+        alignMenu->addAction(text, this, [this, chosen] { model_.align(canvas_->selection(), chosen); });
+    }
+    alignButton->setMenu(alignMenu);
+    bar->addWidget(alignButton);
     bar->addSeparator();
     bar->addAction(t::kFitWidth, this, [this] { canvas_->fitWidth(); });
     bar->addAction(t::kFitPage, this, [this] { canvas_->fitPage(); });
