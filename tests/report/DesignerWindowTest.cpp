@@ -7,11 +7,16 @@
 #include "report/Fr3Reader.h"
 #include "report/ObjectStyle.h"
 #include "report/ui/DesignCanvas.h"
+#include "report/ui/DesignProperties.h"
 #include "report/ui/DesignerTexts.h"
 #include "report/ui/DesignerWindow.h"
 #include "styles/SheetBinding.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -198,4 +203,52 @@ TEST(DesignerWindow, ClosingWithUnsavedChangesAsksToSaveDiscardOrGoBack) {
         EXPECT_EQ(folder.read(QStringLiteral("label.fr3")) != original, c.fileChanges);
         EXPECT_EQ(window.model().isDirty(), !c.fileChanges);
     }
+}
+
+TEST(DesignerWindow, ThePropertyPanelWritesWhatItShows) {
+    test::TempFolder folder;
+    const QString path = folder.file(QStringLiteral("label.fr3"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KODRIX_SOURCE_DIR "/data/styles/MECARD格式名片样式.fr3"), path));
+    DesignModel model;
+    ASSERT_TRUE(model.open(path));
+    DesignProperties panel(model, boundDescriptions());
+    panel.showObject(QStringLiteral("Memo3")); // bold 宋体 12 pt, "名片"
+    auto checkBox = [&](const QString &text) {
+        for (QCheckBox *box : panel.findChildren<QCheckBox *>())
+            if (box->text() == text)
+                return box;
+        return static_cast<QCheckBox *>(nullptr);
+    };
+    ASSERT_TRUE(checkBox(t::kBold)->isChecked());
+    const Node original = *model.document().find(QStringLiteral("Memo3"));
+
+    struct Case {
+        const char *what;
+        std::function<void()> edit;
+        const char *attribute;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"font size", [&] { panel.findChild<QSpinBox *>()->setValue(14); }, "Font.Height", QStringLiteral("-19")},
+        {"the family stays", [] {}, "Font.Name", QStringLiteral("宋体")},
+        {"italic keeps bold", [&] { checkBox(t::kItalic)->click(); }, "Font.Style", QStringLiteral("3")},
+        {"frame", [&] { checkBox(t::kFrame)->click(); }, "Frame.Typ", QStringLiteral("15")},
+        {"word wrap", [&] { checkBox(t::kWordWrap)->click(); }, "WordWrap", QStringLiteral("True")},
+        {"text", [&] {
+             panel.findChild<QPlainTextEdit *>()->setPlainText(QStringLiteral("公司名片"));
+             for (QPushButton *button : panel.findChildren<QPushButton *>())
+                 if (button->text() == t::kApplyText)
+                     button->click();
+         }, "Text", QStringLiteral("公司名片")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.edit();
+        EXPECT_EQ(model.document().find(QStringLiteral("Memo3"))->attribute(QString::fromLatin1(c.attribute)),
+                  c.expected);
+    }
+    EXPECT_EQ(model.undoStack().count(), 5) << "one undo step per edit";
+    while (model.undoStack().canUndo())
+        model.undoStack().undo();
+    EXPECT_EQ(*model.document().find(QStringLiteral("Memo3")), original);
 }

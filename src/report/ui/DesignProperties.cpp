@@ -1,12 +1,16 @@
 #include "report/ui/DesignProperties.h"
 
 #include "report/ObjectStyle.h"
+#include "report/PictureData.h"
 #include "report/ui/DesignerTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +26,7 @@ namespace kodrix::report {
 namespace t = designer_text;
 
 namespace {
+const char *const kAlignValues[3] = {"haLeft", "haCenter", "haRight"};
 const char *const kMarginAttributes[4] = {"LeftMargin", "TopMargin", "RightMargin", "BottomMargin"};
 
 // The font the object prints with, its parents' where it takes theirs.
@@ -84,9 +89,34 @@ DesignProperties::DesignProperties(DesignModel &model, const QStringList &descri
     fontSize_->setKeyboardTracking(false);
     bold_ = new QCheckBox(t::kBold, this);
     form->addRow(t::kFontSize, fontSize_);
-    form->addRow(QString(), bold_);
+    italic_ = new QCheckBox(t::kItalic, this);
+    auto *styleRow = new QHBoxLayout;
+    styleRow->addWidget(bold_);
+    styleRow->addWidget(italic_);
+    form->addRow(QString(), styleRow);
     connect(fontSize_, &QSpinBox::valueChanged, this, &DesignProperties::applyFont);
     connect(bold_, &QCheckBox::toggled, this, &DesignProperties::applyFont);
+    connect(italic_, &QCheckBox::toggled, this, &DesignProperties::applyFont);
+    alignment_ = new QComboBox(this);
+    for (const QString &name : t::kAlignmentNames)
+        alignment_->addItem(name);
+    form->addRow(t::kAlignment, alignment_);
+    connect(alignment_, &QComboBox::activated, this, [this](int index) {
+        model_.change(name_, {{QStringLiteral("HAlign"), QString::fromLatin1(kAlignValues[index])}});
+    });
+    wordWrap_ = new QCheckBox(t::kWordWrap, this);
+    frame_ = new QCheckBox(t::kFrame, this);
+    form->addRow(QString(), wordWrap_);
+    form->addRow(QString(), frame_);
+    connect(wordWrap_, &QCheckBox::clicked, this, [this](bool on) {
+        model_.change(name_, {{QStringLiteral("WordWrap"), formatBoolean(on)}});
+    });
+    connect(frame_, &QCheckBox::clicked, this, [this](bool on) {
+        model_.change(name_, {{QStringLiteral("Frame.Typ"), QString::number(on ? 15 : 0)}});
+    });
+    pictureFile_ = new QPushButton(t::kPictureFile, this);
+    form->addRow(QString(), pictureFile_);
+    connect(pictureFile_, &QPushButton::clicked, this, &DesignProperties::choosePicture);
 
     pageGroup_ = new QGroupBox(t::kPageGroup, this);
     auto *pageForm = new QFormLayout(pageGroup_);
@@ -138,8 +168,14 @@ void DesignProperties::load() {
         if (text_->toPlainText() != setup.text)
             text_->setPlainText(memo ? setup.text : QString());
         description_->setEditText(setup.description);
-        fontSize_->setEnabled(memo);
-        bold_->setEnabled(memo);
+        for (QWidget *w : std::initializer_list<QWidget *>{fontSize_, bold_, italic_, alignment_, wordWrap_})
+            w->setEnabled(memo);
+        pictureFile_->setEnabled(node->kind() == NodeKind::Picture);
+        frame_->setEnabled(node->kind() != NodeKind::Line);
+        italic_->setChecked(font.italic);
+        alignment_->setCurrentIndex(setup.hAlign == HAlign::Center ? 1 : setup.hAlign == HAlign::Right ? 2 : 0);
+        wordWrap_->setChecked(setup.wordWrap);
+        frame_->setChecked(setup.frame.sides == (FrameLeft | FrameRight | FrameTop | FrameBottom));
         fontSize_->setValue(int(std::lround(font.pixelHeight * 72 / 96)));
         bold_->setChecked(font.bold);
     } else if (const auto pages = model_.document().pages(); !pages.empty()) {
@@ -168,7 +204,7 @@ void DesignProperties::applyFont() {
     if (!node)
         return;
     const FontSetup font = resolvedFont(model_.document(), name_);
-    const int style = (bold_->isChecked() ? 1 : 0) | (font.italic ? 2 : 0) |
+    const int style = (bold_->isChecked() ? 1 : 0) | (italic_->isChecked() ? 2 : 0) |
                       (font.underline ? 4 : 0) | (font.strikeOut ? 8 : 0);
     // The object's own font from now on, as a label program does once one changes it.
     model_.change(name_, {{QStringLiteral("ParentFont"), QStringLiteral("False")},
@@ -176,6 +212,19 @@ void DesignProperties::applyFont() {
                           {QStringLiteral("Font.Color"), formatColor(font.color)},
                           {QStringLiteral("Font.Height"), QString::number(-std::lround(fontSize_->value() * 96.0 / 72))},
                           {QStringLiteral("Font.Style"), QString::number(style)}});
+}
+
+void DesignProperties::choosePicture() {
+    const QString file = QFileDialog::getOpenFileName(this, t::kPictureFile, {}, t::kPictureFilter);
+    if (file.isEmpty())
+        return;
+    const QImage picture(file);
+    if (picture.isNull()) {
+        QMessageBox::warning(this, t::kTitle, t::kPictureUnreadable);
+        return;
+    }
+    // Kept inside the style, as the format keeps pictures.
+    model_.change(name_, {{QStringLiteral("Picture.PropData"), encodePictureData(picture)}});
 }
 
 void DesignProperties::applyPage(const QString &attribute, double value) {

@@ -10,6 +10,7 @@ class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
+class QPushButton;
 class QSpinBox;
 
 namespace kodrix::report {
@@ -29,6 +30,7 @@ class DesignProperties final : public QWidget {
     void applyGeometry();
     void applyPage(const QString &attribute, double value);
     void applyFont();
+    void choosePicture();
 
     DesignModel &model_;
     QString name_;
@@ -39,7 +41,9 @@ class DesignProperties final : public QWidget {
     QPlainTextEdit *text_;
     QComboBox *description_;
     QSpinBox *fontSize_;
-    QCheckBox *bold_;
+    QCheckBox *bold_, *italic_, *wordWrap_, *frame_;
+    QComboBox *alignment_;
+    QPushButton *pictureFile_;
     QDoubleSpinBox *paperWidth_, *paperHeight_, *margins_[4];
 };
 
