@@ -32,4 +32,13 @@ inline QString pdfNotWrittenMessage(const QString &file, const QString &reason) 
     return QStringLiteral("PDF文件“%1”写入失败：%2").arg(file, reason);
 }
 
+// Names of the designer's undo steps.
+inline const QString kEditInsert = QStringLiteral("插入对象");
+inline const QString kEditMove = QStringLiteral("移动或调整大小");
+inline const QString kEditDelete = QStringLiteral("删除对象");
+inline const QString kEditProperty = QStringLiteral("修改属性");
+inline const QString kEditOrder = QStringLiteral("调整层次");
+// The Description of a picture that receives each record's code.
+inline const QString kCodeDescription = QStringLiteral("二维码");
+
 } // namespace kodrix::report

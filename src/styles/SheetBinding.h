@@ -5,6 +5,7 @@
 #include "store/Record.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -26,6 +27,9 @@ QString fieldExpression(const QString &field);
 // The record field a memo shows by its Description: the binding table, then the
 // pass-through columns ("传值3" → chuanzhi3). Nothing when the Description binds no field.
 std::optional<QString> boundField(const QString &description);
+
+// The Descriptions of the binding table, in its order: what a designer offers for field memos.
+QStringList boundDescriptions();
 
 // Turns a style into a sheet of records, in memory (the style file is not touched):
 // a band "MasterData1" on the page "Page1" repeats once per record of kSheetDataSet; the

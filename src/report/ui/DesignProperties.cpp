@@ -1,0 +1,239 @@
+#include "report/ui/DesignProperties.h"
+
+#include "report/ObjectStyle.h"
+#include "report/PictureData.h"
+#include "report/ui/DesignerTexts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace kodrix::report {
+
+namespace t = designer_text;
+
+namespace {
+const char *const kAlignValues[3] = {"haLeft", "haCenter", "haRight"};
+const char *const kMarginAttributes[4] = {"LeftMargin", "TopMargin", "RightMargin", "BottomMargin"};
+
+// The font the object prints with, its parents' where it takes theirs.
+FontSetup resolvedFont(const Document &document, const QString &name) {
+    const Node *node = document.find(name);
+    const auto path = document.findPath(name);
+    std::vector<const Node *> ancestors;
+    for (qsizetype depth = 1; path && depth < path->size(); ++depth)
+        ancestors.push_back(document.at(path->first(depth)));
+    return node ? fontSetup(*node, ancestors) : FontSetup{};
+}
+} // namespace
+
+QDoubleSpinBox *DesignProperties::millimetres(double maximum) {
+    auto *box = new QDoubleSpinBox(this);
+    box->setRange(-maximum, maximum);
+    box->setDecimals(1);
+    box->setSingleStep(0.5);
+    box->setKeyboardTracking(false);
+    return box;
+}
+
+DesignProperties::DesignProperties(DesignModel &model, const QStringList &descriptions, QWidget *parent)
+    : QWidget(parent), model_(model) {
+    auto *layout = new QVBoxLayout(this);
+    objectGroup_ = new QGroupBox(t::kObjectGroup, this);
+    auto *form = new QFormLayout(objectGroup_);
+    objectName_ = new QLabel(this);
+    form->addRow(t::kObjectName, objectName_);
+    left_ = millimetres(2000);
+    top_ = millimetres(2000);
+    width_ = millimetres(2000);
+    height_ = millimetres(2000);
+    form->addRow(t::kLeft, left_);
+    form->addRow(t::kTop, top_);
+    form->addRow(t::kWidth, width_);
+    form->addRow(t::kHeight, height_);
+    for (QDoubleSpinBox *box : {left_, top_, width_, height_})
+        connect(box, &QDoubleSpinBox::valueChanged, this, &DesignProperties::applyGeometry);
+    text_ = new QPlainTextEdit(this);
+    text_->setMaximumHeight(70);
+    form->addRow(t::kText, text_);
+    auto *applyText = new QPushButton(t::kApplyText, this);
+    form->addRow(QString(), applyText);
+    connect(applyText, &QPushButton::clicked, this,
+            [this] { model_.setMemoText(name_, text_->toPlainText()); });
+    description_ = new QComboBox(this);
+    description_->setEditable(true);
+    description_->addItems(descriptions);
+    form->addRow(t::kDescription, description_);
+    connect(description_->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        if (!loading_)
+            model_.change(name_, {{QStringLiteral("Description"), description_->currentText()}});
+    });
+    connect(description_, &QComboBox::activated, this, [this] {
+        model_.change(name_, {{QStringLiteral("Description"), description_->currentText()}});
+    });
+    fontSize_ = new QSpinBox(this);
+    fontSize_->setRange(1, 200);
+    fontSize_->setKeyboardTracking(false);
+    bold_ = new QCheckBox(t::kBold, this);
+    form->addRow(t::kFontSize, fontSize_);
+    italic_ = new QCheckBox(t::kItalic, this);
+    auto *styleRow = new QHBoxLayout;
+    styleRow->addWidget(bold_);
+    styleRow->addWidget(italic_);
+    form->addRow(QString(), styleRow);
+    connect(fontSize_, &QSpinBox::valueChanged, this, &DesignProperties::applyFont);
+    connect(bold_, &QCheckBox::toggled, this, &DesignProperties::applyFont);
+    connect(italic_, &QCheckBox::toggled, this, &DesignProperties::applyFont);
+    alignment_ = new QComboBox(this);
+    for (const QString &name : t::kAlignmentNames)
+        alignment_->addItem(name);
+    form->addRow(t::kAlignment, alignment_);
+    connect(alignment_, &QComboBox::activated, this, [this](int index) {
+        model_.change(name_, {{QStringLiteral("HAlign"), QString::fromLatin1(kAlignValues[index])}});
+    });
+    wordWrap_ = new QCheckBox(t::kWordWrap, this);
+    frame_ = new QCheckBox(t::kFrame, this);
+    form->addRow(QString(), wordWrap_);
+    form->addRow(QString(), frame_);
+    connect(wordWrap_, &QCheckBox::clicked, this, [this](bool on) {
+        model_.change(name_, {{QStringLiteral("WordWrap"), formatBoolean(on)}});
+    });
+    connect(frame_, &QCheckBox::clicked, this, [this](bool on) {
+        model_.change(name_, {{QStringLiteral("Frame.Typ"), QString::number(on ? 15 : 0)}});
+    });
+    pictureFile_ = new QPushButton(t::kPictureFile, this);
+    form->addRow(QString(), pictureFile_);
+    connect(pictureFile_, &QPushButton::clicked, this, &DesignProperties::choosePicture);
+
+    pageGroup_ = new QGroupBox(t::kPageGroup, this);
+    auto *pageForm = new QFormLayout(pageGroup_);
+    paperWidth_ = millimetres(2000);
+    paperHeight_ = millimetres(2000);
+    pageForm->addRow(t::kPaperWidth, paperWidth_);
+    pageForm->addRow(t::kPaperHeight, paperHeight_);
+    const QString marginLabels[4] = {t::kLeftMargin, t::kTopMargin, t::kRightMargin, t::kBottomMargin};
+    for (int i = 0; i < 4; ++i) {
+        margins_[i] = millimetres(500);
+        pageForm->addRow(marginLabels[i], margins_[i]);
+    }
+    const std::pair<QDoubleSpinBox *, const char *> pageFields[] = {
+        {paperWidth_, "PaperWidth"}, {paperHeight_, "PaperHeight"}, {margins_[0], kMarginAttributes[0]},
+        {margins_[1], kMarginAttributes[1]}, {margins_[2], kMarginAttributes[2]}, {margins_[3], kMarginAttributes[3]}};
+    for (const auto &[box, attribute] : pageFields) {
+        const QString name = QString::fromLatin1(attribute);
+        connect(box, &QDoubleSpinBox::valueChanged, this, [this, name](double value) { applyPage(name, value); });
+    }
+
+    layout->addWidget(objectGroup_);
+    layout->addWidget(pageGroup_);
+    layout->addStretch();
+    connect(&model_, &DesignModel::changed, this, &DesignProperties::load);
+    showObject({});
+}
+
+void DesignProperties::showObject(const QString &name) {
+    name_ = name;
+    load();
+}
+
+void DesignProperties::load() {
+    loading_ = true;
+    const Node *node = name_.isEmpty() ? nullptr : model_.document().find(name_);
+    objectGroup_->setVisible(node);
+    pageGroup_->setVisible(!node);
+    if (node) {
+        const ObjectSetup setup = objectSetup(*node);
+        const FontSetup font = resolvedFont(model_.document(), name_);
+        objectName_->setText(node->name());
+        const QRectF rect = model_.geometry(name_);
+        left_->setValue(rect.left() / kPixelsPerMm);
+        top_->setValue(rect.top() / kPixelsPerMm);
+        width_->setValue(rect.width() / kPixelsPerMm);
+        height_->setValue(rect.height() / kPixelsPerMm);
+        const bool memo = node->kind() == NodeKind::Memo;
+        text_->setEnabled(memo);
+        if (text_->toPlainText() != setup.text)
+            text_->setPlainText(memo ? setup.text : QString());
+        description_->setEditText(setup.description);
+        for (QWidget *w : std::initializer_list<QWidget *>{fontSize_, bold_, italic_, alignment_, wordWrap_})
+            w->setEnabled(memo);
+        pictureFile_->setEnabled(node->kind() == NodeKind::Picture);
+        frame_->setEnabled(node->kind() != NodeKind::Line);
+        italic_->setChecked(font.italic);
+        alignment_->setCurrentIndex(setup.hAlign == HAlign::Center ? 1 : setup.hAlign == HAlign::Right ? 2 : 0);
+        wordWrap_->setChecked(setup.wordWrap);
+        frame_->setChecked(setup.frame.sides == (FrameLeft | FrameRight | FrameTop | FrameBottom));
+        fontSize_->setValue(int(std::lround(font.pixelHeight * 72 / 96)));
+        bold_->setChecked(font.bold);
+    } else if (const auto pages = model_.document().pages(); !pages.empty()) {
+        const PageSetup page = pageSetup(*pages.front());
+        paperWidth_->setValue(page.paperWidthMm);
+        paperHeight_->setValue(page.paperHeightMm);
+        const double margins[4] = {page.leftMarginMm, page.topMarginMm, page.rightMarginMm, page.bottomMarginMm};
+        for (int i = 0; i < 4; ++i)
+            margins_[i]->setValue(margins[i]);
+    }
+    loading_ = false;
+}
+
+void DesignProperties::applyGeometry() {
+    if (loading_ || name_.isEmpty())
+        return;
+    const QRectF rect(left_->value() * kPixelsPerMm, top_->value() * kPixelsPerMm, width_->value() * kPixelsPerMm,
+                      height_->value() * kPixelsPerMm);
+    model_.setGeometry(name_, rect, false);
+}
+
+void DesignProperties::applyFont() {
+    if (loading_ || name_.isEmpty())
+        return;
+    const Node *node = model_.document().find(name_);
+    if (!node)
+        return;
+    const FontSetup font = resolvedFont(model_.document(), name_);
+    const int style = (bold_->isChecked() ? 1 : 0) | (italic_->isChecked() ? 2 : 0) |
+                      (font.underline ? 4 : 0) | (font.strikeOut ? 8 : 0);
+    // The object's own font from now on, as a label program does once one changes it.
+    model_.change(name_, {{QStringLiteral("ParentFont"), QStringLiteral("False")},
+                          {QStringLiteral("Font.Name"), font.family},
+                          {QStringLiteral("Font.Color"), formatColor(font.color)},
+                          {QStringLiteral("Font.Height"), QString::number(-std::lround(fontSize_->value() * 96.0 / 72))},
+                          {QStringLiteral("Font.Style"), QString::number(style)}});
+}
+
+void DesignProperties::choosePicture() {
+    const QString file = QFileDialog::getOpenFileName(this, t::kPictureFile, {}, t::kPictureFilter);
+    if (file.isEmpty())
+        return;
+    const QImage picture(file);
+    if (picture.isNull()) {
+        QMessageBox::warning(this, t::kTitle, t::kPictureUnreadable);
+        return;
+    }
+    // Kept inside the style, as the format keeps pictures.
+    model_.change(name_, {{QStringLiteral("Picture.PropData"), encodePictureData(picture)}});
+}
+
+void DesignProperties::applyPage(const QString &attribute, double value) {
+    if (loading_)
+        return;
+    QList<AttributeChange> changes = {{attribute, formatNumber(value)}};
+    if (attribute.startsWith(QLatin1String("Paper")))
+        changes.append({QStringLiteral("PaperSize"), QStringLiteral("256")}); // a size of its own
+    model_.change(model_.pageName(), changes);
+}
+
+} // namespace kodrix::report

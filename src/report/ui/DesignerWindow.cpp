@@ -1,0 +1,228 @@
+#include "report/ui/DesignerWindow.h"
+
+#include "report/Layout.h"
+#include "report/ObjectStyle.h"
+#include "report/ui/DesignCanvas.h"
+#include "report/ui/DesignProperties.h"
+#include "report/ui/DesignerTexts.h"
+#include "report/ui/PreviewWindow.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kodrix::report {
+
+namespace t = designer_text;
+
+DesignerWindow::DesignerWindow(const QString &styleFile, const QStringList &fields, QWidget *parent)
+    : QDialog(parent) {
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    setSizeGripEnabled(true);
+    resize(1100, 760);
+    Status opened = model_.open(styleFile);
+    opened_ = opened.ok();
+    openError_ = opened.error();
+
+    canvas_ = new DesignCanvas(model_, this);
+    QStringList descriptions = fields;
+    descriptions.prepend(t::kCodePlaceholder);
+    properties_ = new DesignProperties(model_, descriptions, this);
+    properties_->setFixedWidth(260);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    buildToolbar(fields);
+    auto *body = new QHBoxLayout;
+    body->addWidget(canvas_, 1);
+    body->addWidget(properties_);
+    layout->addLayout(body, 1);
+
+    connect(canvas_, &DesignCanvas::selectionChanged, this, [this] {
+        const QStringList &selection = canvas_->selection();
+        properties_->showObject(selection.size() == 1 ? selection.front() : QString());
+    });
+    connect(&model_, &DesignModel::changed, this, &DesignerWindow::updateTitle);
+    updateTitle();
+}
+
+void DesignerWindow::buildToolbar(const QStringList &fields) {
+    auto *bar = new QToolBar(this);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    static_cast<QVBoxLayout *>(layout())->addWidget(bar);
+
+    QAction *save = bar->addAction(t::kSave, this, [this] { this->save(); });
+    save->setShortcut(QKeySequence::Save);
+    QAction *undo = model_.undoStack().createUndoAction(this, t::kUndo);
+    undo->setShortcut(QKeySequence::Undo);
+    QAction *redo = model_.undoStack().createRedoAction(this, t::kRedo);
+    redo->setShortcut(QKeySequence::Redo);
+    bar->addAction(undo);
+    bar->addAction(redo);
+    bar->addAction(t::kPreview, this, [this] {
+        const Document copy = model_.document(); // the preview lays out a copy; the design stays
+        PreviewWindow::showModal(windowTitle(), [copy] { return prepareReport(copy, nullptr); }, this);
+    });
+    bar->addSeparator();
+
+    bar->addAction(t::kInsertCode, this, [this] {
+        insertInto([this](const QString &p, const QRectF &r) { return model_.insertCodePicture(p, r); }, {25, 25});
+    });
+    auto *fieldButton = new QToolButton(bar);
+    fieldButton->setText(t::kInsertField);
+    fieldButton->setPopupMode(QToolButton::InstantPopup);
+    auto *fieldMenu = new QMenu(fieldButton);
+    QStringList offered = fields;
+    for (int i = 1; i <= 5; ++i)
+        offered.append(t::kPassThroughPrefix + QString::number(i));
+    for (const QString &field : offered)
+        fieldMenu->addAction(field, this, [this, field] {
+            insertInto([this, field](const QString &p, const QRectF &r) { return model_.insertFieldMemo(p, r, field); },
+                       {40, 6});
+        });
+    fieldButton->setMenu(fieldMenu);
+    bar->addWidget(fieldButton);
+    const struct {
+        const QString &text;
+        InsertKind kind;
+        QSizeF sizeMm;
+    } plain[] = {{t::kInsertMemo, InsertKind::Memo, {40, 6}},
+                 {t::kInsertPicture, InsertKind::Picture, {25, 25}},
+                 {t::kInsertLine, InsertKind::Line, {40, 0}},
+                 {t::kInsertShape, InsertKind::Shape, {40, 20}}};
+    for (const auto &entry : plain) {
+        const InsertKind kind = entry.kind;
+        const QSizeF size = entry.sizeMm;
+        bar->addAction(entry.text, this, [this, kind, size] {
+            insertInto([this, kind](const QString &p, const QRectF &r) { return model_.insert(kind, p, r); }, size);
+        });
+    }
+    bar->addSeparator();
+    bar->addAction(t::kDelete, this, [this] { model_.remove(canvas_->selection()); });
+    bar->addAction(t::kCopy, this, &DesignerWindow::copySelection)->setShortcut(QKeySequence::Copy);
+    bar->addAction(t::kPaste, this, &DesignerWindow::paste)->setShortcut(QKeySequence::Paste);
+    bar->addAction(t::kToFront, this, [this] { model_.bringToFront(canvas_->selection(), true); });
+    bar->addAction(t::kToBack, this, [this] { model_.bringToFront(canvas_->selection(), false); });
+    auto *alignButton = new QToolButton(bar);
+    alignButton->setText(t::kAlign);
+    alignButton->setPopupMode(QToolButton::InstantPopup);
+    auto *alignMenu = new QMenu(alignButton);
+    const std::pair<const QString &, Alignment> alignments[] = {
+        {t::kAlignLeft, Alignment::Left},     {t::kAlignTop, Alignment::Top},
+        {t::kAlignRight, Alignment::Right},   {t::kAlignBottom, Alignment::Bottom},
+        {t::kSameWidth, Alignment::SameWidth}, {t::kSameHeight, Alignment::SameHeight}};
+    for (const auto &[text, how] : alignments) {
+        const Alignment chosen = how;
+        alignMenu->addAction(text, this, [this, chosen] { model_.align(canvas_->selection(), chosen); });
+    }
+    alignButton->setMenu(alignMenu);
+    bar->addWidget(alignButton);
+    bar->addSeparator();
+    bar->addAction(t::kFitWidth, this, [this] { canvas_->fitWidth(); });
+    bar->addAction(t::kFitPage, this, [this] { canvas_->fitPage(); });
+    bar->addAction(t::kZoomIn, this, [this] { canvas_->zoomBy(1.25); });
+    bar->addAction(t::kZoomOut, this, [this] { canvas_->zoomBy(0.8); });
+}
+
+void DesignerWindow::insertInto(const std::function<QString(const QString &, const QRectF &)> &insert,
+                                QSizeF sizeMm) {
+    const PagePlacement &placement = canvas_->placement();
+    QString parent = model_.pageName();
+    if (!canvas_->selection().isEmpty()) {
+        for (const PlacedObject &o : placement.objects)
+            if (o.name.compare(canvas_->selection().front(), Qt::CaseInsensitive) == 0)
+                parent = o.parentName;
+    } else if (!placement.bands.empty()) {
+        parent = placement.bands.front().name;
+        for (const PlacedBand &band : placement.bands)
+            if (band.className == QLatin1String("TfrxMasterData")) {
+                parent = band.name;
+                break;
+            }
+    }
+    // A little below and right of the last insert, so that new objects do not hide each other.
+    const double offset = 5 + 3 * (model_.undoStack().count() % 8);
+    const QRectF rect(offset * kPixelsPerMm, offset * kPixelsPerMm, sizeMm.width() * kPixelsPerMm,
+                      sizeMm.height() * kPixelsPerMm);
+    const QString name = insert(parent, rect);
+    if (!name.isEmpty())
+        canvas_->select({name});
+    canvas_->setFocus();
+}
+
+void DesignerWindow::copySelection() {
+    copied_.clear();
+    for (const QString &name : canvas_->selection())
+        for (const PlacedObject &o : canvas_->placement().objects)
+            if (o.name.compare(name, Qt::CaseInsensitive) == 0 && model_.document().find(name)) {
+                copied_.push_back(*model_.document().find(name));
+                copiedFrom_ = o.parentName;
+            }
+}
+
+void DesignerWindow::paste() {
+    if (copied_.empty())
+        return;
+    const QString parent = model_.document().find(copiedFrom_) ? copiedFrom_ : model_.pageName();
+    const double offset = 2 * kPixelsPerMm;
+    const QStringList names = model_.insertCopies(parent, copied_, {offset, offset});
+    canvas_->select(names);
+    // The next paste lands a little further on.
+    for (Node &node : copied_) {
+        node.setAttribute(QStringLiteral("Left"), formatNumber(numberAttribute(node, QStringLiteral("Left"), 0) + offset));
+        node.setAttribute(QStringLiteral("Top"), formatNumber(numberAttribute(node, QStringLiteral("Top"), 0) + offset));
+    }
+}
+
+void DesignerWindow::updateTitle() {
+    setWindowTitle(t::kTitle + QStringLiteral(" - ") + QFileInfo(model_.path()).fileName() +
+                   (model_.isDirty() ? t::kUnsavedMark : QString()));
+}
+
+bool DesignerWindow::save() {
+    Status saved = model_.save();
+    if (!saved)
+        QMessageBox::warning(this, t::kTitle, saved.error());
+    updateTitle();
+    return saved.ok();
+}
+
+void DesignerWindow::done(int result) {
+    if (model_.isDirty()) {
+        QMessageBox box(QMessageBox::Question, t::kTitle, t::kCloseQuestion, QMessageBox::NoButton, this);
+        QPushButton *saveButton = box.addButton(t::kSaveButton, QMessageBox::AcceptRole);
+        QPushButton *discard = box.addButton(t::kDiscardButton, QMessageBox::DestructiveRole);
+        QPushButton *back = box.addButton(t::kBackButton, QMessageBox::RejectRole);
+        box.setDefaultButton(saveButton);
+        box.exec();
+        if (box.clickedButton() == back || !box.clickedButton())
+            return;
+        if (box.clickedButton() == saveButton && !save())
+            return;
+        Q_UNUSED(discard);
+    }
+    QDialog::done(result);
+}
+
+void DesignerWindow::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    if (!fitted_) {
+        fitted_ = true;
+        canvas_->fitWidth();
+    }
+}
+
+void DesignerWindow::designModal(const QString &styleFile, const QStringList &fields, QWidget *parent) {
+    DesignerWindow window(styleFile, fields, parent);
+    if (!window.opened()) {
+        QMessageBox::warning(parent, t::kTitle, window.openError());
+        return;
+    }
+    window.exec();
+}
+
+} // namespace kodrix::report

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "report/DesignModel.h"
+
+#include <QDialog>
+
+namespace kodrix::report {
+
+class DesignCanvas;
+class DesignProperties;
+
+// The style designer: the page with its bands and objects, an insert toolbar, the property
+// panel, undo and redo, save and a preview of the bare style. Modal; closing with unsaved
+// changes asks to save, discard or go back.
+class DesignerWindow final : public QDialog {
+    Q_OBJECT
+  public:
+    // `fields` are the Descriptions offered for field memos (the bound record fields).
+    DesignerWindow(const QString &styleFile, const QStringList &fields, QWidget *parent = nullptr);
+
+    // Opens the designer on the style file and returns when it has closed. A file that
+    // cannot be read is reported and left as it is.
+    static void designModal(const QString &styleFile, const QStringList &fields, QWidget *parent = nullptr);
+
+    bool opened() const { return opened_; }
+    QString openError() const { return openError_; }
+    DesignModel &model() { return model_; }
+    DesignCanvas &canvas() { return *canvas_; }
+    bool save();
+
+    void done(int result) override;
+
+  protected:
+    void showEvent(QShowEvent *event) override;
+
+  private:
+    void buildToolbar(const QStringList &fields);
+    void updateTitle();
+    void copySelection();
+    void paste();
+    // Where a new object goes: the band of the selection, else the first data band, else the
+    // first band, else the page; and its place there.
+    void insertInto(const std::function<QString(const QString &parent, const QRectF &rect)> &insert,
+                    QSizeF sizeMm);
+
+    DesignModel model_;
+    DesignCanvas *canvas_ = nullptr;
+    DesignProperties *properties_ = nullptr;
+    std::vector<Node> copied_;
+    QString copiedFrom_; // the parent the copies came from
+    bool opened_ = false;
+    bool fitted_ = false;
+    QString openError_;
+};
+
+} // namespace kodrix::report
