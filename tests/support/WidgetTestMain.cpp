@@ -1,18 +1,13 @@
 // The main of window test binaries: a widget application object, then GoogleTest. Linked as
 // an object file, so it takes the place of the GUI-less main of the test support library.
+#include "support/TestEnvironment.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Notices go to standard error: a modal box would wait for a click no test makes.
-    if (qEnvironmentVariableIsEmpty("KODRIX_MESSAGES"))
-        qputenv("KODRIX_MESSAGES", "stderr");
-    // The update check goes to a closed local port unless a test starts its own server.
-    if (qEnvironmentVariableIsEmpty("KODRIX_UPDATE_BASE_URL"))
-        qputenv("KODRIX_UPDATE_BASE_URL", "http://127.0.0.1:9/");
+    kodrix::test::prepareTestEnvironment();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -130,12 +130,3 @@ TEST(UpdateWindow, ClickWhileACheckRunsStartsNoOther) {
     EXPECT_EQ(run.told, QStringList{messages::kAlreadyLatest});
     EXPECT_EQ(fixture.server.hits(kProbePath), 2) << "one probe and one release file fetch";
 }
-
-// Widgets need a QApplication; this binary has its own main for that.
-int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
