@@ -14,6 +14,10 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -251,4 +255,116 @@ TEST(DesignerWindow, ThePropertyPanelWritesWhatItShows) {
     while (model.undoStack().canUndo())
         model.undoStack().undo();
     EXPECT_EQ(*model.document().find(QStringLiteral("Memo3")), original);
+}
+
+namespace {
+// The field a form row labels with `label`.
+template <typename Field> Field *fieldOf(const QWidget &panel, const QString &label) {
+    for (QLabel *l : panel.findChildren<QLabel *>())
+        if (l->text() == label)
+            return qobject_cast<Field *>(l->buddy());
+    return nullptr;
+}
+
+template <typename Button> Button *buttonOf(const QWidget &panel, const QString &text) {
+    for (Button *b : panel.findChildren<Button *>())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+
+void pick(QComboBox *box, int index) {
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
+struct PanelEdit {
+    const char *what;
+    std::function<void()> edit;
+    const char *attribute;
+    QString expected;
+};
+
+// Applies the edits in turn (none: only a further check), each checked on `object`; then each
+// must be one undo step and
+// undoing them all must give the object back as it was.
+void expectEdits(DesignModel &model, const QString &object, const std::vector<PanelEdit> &edits) {
+    const Node original = *model.document().find(object);
+    const int before = model.undoStack().index();
+    for (const PanelEdit &e : edits) {
+        SCOPED_TRACE(e.what);
+        if (e.edit)
+            e.edit();
+        EXPECT_EQ(model.document().find(object)->attribute(QString::fromLatin1(e.attribute)), e.expected);
+    }
+    const auto steps = std::count_if(edits.begin(), edits.end(), [](const PanelEdit &e) { return bool(e.edit); });
+    EXPECT_EQ(model.undoStack().index() - before, steps) << "one undo step per edit";
+    while (model.undoStack().index() > before)
+        model.undoStack().undo();
+    EXPECT_EQ(*model.document().find(object), original);
+}
+
+struct PanelFixture {
+    test::TempFolder folder;
+    DesignModel model;
+    std::unique_ptr<DesignProperties> panel;
+    explicit PanelFixture(const QString &object) {
+        const QString path = folder.file(QStringLiteral("label.fr3"));
+        EXPECT_TRUE(QFile::copy(QStringLiteral(KODRIX_SOURCE_DIR "/data/styles/MECARD格式名片样式.fr3"), path));
+        EXPECT_TRUE(model.open(path));
+        panel = std::make_unique<DesignProperties>(model, boundDescriptions());
+        panel->setColorChooser([](const QColor &) { return QColor(255, 0, 0); }); // TColor 255
+        panel->showObject(object);
+    }
+};
+} // namespace
+
+TEST(DesignerWindow, TheLooksOfAnObjectReachTheDocumentOneUndoStepEach) {
+    PanelFixture memo(QStringLiteral("Memo3")); // 宋体 bold, black, centred vertically, no frame
+    const QWidget &panel = *memo.panel;
+    expectEdits(memo.model, QStringLiteral("Memo3"), {
+        {"font family", [&] { pick(fieldOf<QComboBox>(panel, t::kFontFamily), 1); }, "Font.Name", t::kFontFamilies[1]},
+        {"font colour", [&] { fieldOf<QPushButton>(panel, t::kFontColor)->click(); }, "Font.Color", "255"},
+        {"colour keeps the family", nullptr, "Font.Name", t::kFontFamilies[1]},
+        {"fill", [&] { fieldOf<QPushButton>(panel, t::kFillColor)->click(); }, "Color", "255"},
+        {"no fill", [&] { buttonOf<QPushButton>(panel, t::kNoFill)->click(); }, "Color", "536870911"},
+        {"rotation", [&] { pick(fieldOf<QComboBox>(panel, t::kRotation), 3); }, "Rotation", "270"},
+        {"vertical alignment", [&] { pick(fieldOf<QComboBox>(panel, t::kVAlignment), 2); }, "VAlign", "vaBottom"},
+        {"left side", [&] { buttonOf<QCheckBox>(panel, t::kFrameSides[0])->click(); }, "Frame.Typ", "1"},
+        {"bottom side", [&] { buttonOf<QCheckBox>(panel, t::kFrameSides[3])->click(); }, "Frame.Typ", "9"},
+        {"frame width", [&] { fieldOf<QDoubleSpinBox>(panel, t::kFrameWidth)->setValue(2.5); }, "Frame.Width", "2.5"},
+        {"frame colour", [&] { fieldOf<QPushButton>(panel, t::kFrameColor)->click(); }, "Frame.Color", "255"},
+        {"TagStr", [&] {
+             QLineEdit *tag = fieldOf<QLineEdit>(panel, t::kTagStr);
+             tag->setText(QStringLiteral("A1"));
+             emit tag->editingFinished();
+         }, "TagStr", "A1"},
+    });
+
+    PanelFixture picture(QStringLiteral("Picture1")); // stretched, keeping its aspect
+    expectEdits(picture.model, QStringLiteral("Picture1"), {
+        {"stretch", [&] { buttonOf<QCheckBox>(*picture.panel, t::kPictureStretched)->click(); }, "Stretched", "False"},
+        {"keep aspect", [&] { buttonOf<QCheckBox>(*picture.panel, t::kKeepAspect)->click(); }, "KeepAspectRatio", "False"},
+    });
+}
+
+TEST(DesignerWindow, PaperPresetsOrientationAndColumnsReachThePageOneUndoStepEach) {
+    PanelFixture page{QString()}; // A4 portrait
+    const QWidget &panel = *page.panel;
+    auto paper = [&](int index) { pick(fieldOf<QComboBox>(panel, t::kPaperSize), index); };
+    auto orientation = [&](int index) { pick(fieldOf<QComboBox>(panel, t::kOrientation), index); };
+    const QString name = page.model.pageName();
+    expectEdits(page.model, name, {
+        {"A5", [&] { paper(1); }, "PaperSize", "11"},
+        {"A5 width", nullptr, "PaperWidth", "148"},
+        {"landscape swaps", [&] { orientation(1); }, "PaperWidth", "210"},
+        {"landscape height", nullptr, "PaperHeight", "148"},
+        {"Letter stays landscape", [&] { paper(3); }, "PaperWidth", "279.4"},
+        {"portrait again", [&] { orientation(0); }, "PaperHeight", "279.4"},
+        {"custom", [&] { paper(4); }, "PaperSize", "256"},
+        {"columns", [&] { fieldOf<QSpinBox>(panel, t::kColumns)->setValue(3); }, "Columns", "3"},
+    });
+    // An unchanged orientation is no edit at all.
+    orientation(0);
+    EXPECT_FALSE(page.model.undoStack().canUndo());
 }

@@ -27,6 +27,29 @@ namespace t = designer_text;
 
 namespace {
 const char *const kAlignValues[3] = {"haLeft", "haCenter", "haRight"};
+// The paper presets offered, portrait sizes in mm with their Windows paper numbers; the
+// entry after them is a size of the user's own.
+struct Paper {
+    const char *name;
+    int number;
+    double width, height;
+};
+const Paper kPapers[] = {{"A4", 9, 210, 297}, {"A5", 11, 148, 210}, {"B5", 13, 182, 257}, {"Letter", 1, 215.9, 279.4}};
+constexpr int kCustomPaper = std::size(kPapers);
+constexpr int kCustomPaperNumber = 256;
+
+int paperPreset(const PageSetup &page) {
+    for (int i = 0; i < kCustomPaper; ++i) {
+        const Paper &p = kPapers[i];
+        const auto near = [](double a, double b) { return std::abs(a - b) < 0.5; };
+        const bool portrait = near(page.paperWidthMm, p.width) && near(page.paperHeightMm, p.height);
+        const bool landscape = near(page.paperWidthMm, p.height) && near(page.paperHeightMm, p.width);
+        if (page.paperSize == p.number && (portrait || landscape))
+            return i;
+    }
+    return kCustomPaper;
+}
+
 const char *const kMarginAttributes[4] = {"LeftMargin", "TopMargin", "RightMargin", "BottomMargin"};
 
 // The font the object prints with, its parents' where it takes theirs.
@@ -50,7 +73,7 @@ QDoubleSpinBox *DesignProperties::millimetres(double maximum) {
 }
 
 DesignProperties::DesignProperties(DesignModel &model, const QStringList &descriptions, QWidget *parent)
-    : QWidget(parent), model_(model) {
+    : QWidget(parent), model_(model), chooseColor_(dialogColorChooser(this)) {
     auto *layout = new QVBoxLayout(this);
     objectGroup_ = new QGroupBox(t::kObjectGroup, this);
     auto *form = new QFormLayout(objectGroup_);
@@ -84,6 +107,26 @@ DesignProperties::DesignProperties(DesignModel &model, const QStringList &descri
     connect(description_, &QComboBox::activated, this, [this] {
         model_.change(name_, {{QStringLiteral("Description"), description_->currentText()}});
     });
+    fontFamily_ = new QComboBox(this);
+    fontFamily_->setEditable(true);
+    for (const QString &family : t::kFontFamilies)
+        fontFamily_->addItem(family);
+    form->addRow(t::kFontFamily, fontFamily_);
+    connect(fontFamily_->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        // Leaving the field unchanged must not give the object a font of its own.
+        if (fontFamily_->currentText().trimmed() != resolvedFont(model_.document(), name_).family)
+            applyFont();
+    });
+    connect(fontFamily_, &QComboBox::activated, this, &DesignProperties::applyFont);
+    fontColor_ = new QPushButton(this);
+    form->addRow(t::kFontColor, fontColor_);
+    connect(fontColor_, &QPushButton::clicked, this, [this] {
+        const QColor color = chooseColor_(fontColorValue_);
+        if (!color.isValid())
+            return;
+        fontColorValue_ = color;
+        applyFont();
+    });
     fontSize_ = new QSpinBox(this);
     fontSize_->setRange(1, 200);
     fontSize_->setKeyboardTracking(false);
@@ -114,12 +157,25 @@ DesignProperties::DesignProperties(DesignModel &model, const QStringList &descri
     connect(frame_, &QCheckBox::clicked, this, [this](bool on) {
         model_.change(name_, {{QStringLiteral("Frame.Typ"), QString::number(on ? 15 : 0)}});
     });
+    styleFields_ = new DesignStyleFields(model_, this);
+    form->addRow(styleFields_);
     pictureFile_ = new QPushButton(t::kPictureFile, this);
     form->addRow(QString(), pictureFile_);
     connect(pictureFile_, &QPushButton::clicked, this, &DesignProperties::choosePicture);
 
     pageGroup_ = new QGroupBox(t::kPageGroup, this);
     auto *pageForm = new QFormLayout(pageGroup_);
+    paperSize_ = new QComboBox(this);
+    for (const Paper &paper : kPapers)
+        paperSize_->addItem(QString::fromLatin1(paper.name));
+    paperSize_->addItem(t::kPaperCustom);
+    pageForm->addRow(t::kPaperSize, paperSize_);
+    connect(paperSize_, &QComboBox::activated, this, &DesignProperties::applyPaper);
+    orientation_ = new QComboBox(this);
+    for (const QString &name : t::kOrientationNames)
+        orientation_->addItem(name);
+    pageForm->addRow(t::kOrientation, orientation_);
+    connect(orientation_, &QComboBox::activated, this, [this](int index) { applyOrientation(index == 1); });
     paperWidth_ = millimetres(2000);
     paperHeight_ = millimetres(2000);
     pageForm->addRow(t::kPaperWidth, paperWidth_);
@@ -137,6 +193,20 @@ DesignProperties::DesignProperties(DesignModel &model, const QStringList &descri
         connect(box, &QDoubleSpinBox::valueChanged, this, [this, name](double value) { applyPage(name, value); });
     }
 
+    columns_ = new QSpinBox(this);
+    columns_->setRange(1, 100);
+    columns_->setKeyboardTracking(false);
+    pageForm->addRow(t::kColumns, columns_);
+    connect(columns_, &QSpinBox::valueChanged, this, [this](int columns) {
+        if (loading_)
+            return;
+        // Column widths and positions set for another count no longer fit: the columns share
+        // the printable width again.
+        model_.change(model_.pageName(), {{QStringLiteral("Columns"), QString::number(columns)},
+                                          {QStringLiteral("ColumnWidth"), std::nullopt},
+                                          {QStringLiteral("ColumnPositions.Text"), std::nullopt}});
+    });
+
     layout->addWidget(objectGroup_);
     layout->addWidget(pageGroup_);
     layout->addStretch();
@@ -147,6 +217,11 @@ DesignProperties::DesignProperties(DesignModel &model, const QStringList &descri
 void DesignProperties::showObject(const QString &name) {
     name_ = name;
     load();
+}
+
+void DesignProperties::setColorChooser(ColorChooser chooser) {
+    chooseColor_ = chooser;
+    styleFields_->setColorChooser(std::move(chooser));
 }
 
 void DesignProperties::load() {
@@ -168,7 +243,12 @@ void DesignProperties::load() {
         if (text_->toPlainText() != setup.text)
             text_->setPlainText(memo ? setup.text : QString());
         description_->setEditText(setup.description);
-        for (QWidget *w : std::initializer_list<QWidget *>{fontSize_, bold_, italic_, alignment_, wordWrap_})
+        fontFamily_->setEditText(font.family);
+        fontColorValue_ = font.color;
+        showColor(fontColor_, font.color);
+        styleFields_->load(name_);
+        for (QWidget *w : std::initializer_list<QWidget *>{fontFamily_, fontColor_, fontSize_, bold_, italic_,
+                                                           alignment_, wordWrap_})
             w->setEnabled(memo);
         pictureFile_->setEnabled(node->kind() == NodeKind::Picture);
         frame_->setEnabled(node->kind() != NodeKind::Line);
@@ -182,6 +262,9 @@ void DesignProperties::load() {
         const PageSetup page = pageSetup(*pages.front());
         paperWidth_->setValue(page.paperWidthMm);
         paperHeight_->setValue(page.paperHeightMm);
+        paperSize_->setCurrentIndex(paperPreset(page));
+        orientation_->setCurrentIndex(page.landscape ? 1 : 0);
+        columns_->setValue(page.columns);
         const double margins[4] = {page.leftMarginMm, page.topMarginMm, page.rightMarginMm, page.bottomMarginMm};
         for (int i = 0; i < 4; ++i)
             margins_[i]->setValue(margins[i]);
@@ -204,12 +287,13 @@ void DesignProperties::applyFont() {
     if (!node)
         return;
     const FontSetup font = resolvedFont(model_.document(), name_);
+    const QString family = fontFamily_->currentText().trimmed();
     const int style = (bold_->isChecked() ? 1 : 0) | (italic_->isChecked() ? 2 : 0) |
                       (font.underline ? 4 : 0) | (font.strikeOut ? 8 : 0);
     // The object's own font from now on, as a label program does once one changes it.
     model_.change(name_, {{QStringLiteral("ParentFont"), QStringLiteral("False")},
-                          {QStringLiteral("Font.Name"), font.family},
-                          {QStringLiteral("Font.Color"), formatColor(font.color)},
+                          {QStringLiteral("Font.Name"), family.isEmpty() ? font.family : family},
+                          {QStringLiteral("Font.Color"), formatColor(fontColorValue_)},
                           {QStringLiteral("Font.Height"), QString::number(-std::lround(fontSize_->value() * 96.0 / 72))},
                           {QStringLiteral("Font.Style"), QString::number(style)}});
 }
@@ -225,6 +309,34 @@ void DesignProperties::choosePicture() {
     }
     // Kept inside the style, as the format keeps pictures.
     model_.change(name_, {{QStringLiteral("Picture.PropData"), encodePictureData(picture)}});
+}
+
+void DesignProperties::applyPaper(int preset) {
+    if (loading_)
+        return;
+    if (preset >= kCustomPaper) {
+        model_.change(model_.pageName(), {{QStringLiteral("PaperSize"), QString::number(kCustomPaperNumber)}});
+        return;
+    }
+    const Paper &paper = kPapers[preset];
+    const bool landscape = orientation_->currentIndex() == 1;
+    model_.change(model_.pageName(),
+                  {{QStringLiteral("PaperSize"), QString::number(paper.number)},
+                   {QStringLiteral("PaperWidth"), formatNumber(landscape ? paper.height : paper.width)},
+                   {QStringLiteral("PaperHeight"), formatNumber(landscape ? paper.width : paper.height)}});
+}
+
+void DesignProperties::applyOrientation(bool landscape) {
+    const auto pages = model_.document().pages();
+    if (loading_ || pages.empty())
+        return;
+    const PageSetup page = pageSetup(*pages.front());
+    if (page.landscape == landscape)
+        return;
+    model_.change(model_.pageName(),
+                  {{QStringLiteral("Orientation"), landscape ? QStringLiteral("poLandscape") : QStringLiteral("poPortrait")},
+                   {QStringLiteral("PaperWidth"), formatNumber(page.paperHeightMm)},
+                   {QStringLiteral("PaperHeight"), formatNumber(page.paperWidthMm)}});
 }
 
 void DesignProperties::applyPage(const QString &attribute, double value) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/DesignModel.h"
+#include "report/ui/DesignStyleFields.h"
 
 #include <QWidget>
 
@@ -23,6 +24,8 @@ class DesignProperties final : public QWidget {
     DesignProperties(DesignModel &model, const QStringList &descriptions, QWidget *parent = nullptr);
     // The object shown; empty for the page.
     void showObject(const QString &name);
+    // Replaces the colour dialog (tests answer it themselves).
+    void setColorChooser(ColorChooser chooser);
 
   private:
     void load();
@@ -30,6 +33,8 @@ class DesignProperties final : public QWidget {
     void applyGeometry();
     void applyPage(const QString &attribute, double value);
     void applyFont();
+    void applyPaper(int preset);
+    void applyOrientation(bool landscape);
     void choosePicture();
 
     DesignModel &model_;
@@ -40,10 +45,17 @@ class DesignProperties final : public QWidget {
     QDoubleSpinBox *left_, *top_, *width_, *height_;
     QPlainTextEdit *text_;
     QComboBox *description_;
+    ColorChooser chooseColor_;
+    QComboBox *fontFamily_;
+    QPushButton *fontColor_;
+    QColor fontColorValue_;
+    DesignStyleFields *styleFields_;
     QSpinBox *fontSize_;
     QCheckBox *bold_, *italic_, *wordWrap_, *frame_;
     QComboBox *alignment_;
     QPushButton *pictureFile_;
+    QComboBox *paperSize_, *orientation_;
+    QSpinBox *columns_;
     QDoubleSpinBox *paperWidth_, *paperHeight_, *margins_[4];
 };
 

@@ -67,6 +67,29 @@ inline const QString kLeftMargin = QStringLiteral("左边距(mm)：");
 inline const QString kTopMargin = QStringLiteral("上边距(mm)：");
 inline const QString kRightMargin = QStringLiteral("右边距(mm)：");
 inline const QString kBottomMargin = QStringLiteral("下边距(mm)：");
+inline const QString kFontFamily = QStringLiteral("字体：");
+inline const QString kFontFamilies[3] = {QStringLiteral("宋体"), QStringLiteral("黑体"), QStringLiteral("Arial")};
+inline const QString kFontColor = QStringLiteral("字体颜色：");
+inline const QString kFillColor = QStringLiteral("填充颜色：");
+inline const QString kNoFill = QStringLiteral("无填充");
+inline const QString kNoColor = QStringLiteral("无");
+inline const QString kRotation = QStringLiteral("旋转：");
+inline const QString kRotationNames[4] = {QStringLiteral("0°"), QStringLiteral("90°"), QStringLiteral("180°"),
+                                          QStringLiteral("270°")};
+inline const QString kFrameSides[4] = {QStringLiteral("左框线"), QStringLiteral("右框线"), QStringLiteral("上框线"),
+                                       QStringLiteral("下框线")};
+inline const QString kFrameWidth = QStringLiteral("框线宽度：");
+inline const QString kFrameColor = QStringLiteral("框线颜色：");
+inline const QString kTagStr = QStringLiteral("TagStr：");
+inline const QString kVAlignment = QStringLiteral("垂直对齐：");
+inline const QString kVAlignmentNames[3] = {QStringLiteral("顶端"), QStringLiteral("居中"), QStringLiteral("底端")};
+inline const QString kPictureStretched = QStringLiteral("拉伸图片");
+inline const QString kKeepAspect = QStringLiteral("保持比例");
+inline const QString kPaperSize = QStringLiteral("纸张：");
+inline const QString kPaperCustom = QStringLiteral("自定义");
+inline const QString kOrientation = QStringLiteral("方向：");
+inline const QString kOrientationNames[2] = {QStringLiteral("纵向"), QStringLiteral("横向")};
+inline const QString kColumns = QStringLiteral("栏数：");
 inline const QString kObjectGroup = QStringLiteral("对象属性");
 inline const QString kPageGroup = QStringLiteral("页面属性");
 
