@@ -148,6 +148,29 @@ protected:
         grab.waitForFinished(kWaitMs);
         return QImage(file);
     }
+    // Grabs the window until `pixel` shows `colour` (a loaded machine may paint late).
+    QColor waitForColour(const char *name, QPoint pixel, const QColor &colour) {
+        QDeadlineTimer deadline(kWaitMs);
+        QColor seen;
+        do {
+            seen = screenshot(name).pixelColor(pixel);
+        } while (seen != colour && !deadline.hasExpired());
+        return seen;
+    }
+    // Waits until the program shows a second top-level window (a dialog).
+    void waitForDialog() {
+        QDeadlineTimer deadline(kWaitMs);
+        while (!deadline.hasExpired()) {
+            const QString windows = run(QStringLiteral("xdotool"),
+                                        {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                         QString::number(program.processId())},
+                                        env);
+            if (windows.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size() >= 2)
+                break;
+            QThread::msleep(100);
+        }
+        QThread::msleep(500); // the dialog takes its keyboard focus
+    }
     QImage screenshot(const char *name) {
         const QString folderName = qEnvironmentVariable("KODRIX_SCREENSHOT_DIR");
         return grabWindow(folderName.isEmpty() ? folder.file(QString::fromLatin1(name))
@@ -178,15 +201,14 @@ TEST_F(DesktopSession, PaintedCommandsOpenThePanelsAndCloseEndsTheProgram) {
     clickAt(245 + 305, 179 + 40); // into the 姓名 input of the panel
     run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"),
                                     QStringLiteral("赵")}, env);
-    const QImage searched = screenshot("query-panel.png");
-    EXPECT_EQ(searched.pixelColor(secondRow), highlighted) << "typing 赵 highlights 赵六";
+    EXPECT_EQ(waitForColour("query-panel.png", secondRow, highlighted), highlighted) << "typing 赵 highlights 赵六";
 
     clickAt(595 + 55, 76 + 16); // 查看模板
     ASSERT_TRUE(waitForLog(QStringLiteral("panel ckmblxGroupBox shown")));
     screenshot("template-panel.png");
 
     clickAt(11 + 55, 76 + 16); // 导入数据: the file chooser takes a typed name
-    QThread::msleep(1000);
+    waitForDialog();
     run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
                                     QStringLiteral(KODRIX_SOURCE_DIR "/data/examples/wifi.xls")}, env);
     QThread::msleep(500); // the name completer settles before Return opens the file
