@@ -4,7 +4,7 @@ namespace kodrix {
 
 namespace {
 
-const HotAreaSpec kHotAreas[] = {
+const HotAreaEntry kHotAreas[] = {
     {"closeLabel", {795, 20, 33, 32}, "关闭软件", Command::Close, "×"},
     {"minLabel", {755, 20, 33, 32}, "最小化", Command::Minimise, "—"},
     {"softaboutLabel", {651, 20, 33, 45}, "关于软件", Command::About, "关于"},
@@ -33,6 +33,6 @@ const HotAreaSpec kHotAreas[] = {
 
 } // namespace
 
-std::span<const HotAreaSpec> hotAreaTable() { return kHotAreas; }
+std::span<const HotAreaEntry> hotAreaTable() { return kHotAreas; }
 
 } // namespace kodrix

@@ -17,7 +17,7 @@ enum class Command {
 // One hot area: a transparent, captionless spot over a button painted on the skin, with a
 // hand cursor and its hint as tooltip. `face` is the label the skin paints on its button;
 // empty when the area lies under another area's button.
-struct HotAreaSpec {
+struct HotAreaEntry {
     const char *name;
     QRect rect; // client pixels
     const char *hint;
@@ -26,6 +26,6 @@ struct HotAreaSpec {
 };
 
 // Every hot area, in the order they are stacked (later ones lie on top).
-std::span<const HotAreaSpec> hotAreaTable();
+std::span<const HotAreaEntry> hotAreaTable();
 
 } // namespace kodrix

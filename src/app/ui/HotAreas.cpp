@@ -6,10 +6,10 @@
 
 namespace kodrix {
 
-HotArea::HotArea(const HotAreaSpec &spec, QWidget *parent) : QWidget(parent), spec_(spec) {
-    setObjectName(QString::fromLatin1(spec.name));
-    setGeometry(spec.rect);
-    setToolTip(QString::fromUtf8(spec.hint));
+HotArea::HotArea(const HotAreaEntry &entry, QWidget *parent) : QWidget(parent), entry_(entry) {
+    setObjectName(QString::fromLatin1(entry.name));
+    setGeometry(entry.rect);
+    setToolTip(QString::fromUtf8(entry.hint));
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_NoSystemBackground);
 }
@@ -22,9 +22,9 @@ void HotArea::mouseReleaseEvent(QMouseEvent *event) {
 }
 
 HotAreas::HotAreas(QWidget *window) : QObject(window) {
-    for (const HotAreaSpec &spec : hotAreaTable()) {
-        auto *area = new HotArea(spec, window);
-        const Command command = spec.command;
+    for (const HotAreaEntry &entry : hotAreaTable()) {
+        auto *area = new HotArea(entry, window);
+        const Command command = entry.command;
         connect(area, &HotArea::clicked, this, [this, command] { trigger(command); });
         areas_.push_back(area);
     }
@@ -32,7 +32,7 @@ HotAreas::HotAreas(QWidget *window) : QObject(window) {
 
 HotArea *HotAreas::area(const char *name) const {
     for (HotArea *area : areas_) {
-        if (std::strcmp(area->spec().name, name) == 0)
+        if (std::strcmp(area->entry().name, name) == 0)
             return area;
     }
     return nullptr;

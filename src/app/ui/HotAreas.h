@@ -11,8 +11,8 @@ namespace kodrix {
 class HotArea final : public QWidget {
     Q_OBJECT
 public:
-    HotArea(const HotAreaSpec &spec, QWidget *parent);
-    const HotAreaSpec &spec() const { return spec_; }
+    HotArea(const HotAreaEntry &entry, QWidget *parent);
+    const HotAreaEntry &entry() const { return entry_; }
 
 signals:
     void clicked();
@@ -22,7 +22,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    const HotAreaSpec &spec_;
+    const HotAreaEntry &entry_;
 };
 
 // The hot areas of the main window and one signal per command. The main window connects the

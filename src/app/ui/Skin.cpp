@@ -33,9 +33,9 @@ QString titleButtonMark(Command command) {
     }
 }
 
-void paintButton(QPainter &painter, const HotAreaSpec &spec) {
-    const QRectF box = QRectF(spec.rect).adjusted(0.5, 0.5, -0.5, -0.5);
-    const bool small = spec.rect.width() < 40;
+void paintButton(QPainter &painter, const HotAreaEntry &entry) {
+    const QRectF box = QRectF(entry.rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    const bool small = entry.rect.width() < 40;
     QLinearGradient fill(box.topLeft(), box.bottomLeft());
     if (small) {
         fill.setColorAt(0, QColor(255, 255, 255, 70));
@@ -48,8 +48,8 @@ void paintButton(QPainter &painter, const HotAreaSpec &spec) {
     painter.setBrush(fill);
     painter.drawRoundedRect(box, 5, 5);
     painter.setPen(Qt::white);
-    const QString face = QString::fromUtf8(spec.face);
-    if (small && spec.rect.height() > 40) {
+    const QString face = QString::fromUtf8(entry.face);
+    if (small && entry.rect.height() > 40) {
         // Tall title-band buttons: a round mark above a two-letter label.
         painter.setBrush(QColor(255, 255, 255, 200));
         painter.setPen(Qt::NoPen);
@@ -57,7 +57,7 @@ void paintButton(QPainter &painter, const HotAreaSpec &spec) {
         painter.setPen(kDeepBlue);
         painter.setFont(heitiFont(13, true));
         painter.drawText(QRectF(box.left(), box.top() + 5, box.width(), 16), Qt::AlignCenter,
-                         titleButtonMark(spec.command));
+                         titleButtonMark(entry.command));
         painter.setPen(Qt::white);
         painter.setFont(heitiFont(12));
         painter.drawText(QRectF(box.left(), box.top() + 25, box.width(), 18), Qt::AlignCenter, face);
@@ -114,9 +114,9 @@ void Skin::paintEvent(QPaintEvent *) {
     painter.setFont(heitiFont(14, true));
     painter.drawText(QRect(15, 330, 400, 18), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("打印样式"));
 
-    for (const HotAreaSpec &spec : hotAreaTable()) {
-        if (*spec.face != '\0')
-            paintButton(painter, spec);
+    for (const HotAreaEntry &entry : hotAreaTable()) {
+        if (*entry.face != '\0')
+            paintButton(painter, entry);
     }
 
     painter.setPen(QColor(255, 255, 255, 220));
