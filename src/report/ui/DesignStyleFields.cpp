@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -73,13 +74,14 @@ DesignStyleFields::DesignStyleFields(DesignModel &model, QWidget *parent)
         apply({{QStringLiteral("VAlign"), QString::fromLatin1(kVAlignValues[index])}});
     });
 
-    auto *sidesRow = new QHBoxLayout;
+    // Two sides a row: four in one row do not fit the panel's width.
+    auto *sidesGrid = new QGridLayout;
     for (int i = 0; i < 4; ++i) {
         sides_[i] = new QCheckBox(t::kFrameSides[i], this);
-        sidesRow->addWidget(sides_[i]);
+        sidesGrid->addWidget(sides_[i], i / 2, i % 2);
         connect(sides_[i], &QCheckBox::clicked, this, &DesignStyleFields::applySides);
     }
-    form->addRow(QString(), sidesRow);
+    form->addRow(QString(), sidesGrid);
     frameWidth_ = new QDoubleSpinBox(this);
     frameWidth_->setRange(0.1, 100);
     frameWidth_->setDecimals(1);
