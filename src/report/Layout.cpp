@@ -376,6 +376,8 @@ class PageLayout {
     const size_t firstPage_; // index of this report page's first prepared page
     std::vector<const Node *> bands_;
     std::vector<const Node *> pageObjects_;
+    // Per object, so that a style with more pictures than decodePictureData keeps never decodes
+    // again per row, and the long attribute text is not hashed for every row.
     QHash<const Node *, QImage> pictures_;
     double y_ = 0;
     double contentTop_ = 0;

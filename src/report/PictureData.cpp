@@ -1,6 +1,8 @@
 #include "report/PictureData.h"
 
 #include <QBuffer>
+#include <QHash>
+#include <QMutex>
 
 #include <optional>
 
@@ -28,14 +30,7 @@ bool startsWithPictureSignature(const QByteArray &data) {
            data.startsWith("GIF8");
 }
 
-} // namespace
-
-QString pictureDataClass(const QString &hexText) {
-    const auto stream = splitStream(hexText);
-    return stream ? stream->className : QString();
-}
-
-QImage decodePictureData(const QString &hexText) {
+QImage decodeUncached(const QString &hexText) {
     const auto stream = splitStream(hexText);
     if (!stream)
         return {};
@@ -49,6 +44,33 @@ QImage decodePictureData(const QString &hexText) {
     if (!image.loadFromData(data))
         return {};
     return image;
+}
+
+} // namespace
+
+QString pictureDataClass(const QString &hexText) {
+    const auto stream = splitStream(hexText);
+    return stream ? stream->className : QString();
+}
+
+QImage decodePictureData(const QString &hexText) {
+    // The designer and the layout (on worker threads, once per row) ask for the same pictures
+    // again and again; one decoded image per text keeps its cacheKey, so the renderer's
+    // two-colour reduction is done once as well.
+    static QMutex mutex;
+    static QHash<QString, QImage> cache;
+    {
+        QMutexLocker lock(&mutex);
+        if (const auto it = cache.constFind(hexText); it != cache.constEnd())
+            return *it;
+    }
+    const QImage image = decodeUncached(hexText);
+    QMutexLocker lock(&mutex);
+    if (const auto it = cache.constFind(hexText); it != cache.constEnd())
+        return *it; // another thread decoded it meanwhile: everyone shares one image
+    if (cache.size() >= 32)
+        cache.clear(); // styles hold a few pictures; a long session must not keep them all
+    return *cache.insert(hexText, image);
 }
 
 QString encodePictureData(const QImage &picture) {

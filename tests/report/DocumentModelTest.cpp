@@ -281,6 +281,9 @@ TEST(PictureData, GraphicStreamsOfEachKindDecode) {
         if (c.decodes) {
             EXPECT_EQ(decoded.size(), picture.size()) << c.name;
             EXPECT_NEAR(QColor(decoded.pixel(3, 3)).green(), 200, 12) << c.name;
+            // The designer and every layout share one decoded image (and the renderer's
+            // reduction of it to two colours, which is kept by the image's cache key).
+            EXPECT_EQ(decodePictureData(c.hex).cacheKey(), decoded.cacheKey()) << c.name;
         }
     }
     EXPECT_EQ(pictureDataClass(cases[0].hex), QStringLiteral("TJPEGImage"));
