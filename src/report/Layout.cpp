@@ -81,7 +81,9 @@ class PageLayout {
         }
         if (summary && !stopped_)
             printFlowBand(*summary, {});
-        endPage(true);
+        // Stopped by the page cap: the last page got its footer when the next one was refused.
+        if (!stopped_)
+            endPage(true);
     }
 
   private:
@@ -226,6 +228,8 @@ class PageLayout {
 
     // Prints a band (and its child bands) at the cursor across the full width.
     void printFlowBand(const Node &band, const RowContext &row, int depth = 0) {
+        if (stopped_)
+            return;
         BandInstance instance = instantiate(band, row);
         const bool fresh = booleanAttribute(band, QStringLiteral("StartNewPage"), false);
         if ((fresh || y_ + instance.height > bottomLimit() + 0.01) && y_ > contentTop_ + 0.01) {

@@ -397,9 +397,19 @@ TEST(Layout, ABrokenStyleCannotFillTheDisk) {
     const NodePath band = style.band(QStringLiteral("TfrxMasterData"), QStringLiteral("Data"), 0, 2000,
                                      {{"RowCount", QStringLiteral("1000000")}});
     style.object(band, QStringLiteral("TfrxMemoView"), QStringLiteral("Cell"), {0, 0, 10, 10});
+    const NodePath footer = style.band(QStringLiteral("TfrxPageFooter"), QStringLiteral("Footer"), 2100, 20);
+    style.object(footer, QStringLiteral("TfrxMemoView"), QStringLiteral("PageNumber"), {0, 0, 10, 10},
+                 {{"Text", QStringLiteral("[Page#]")}});
     LayoutOptions options = fixedTime();
     options.maxPages = 50;
-    EXPECT_EQ(prepareReport(style.document(), nullptr, options).pages.size(), 50u);
+    const PreparedReport report = prepareReport(style.document(), nullptr, options);
+    EXPECT_EQ(report.pages.size(), 50u);
+    // The last page, where the cap stops the rows, has its footer once like every other page.
+    std::vector<int> footersPerPage(report.pages.size());
+    for (const Placed &p : placed(report, QStringLiteral("PageNumber")))
+        ++footersPerPage[static_cast<size_t>(p.page)];
+    for (size_t p = 0; p < footersPerPage.size(); ++p)
+        EXPECT_EQ(footersPerPage[p], 1) << "page " << p + 1;
 }
 
 TEST(Expressions, KnownFormsExpandEverythingElseStaysAsWritten) {
