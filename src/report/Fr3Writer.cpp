@@ -3,7 +3,7 @@
 #include "report/Fr3Format.h"
 #include "report/ReportMessages.h"
 
-#include <QSaveFile>
+#include "common/FileWrite.h"
 
 namespace kodrix::report {
 
@@ -78,12 +78,8 @@ QByteArray writeFr3(const Document &document) {
 }
 
 Status writeFr3File(const Document &document, const QString &path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Status::failure(styleFileNotSavedMessage(path, file.errorString()));
-    const QByteArray bytes = writeFr3(document);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return Status::failure(styleFileNotSavedMessage(path, file.errorString()));
+    if (Status written = writeFileAtomically(path, writeFr3(document)); !written)
+        return Status::failure(styleFileNotSavedMessage(path, writeFailureReason(path, written.error())));
     return {};
 }
 

@@ -3,8 +3,9 @@
 #include "report/Renderer.h"
 #include "report/ReportMessages.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "common/FileWrite.h"
+
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -23,19 +24,21 @@ QPageLayout layoutFor(const PreparedPage &page) {
 } // namespace
 
 Status writePdf(const PreparedReport &report, const QString &path, const PdfOptions &options) {
-    const QString partial = path + QStringLiteral(".part");
+    // Painted into memory, then written beside the old file and renamed over it in one step:
+    // the user's previous PDF stays whole until the new one is complete.
+    QByteArray bytes;
     {
-        QPdfWriter writer(partial);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
         writer.setTitle(options.title);
         writer.setCreator(QStringLiteral("Kodrix"));
         writer.setResolution(options.dotsPerInch);
         if (!report.pages.empty())
             writer.setPageLayout(layoutFor(report.pages.front()));
         QPainter painter;
-        if (!painter.begin(&writer)) {
-            QFile::remove(partial);
+        if (!painter.begin(&writer))
             return Status::failure(pdfNotWrittenMessage(path, QStringLiteral("无法创建文件")));
-        }
         RenderOptions render;
         render.dotsPerInch = options.dotsPerInch;
         for (size_t i = 0; i < report.pages.size(); ++i) {
@@ -43,26 +46,16 @@ Status writePdf(const PreparedReport &report, const QString &path, const PdfOpti
                 writer.setPageLayout(layoutFor(report.pages[i]));
                 if (!writer.newPage()) {
                     painter.end();
-                    QFile::remove(partial);
                     return Status::failure(pdfNotWrittenMessage(path, QStringLiteral("无法开始新的一页")));
                 }
             }
             paintPage(painter, report, static_cast<int>(i), render);
         }
-        if (!painter.end()) {
-            QFile::remove(partial);
+        if (!painter.end() || bytes.isEmpty())
             return Status::failure(pdfNotWrittenMessage(path, QStringLiteral("写入未完成")));
-        }
     }
-    if (QFileInfo(partial).size() <= 0) {
-        QFile::remove(partial);
-        return Status::failure(pdfNotWrittenMessage(path, QStringLiteral("写入未完成")));
-    }
-    QFile::remove(path);
-    if (!QFile::rename(partial, path)) {
-        QFile::remove(partial);
-        return Status::failure(pdfNotWrittenMessage(path, QStringLiteral("无法替换原文件")));
-    }
+    if (Status written = writeFileAtomically(path, bytes); !written)
+        return Status::failure(pdfNotWrittenMessage(path, writeFailureReason(path, written.error())));
     return {};
 }
 

@@ -13,7 +13,8 @@ struct PdfOptions {
 };
 
 // Writes every prepared page to a PDF file (vector text with embedded fonts, each page at its
-// own paper size). The file is written to a temporary name and renamed when complete.
+// own paper size). The file is replaced in one step when complete (writeFileAtomically): a
+// failed write leaves the old file as it was.
 Status writePdf(const PreparedReport &report, const QString &path, const PdfOptions &options = {});
 
 } // namespace kodrix::report

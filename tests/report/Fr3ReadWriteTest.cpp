@@ -214,6 +214,16 @@ TEST(Fr3Reader, MissingFileIsAFailureWithItsPath) {
     EXPECT_TRUE(doc.error().contains(QStringLiteral("/nonexistent/不存在.fr3")));
 }
 
+TEST(Fr3Writer, AFailedSaveNamesTheFileOnceAndTheSystemsReason) {
+    const QString path = QStringLiteral("/nonexistent/不存在.fr3");
+    const auto saved = writeFr3File(Document(), path);
+    ASSERT_FALSE(saved.ok());
+    const QString prefix = styleFileNotSavedMessage(path, QString());
+    EXPECT_TRUE(saved.error().startsWith(prefix)) << saved.error().toStdString();
+    EXPECT_GT(saved.error().size(), prefix.size()) << "the reason";
+    EXPECT_EQ(saved.error().count(path), 1) << saved.error().toStdString();
+}
+
 TEST(Fr3Writer, WritesUtf8StandaloneWithDecimalPointsAndReferences) {
     Document doc;
     doc.root().setAttribute(QStringLiteral("Version"), QStringLiteral("4.0"));

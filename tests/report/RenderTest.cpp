@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFontMetricsF>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -308,7 +309,8 @@ TEST(Pdf, ALabelSheetIsSmallAndItsCodesReadBackFromTheFile) {
     const QString pdf = folder.file(QStringLiteral("标签.pdf"));
     const auto written = writePdf(report, pdf);
     ASSERT_TRUE(written.ok()) << written.error().toStdString();
-    EXPECT_FALSE(QFile::exists(pdf + QStringLiteral(".part")));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("标签.pdf")})
+        << "no temporary file is left";
     // Code pictures go in as one-bit masks: full colour they take some 30 KB each.
     EXPECT_LT(QFileInfo(pdf).size(), 150 * 1024);
 
@@ -338,6 +340,32 @@ TEST(Pdf, ALabelSheetIsSmallAndItsCodesReadBackFromTheFile) {
         kodrix::decodeQrBytes(crop(page2, QRectF(L + columnWidth + 20, T + 10, side, side), dpi));
     ASSERT_TRUE(last.ok());
     EXPECT_EQ(*last, QByteArray("KODRIX-16"));
+}
+
+TEST(Pdf, AWrittenFileIsReplacedWholeOrKeptAsItWas) {
+    kodrix::test::TempFolder folder;
+    const QString pdf = folder.file(QStringLiteral("标签.pdf"));
+    auto pageCount = [&] {
+        QFile file(pdf);
+        if (!file.open(QIODevice::ReadOnly))
+            return -1;
+        static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
+        return static_cast<int>(QString::fromLatin1(file.readAll()).count(page));
+    };
+    ASSERT_TRUE(writePdf(prepareReport(labelSheet(100), labelRecords(3, 100)), pdf).ok());
+    ASSERT_EQ(pageCount(), 1);
+    // Written again over itself: the new file.
+    const PreparedReport twoPages = prepareReport(labelSheet(600), labelRecords(6, 100));
+    ASSERT_EQ(twoPages.pages.size(), 2u);
+    const auto again = writePdf(twoPages, pdf);
+    ASSERT_TRUE(again.ok()) << again.error().toStdString();
+    EXPECT_EQ(pageCount(), 2);
+    // A write that cannot finish (its temporary file cannot be made) keeps the file there was.
+    ASSERT_TRUE(QDir().mkpath(pdf + QStringLiteral(".tmp")));
+    const auto failed = writePdf(prepareReport(labelSheet(100), labelRecords(3, 100)), pdf);
+    ASSERT_FALSE(failed.ok());
+    EXPECT_TRUE(failed.error().contains(pdf));
+    EXPECT_EQ(pageCount(), 2);
 }
 
 TEST(Pdf, AnUnwritableTargetIsReportedAndNothingIsLeft) {
