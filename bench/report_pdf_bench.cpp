@@ -8,6 +8,7 @@
 #include "report/Document.h"
 #include "report/Layout.h"
 #include "report/ObjectStyle.h"
+#include "report/ReportMessages.h"
 #include "report/PdfOutput.h"
 
 #include <QElapsedTimer>
@@ -46,7 +47,7 @@ class FolderRecords final : public DataSource {
         return QStringLiteral("标签%1").arg(row + 1, 4, 10, QLatin1Char('0'));
     }
     bool suppliesPicture(const PictureRequest &r) const override {
-        return r.description == QStringLiteral("二维码");
+        return r.description == kCodeDescription;
     }
     QImage picture(const PictureRequest &r) const override {
         return QImage(folder_ + QStringLiteral("/%1.JPG").arg(r.row + 1));
@@ -71,7 +72,7 @@ Document labelStyle() {
     b->setAttribute(QStringLiteral("DataSetName"), QStringLiteral("frxDBDataset2"));
     Node picture(QStringLiteral("TfrxPictureView"));
     picture.setName(QStringLiteral("Picture1"));
-    picture.setAttribute(QStringLiteral("Description"), QStringLiteral("二维码"));
+    picture.setAttribute(QStringLiteral("Description"), kCodeDescription);
     for (auto [k, v] : {std::pair{"Left", "40"}, {"Top", "10"}, {"Width", "160"}, {"Height", "160"}})
         picture.setAttribute(QString::fromLatin1(k), QString::fromLatin1(v));
     b->appendChild(picture);

@@ -16,8 +16,6 @@ inline const QString kSheetDataSet = QStringLiteral("frxDBDataset2");
 inline const QString kSheetBandName = QStringLiteral("MasterData1");
 inline const QString kSheetPageName = QStringLiteral("Page1");
 inline const QString kPictureCarrierName = QStringLiteral("MemoTest");
-// Pictures with this Description receive each record's code picture.
-inline const QString kCodePictureDescription = QStringLiteral("二维码");
 // A memo with this TagStr (and no field of its own) prints "1".
 inline const QString kFixedOneTag = QStringLiteral("lcyearcn");
 

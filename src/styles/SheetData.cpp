@@ -2,6 +2,7 @@
 
 #include "qr/PictureFiles.h"
 #include "report/Layout.h"
+#include "report/ReportMessages.h"
 #include "styles/SheetBinding.h"
 
 namespace kodrix {
@@ -44,7 +45,7 @@ std::optional<QString> SheetData::value(const QString &dataSet, const QString &f
 }
 
 bool SheetData::suppliesPicture(const report::PictureRequest &request) const {
-    return isSheetDataSet(request.dataSet) && request.description == kCodePictureDescription;
+    return isSheetDataSet(request.dataSet) && request.description == report::kCodeDescription;
 }
 
 QString SheetData::picturePath(int row) const {

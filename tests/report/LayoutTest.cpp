@@ -3,6 +3,7 @@
 #include "ReportFixture.h"
 
 #include "report/Layout.h"
+#include "report/ReportMessages.h"
 #include "report/PictureData.h"
 
 #include <gtest/gtest.h>
@@ -350,7 +351,7 @@ TEST(Layout, PicturesComeFromTheDataSourceOrTheStyle) {
     QImage own(4, 4, QImage::Format_RGB32);
     own.fill(Qt::red);
     style.object(band, QStringLiteral("TfrxPictureView"), QStringLiteral("Code"), {0, 0, 40, 40},
-                 {{"Description", QStringLiteral("二维码")}});
+                 {{"Description", kCodeDescription}});
     style.object(band, QStringLiteral("TfrxPictureView"), QStringLiteral("Logo"), {0, 0, 40, 40},
                  {{"Picture.PropData", encodePictureData(own)}});
     style.object(band, QStringLiteral("TfrxPictureView"), QStringLiteral("Broken"), {0, 0, 40, 40},

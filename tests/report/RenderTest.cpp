@@ -5,6 +5,7 @@
 #include "qr/QrDecode.h"
 #include "report/Fr3Reader.h"
 #include "report/Layout.h"
+#include "report/ReportMessages.h"
 #include "report/PdfOutput.h"
 #include "report/Renderer.h"
 #include "support/TempFolder.h"
@@ -64,7 +65,7 @@ Document labelSheet(double pictureSide) {
                                       {"Columns", QStringLiteral("3")},
                                       {"Stretched", QStringLiteral("True")}});
     style.object(band, QStringLiteral("TfrxPictureView"), QStringLiteral("Code"),
-                 {20, 10, pictureSide, pictureSide}, {{"Description", QStringLiteral("二维码")}});
+                 {20, 10, pictureSide, pictureSide}, {{"Description", kCodeDescription}});
     style.object(band, QStringLiteral("TfrxMemoView"), QStringLiteral("Name"), {0, pictureSide + 14, 200, 20},
                  {{"Text", QStringLiteral("[D.\"filename\"]")}, {"Font.Name", QStringLiteral("宋体")}});
     return style.document();
@@ -224,7 +225,7 @@ TEST(Render, CodePicturesAreNeverSmoothed) {
     const NodePath band = style.band(QStringLiteral("TfrxMasterData"), QStringLiteral("Data"), 0, 100,
                                      {{"DataSetName", QStringLiteral("D")}});
     style.object(band, QStringLiteral("TfrxPictureView"), QStringLiteral("Code"), {0, 0, 100, 100},
-                 {{"Description", QStringLiteral("二维码")}});
+                 {{"Description", kCodeDescription}});
     auto data = std::make_shared<TableData>(QStringLiteral("D"), QStringList{}, QList<QStringList>{{}});
     data->setPictures({checker});
     const QImage page = renderPageImage(prepareReport(style.document(), data), 0, 96);

@@ -1,6 +1,7 @@
 #include "ReportFixture.h"
 
 #include "report/ObjectStyle.h"
+#include "report/ReportMessages.h"
 
 #include <QPainter>
 
@@ -60,7 +61,7 @@ std::optional<QString> TableData::value(const QString &dataSet, const QString &f
 }
 
 bool TableData::suppliesPicture(const PictureRequest &request) const {
-    return request.description == QStringLiteral("二维码");
+    return request.description == kCodeDescription;
 }
 
 QImage TableData::picture(const PictureRequest &request) const {

@@ -30,7 +30,7 @@ class StyleBuilder {
     report::Document document_;
 };
 
-// Rows of one data set in memory, with optional pictures by row for objects described "二维码".
+// Rows of one data set in memory, with optional pictures by row for objects described report::kCodeDescription.
 class TableData final : public report::DataSource {
   public:
     TableData(QString dataSet, QStringList fields, QList<QStringList> rows)

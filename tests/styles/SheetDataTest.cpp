@@ -2,6 +2,7 @@
 #include "support/TempFolder.h"
 
 #include "qr/PictureFiles.h"
+#include "report/ReportMessages.h"
 #include "styles/SheetBinding.h"
 #include "styles/SheetData.h"
 
@@ -20,7 +21,7 @@ Record record(const QString &fileName, const QString &email) {
     return r;
 }
 
-report::PictureRequest codeRequest(int row, const QString &description = kCodePictureDescription) {
+report::PictureRequest codeRequest(int row, const QString &description = report::kCodeDescription) {
     report::PictureRequest request;
     request.objectName = QStringLiteral("Picture1");
     request.description = description;

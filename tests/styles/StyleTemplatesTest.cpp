@@ -5,6 +5,7 @@
 #include "qr/ContentType.h"
 #include "report/Fr3Reader.h"
 #include "report/ObjectStyle.h"
+#include "report/ReportMessages.h"
 #include "styles/SheetBinding.h"
 #include "styles/StyleTypes.h"
 
@@ -73,7 +74,7 @@ TEST(StyleTemplates, EachEntryHasATemplateTheSheetCanBind) {
         QSet<QString> fields;
         document->walk([&](const report::Node &node, const report::NodePath &, const report::Node &) {
             const QString description = node.attribute(QStringLiteral("Description"));
-            if (node.kind() == report::NodeKind::Picture && description == kCodePictureDescription)
+            if (node.kind() == report::NodeKind::Picture && description == report::kCodeDescription)
                 ++codes;
             if (node.kind() == report::NodeKind::Memo && !description.isEmpty()) {
                 const std::optional<QString> field = boundField(description);
