@@ -15,6 +15,7 @@ namespace {
 
 // One band laid out at (0, 0), ready to be placed.
 struct BandInstance {
+    BandSetup setup;
     std::vector<PreparedObject> objects; // rects relative to the band's top-left corner
     double height = 0;
     std::vector<size_t> totalPagesObjects; // objects whose text waits for the page count
@@ -40,7 +41,7 @@ class PageLayout {
           options_(options), totalPagesObjects_(totalPagesObjects), firstPage_(report.pages.size()) {
         for (const Node &child : page.children()) {
             if (child.isBand()) {
-                if (booleanAttribute(child, QStringLiteral("Visible"), true))
+                if (bandSetup(child).visible)
                     bands_.push_back(&child);
             } else if (isDrawn(child)) {
                 pageObjects_.push_back(&child);
@@ -132,11 +133,14 @@ class PageLayout {
         return c;
     }
 
-    PreparedObject prepareObject(const Node &node, const std::vector<const Node *> &ancestors,
-                                 const RowContext &row, bool &waitsForPageCount) {
+    // The object as printed for `row`; nothing for a hidden object.
+    std::optional<PreparedObject> prepareObject(const Node &node, const std::vector<const Node *> &ancestors,
+                                                const RowContext &row, bool &waitsForPageCount) {
         PreparedObject object;
         object.setup = objectSetup(node, ancestors);
         ObjectSetup &s = object.setup;
+        if (!s.visible)
+            return std::nullopt;
         switch (s.kind) {
         case NodeKind::Memo:
             if (s.allowExpressions) {
@@ -196,18 +200,22 @@ class PageLayout {
 
     BandInstance instantiate(const Node &band, const RowContext &row) {
         BandInstance instance;
-        const BandSetup b = bandSetup(band);
+        instance.setup = bandSetup(band);
+        const BandSetup &b = instance.setup;
         instance.height = b.height;
         const std::vector<const Node *> ancestors = {&page_, &band};
         double bottom = 0;
         for (const Node &child : band.children()) {
-            if (!isDrawn(child) || !booleanAttribute(child, QStringLiteral("Visible"), true))
+            if (!isDrawn(child))
                 continue;
             bool waits = false;
-            instance.objects.push_back(prepareObject(child, ancestors, row, waits));
+            std::optional<PreparedObject> object = prepareObject(child, ancestors, row, waits);
+            if (!object)
+                continue;
+            bottom = std::max(bottom, object->setup.rect.bottom());
+            instance.objects.push_back(std::move(*object));
             if (waits)
                 instance.totalPagesObjects.push_back(instance.objects.size() - 1);
-            bottom = std::max(bottom, instance.objects.back().setup.rect.bottom());
         }
         if (b.stretched)
             instance.height = std::max(instance.height, bottom);
@@ -231,8 +239,7 @@ class PageLayout {
         if (stopped_)
             return;
         BandInstance instance = instantiate(band, row);
-        const bool fresh = booleanAttribute(band, QStringLiteral("StartNewPage"), false);
-        if ((fresh || y_ + instance.height > bottomLimit() + 0.01) && y_ > contentTop_ + 0.01) {
+        if ((instance.setup.startNewPage || y_ + instance.height > bottomLimit() + 0.01) && y_ > contentTop_ + 0.01) {
             newPage();
             if (stopped_)
                 return;
@@ -240,7 +247,7 @@ class PageLayout {
         }
         place(instance, area_.left(), y_);
         y_ += instance.height;
-        const QString child = band.attribute(QStringLiteral("Child"));
+        const QString &child = instance.setup.childName;
         if (!child.isEmpty() && depth < 8)
             if (const Node *c = bandNamed(child); c && c != &band)
                 printFlowBand(*c, row, depth + 1);
@@ -322,11 +329,12 @@ class PageLayout {
         // Objects placed on the page itself print on each of its pages.
         const std::vector<const Node *> ancestors = {&page_};
         for (const Node *node : pageObjects_) {
-            if (!booleanAttribute(*node, QStringLiteral("Visible"), true))
+            bool waits = false;
+            std::optional<PreparedObject> object = prepareObject(*node, ancestors, {}, waits);
+            if (!object)
                 continue;
             BandInstance instance;
-            bool waits = false;
-            instance.objects.push_back(prepareObject(*node, ancestors, {}, waits));
+            instance.objects.push_back(std::move(*object));
             if (waits)
                 instance.totalPagesObjects.push_back(0);
             place(instance, area_.left(), area_.top());

@@ -263,7 +263,6 @@ const QHash<QString, ShapeKind> kShapeNames = {
 ObjectSetup objectSetup(const Node &node, const std::vector<const Node *> &ancestors) {
     ObjectSetup s;
     s.kind = node.kind();
-    s.className = node.className();
     s.name = node.name();
     s.description = node.attribute(QStringLiteral("Description"));
     s.tagStr = node.attribute(QStringLiteral("TagStr"));
@@ -303,7 +302,6 @@ ObjectSetup objectSetup(const Node &node, const std::vector<const Node *> &ances
     s.keepAspectRatio = booleanAttribute(node, QStringLiteral("KeepAspectRatio"), true);
     s.pictureCenter = booleanAttribute(node, QStringLiteral("Center"), false);
 
-    s.diagonal = booleanAttribute(node, QStringLiteral("Diagonal"), false);
     s.shape = enumAttribute<ShapeKind>(node, QStringLiteral("Shape"), kShapeNames, ShapeKind::Rectangle);
     return s;
 }

@@ -104,7 +104,7 @@ enum class StretchMode { DontStretch, ActualHeight, MaxHeight };
 // Everything the layout and the renderer need from one object, read once.
 struct ObjectSetup {
     NodeKind kind = NodeKind::Other;
-    QString className, name, description, tagStr;
+    QString name, description, tagStr;
     QRectF rect; // relative to the parent band (or the page's printable area)
     bool visible = true;
     FrameSetup frame;
@@ -123,8 +123,6 @@ struct ObjectSetup {
     double gapX = 2, gapY = 1;
     // Picture
     bool pictureStretched = true, keepAspectRatio = true, pictureCenter = false;
-    // Line
-    bool diagonal = false;
     // Shape
     ShapeKind shape = ShapeKind::Rectangle;
 };
