@@ -10,11 +10,11 @@ namespace {
 std::optional<QString> evaluate(const QString &expression, const ExpressionContext &context) {
     const QString e = expression.trimmed();
     auto is = [&](const char *word) { return e.compare(QLatin1String(word), Qt::CaseInsensitive) == 0; };
-    const QDateTime now = context.now.isValid() ? context.now : QDateTime::currentDateTime();
+    auto now = [&] { return context.now.isValid() ? context.now : QDateTime::currentDateTime(); };
     if (is("Date"))
-        return now.date().toString(context.dateFormat);
+        return now().date().toString(context.dateFormat);
     if (is("Time"))
-        return now.time().toString(context.timeFormat);
+        return now().time().toString(context.timeFormat);
     // The engine's system variables come with and without the "#".
     if (is("Page#") || is("Page"))
         return QString::number(context.page);

@@ -400,7 +400,11 @@ class PageLayout {
 } // namespace
 
 PreparedReport prepareReport(const Document &document, std::shared_ptr<const DataSource> data,
-                             const LayoutOptions &options) {
+                             const LayoutOptions &givenOptions) {
+    // One moment for [Date] and [Time] on every row and page.
+    LayoutOptions options = givenOptions;
+    if (!options.now.isValid())
+        options.now = QDateTime::currentDateTime();
     PreparedReport report;
     report.data = data;
     std::vector<std::pair<size_t, size_t>> totalPagesObjects;

@@ -37,7 +37,8 @@ struct PreparedReport {
 };
 
 struct LayoutOptions {
-    // The moment [Date] and [Time] print; a fixed value keeps the layout a pure function.
+    // The moment [Date] and [Time] print, the same on every page; when not given, the moment the
+    // layout starts. A fixed value keeps the layout a pure function.
     QDateTime now;
     QString dateFormat = QStringLiteral("yyyy-MM-dd");
     QString timeFormat = QStringLiteral("HH:mm:ss");

@@ -6,7 +6,6 @@
 #include "styles/StyleMessages.h"
 #include "styles/StyleTypes.h"
 
-#include <QDateTime>
 #include <QFileInfo>
 
 namespace kodrix {
@@ -40,22 +39,12 @@ Result<report::Document> loadBareStyle(const ProgramFolder &folder, const QStrin
     return report::readFr3File(path);
 }
 
-namespace {
-
-report::LayoutOptions layoutNow() {
-    report::LayoutOptions options;
-    options.now = QDateTime::currentDateTime();
-    return options;
-}
-
-} // namespace
-
 report::PreparedReport prepareSheet(const BoundSheet &sheet) {
-    return report::prepareReport(sheet.document, sheet.data, layoutNow());
+    return report::prepareReport(sheet.document, sheet.data);
 }
 
 report::PreparedReport prepareBareStyle(const report::Document &document) {
-    return report::prepareReport(document, nullptr, layoutNow());
+    return report::prepareReport(document, nullptr);
 }
 
 Status writeSheetPdf(const ProgramFolder &folder, const SheetRequest &request, const RecordSet &records,

@@ -413,6 +413,29 @@ TEST(Layout, ABrokenStyleCannotFillTheDisk) {
         EXPECT_EQ(footersPerPage[p], 1) << "page " << p + 1;
 }
 
+TEST(Layout, WithoutAFixedTimeEveryRowAndPagePrintsTheSameMoment) {
+    StyleBuilder style;
+    const NodePath band = style.band(QStringLiteral("TfrxMasterData"), QStringLiteral("Data"), 0, 100,
+                                     {{"DataSetName", QStringLiteral("D")}});
+    style.object(band, QStringLiteral("TfrxMemoView"), QStringLiteral("Stamp"), {0, 0, 300, 10},
+                 {{"Text", QStringLiteral("[Date] [Time]")}, {"StretchMode", QStringLiteral("smActualHeight")}});
+    LayoutOptions options;
+    options.timeFormat = QStringLiteral("HH:mm:ss.zzz");
+    const QDateTime before = QDateTime::currentDateTime();
+    const PreparedReport report = prepareReport(style.document(), numberedRows(300), options);
+    const QDateTime after = QDateTime::currentDateTime();
+    ASSERT_GT(report.pages.size(), 1u);
+    const auto stamps = placed(report, QStringLiteral("Stamp"));
+    ASSERT_EQ(stamps.size(), 300u);
+    const QDateTime printed =
+        QDateTime::fromString(stamps[0].text, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    ASSERT_TRUE(printed.isValid()) << stamps[0].text.toStdString();
+    EXPECT_GE(printed, before.addMSecs(-1));
+    EXPECT_LE(printed, after.addMSecs(1));
+    for (const Placed &stamp : stamps)
+        ASSERT_EQ(stamp.text.toStdString(), stamps[0].text.toStdString()) << "page " << stamp.page + 1;
+}
+
 TEST(Expressions, KnownFormsExpandEverythingElseStaysAsWritten) {
     const TableData data(
         QStringLiteral("frxDBDataset2"), {QStringLiteral("filename"), QStringLiteral("email")},
