@@ -163,11 +163,6 @@ void Document::walk(const std::function<void(const Node &, const NodePath &, con
     });
 }
 
-std::vector<NodePath> Document::allPaths() const {
-    std::vector<NodePath> paths;
-    walk([&](const Node &, const NodePath &path, const Node &) { paths.push_back(path); });
-    return paths;
-}
 
 std::optional<NodePath> Document::createBand(const NodePath &page, const QString &bandClass,
                                              const QString &name, double top, double height) {
@@ -255,14 +250,6 @@ std::optional<int> Document::collectInto(const NodePath &target,
         into = newPath->mid(0, newPath->size() - 1);
         ++moved;
     }
-}
-
-bool Document::removeNode(const NodePath &path) {
-    if (path.isEmpty() || !at(path))
-        return false;
-    auto &siblings = at(path.mid(0, path.size() - 1))->children();
-    siblings.erase(siblings.begin() + path.last());
-    return true;
 }
 
 } // namespace kodrix::report

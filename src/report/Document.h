@@ -135,8 +135,6 @@ class Document {
     // The callback receives the node, its path and its parent.
     void
     walk(const std::function<void(const Node &node, const NodePath &path, const Node &parent)> &visit) const;
-    // Paths of every node below the root, in document order.
-    std::vector<NodePath> allPaths() const;
 
     // Creates a band of class `bandClass` (e.g. "TfrxMasterData") named `name` as the last
     // child of the page at `page`, with Left 0, Top `top`, Width of the page's printable width
@@ -154,8 +152,6 @@ class Document {
     // Nodes already inside the target stay where they are. Returns how many moved, or nothing
     // when `target` is not a node of the tree.
     std::optional<int> collectInto(const NodePath &target, const std::function<bool(const Node &)> &take);
-    // Removes the node (and its children) from the tree.
-    bool removeNode(const NodePath &path);
 
     bool operator==(const Document &) const = default;
 

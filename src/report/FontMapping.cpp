@@ -1,6 +1,5 @@
 #include "report/Renderer.h"
 
-#include <QFontDatabase>
 #include <QHash>
 #include <QMutex>
 
@@ -63,7 +62,7 @@ QStringList familiesFor(const QString &name) {
 
 } // namespace
 
-QFont mappedFont(const FontSetup &setup, double dotsPerInch) {
+QFont mappedFont(const FontSetup &setup) {
     static QMutex mutex;
     static QHash<QString, QStringList> cache;
     QStringList families;
@@ -80,7 +79,7 @@ QFont mappedFont(const FontSetup &setup, double dotsPerInch) {
     }
     QFont font;
     font.setFamilies(families);
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(setup.pixelHeight * dotsPerInch / 96.0))));
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(setup.pixelHeight))));
     font.setBold(setup.bold);
     font.setItalic(setup.italic);
     font.setUnderline(setup.underline);

@@ -179,7 +179,7 @@ class PageLayout {
         const bool sideways = s.rotation == 90 || s.rotation == 270;
         if (sideways)
             return s.rect.height();
-        const QFont font = mappedFont(s.font, 96);
+        const QFont font = mappedFont(s.font);
         const double width = std::max(1.0, s.rect.width() - 2 * s.gapX);
         QTextOption option;
         option.setWrapMode(s.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);

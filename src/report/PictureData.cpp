@@ -48,11 +48,6 @@ QImage decodeUncached(const QString &hexText) {
 
 } // namespace
 
-QString pictureDataClass(const QString &hexText) {
-    const auto stream = splitStream(hexText);
-    return stream ? stream->className : QString();
-}
-
 QImage decodePictureData(const QString &hexText) {
     // The designer and the layout (on worker threads, once per row) ask for the same pictures
     // again and again; one decoded image per text keeps its cacheKey, so the renderer's

@@ -10,8 +10,6 @@ namespace kodrix::report {
 // (TJPEGImage, TBitmap, TPNGObject/TPngImage, ...) then the picture data. Returns a null image
 // for a graphic we cannot read (a metafile, say) or broken data.
 QImage decodePictureData(const QString &hexText);
-// The graphic class named in the stream ("TJPEGImage"), empty when unreadable.
-QString pictureDataClass(const QString &hexText);
 // A picture stored as a PNG graphic stream, for pictures this program puts into a style.
 QString encodePictureData(const QImage &picture);
 

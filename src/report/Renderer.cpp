@@ -143,7 +143,7 @@ void paintMemo(QPainter &p, const ObjectSetup &s) {
     if (!s.text.isEmpty()) {
         p.save();
         p.setClipRect(s.rect, Qt::IntersectClip);
-        p.setFont(mappedFont(s.font, 96));
+        p.setFont(mappedFont(s.font));
         p.setPen(s.font.color);
         QTextOption option(memoAlignment(s));
         // Words wrap; a word wider than the memo (a web address, say) breaks where it must.

@@ -27,8 +27,9 @@ void paintPage(QPainter &painter, const PreparedPage &page, const DataSource *da
 QImage renderPageImage(const PreparedReport &report, int pageIndex, double dotsPerInch);
 
 // The installed font that stands for a font named in a style (宋体, 黑体, Arial, ...), with a
-// CJK fallback so Chinese text always has glyphs. `pixelHeight` is at 96 dpi.
-QFont mappedFont(const FontSetup &font, double dotsPerInch);
+// CJK fallback so Chinese text always has glyphs, sized in pixels at 96 dpi (the painter scales
+// to the output's resolution).
+QFont mappedFont(const FontSetup &font);
 
 // A picture of two colours (a QR code, also a JPEG of one with its small colour noise) as a
 // 1-bit indexed picture of those two colours; nothing for other pictures. Kept exact and small

@@ -286,5 +286,4 @@ TEST(PictureData, GraphicStreamsOfEachKindDecode) {
             EXPECT_EQ(decodePictureData(c.hex).cacheKey(), decoded.cacheKey()) << c.name;
         }
     }
-    EXPECT_EQ(pictureDataClass(cases[0].hex), QStringLiteral("TJPEGImage"));
 }

@@ -278,7 +278,7 @@ TEST(Render, StyleFontsMapToInstalledFontsWithChineseGlyphs) {
     for (const Case &c : cases) {
         FontSetup setup;
         setup.family = QString::fromUtf8(c.family);
-        const QFontMetricsF metrics(mappedFont(setup, 96));
+        const QFontMetricsF metrics(mappedFont(setup));
         EXPECT_TRUE(metrics.inFontUcs4(c.character))
             << c.family << " U+" << std::hex << uint32_t(c.character);
     }
