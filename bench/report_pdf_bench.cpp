@@ -58,34 +58,6 @@ class FolderRecords final : public DataSource {
     int records_;
 };
 
-Document labelStyle() {
-    Document doc;
-    Node page(QStringLiteral("TfrxReportPage"));
-    page.setName(QStringLiteral("Page1"));
-    for (const char *m : {"LeftMargin", "RightMargin", "TopMargin", "BottomMargin"})
-        page.setAttribute(QString::fromLatin1(m), QStringLiteral("10"));
-    doc.root().appendChild(page);
-    const NodePath band =
-        *doc.createBand({0}, QStringLiteral("TfrxMasterData"), QStringLiteral("MasterData1"), 0, 200);
-    Node *b = doc.at(band);
-    b->setAttribute(QStringLiteral("Columns"), QStringLiteral("3"));
-    b->setAttribute(QStringLiteral("DataSetName"), QStringLiteral("frxDBDataset2"));
-    Node picture(QStringLiteral("TfrxPictureView"));
-    picture.setName(QStringLiteral("Picture1"));
-    picture.setAttribute(QStringLiteral("Description"), kCodeDescription);
-    for (auto [k, v] : {std::pair{"Left", "40"}, {"Top", "10"}, {"Width", "160"}, {"Height", "160"}})
-        picture.setAttribute(QString::fromLatin1(k), QString::fromLatin1(v));
-    b->appendChild(picture);
-    const NodePath memo = *doc.createMemo(band, QStringLiteral("Memo1"));
-    Node *m = doc.at(memo);
-    for (auto [k, v] : {std::pair{"Left", "10"}, {"Top", "172"}, {"Width", "220"}, {"Height", "20"}})
-        m->setAttribute(QString::fromLatin1(k), QString::fromLatin1(v));
-    m->setAttribute(QStringLiteral("HAlign"), QStringLiteral("haCenter"));
-    m->setAttribute(QStringLiteral("Font.Name"), QStringLiteral("宋体"));
-    m->setMemoText(QStringLiteral("[frxDBDataset2.\"filename\"]"));
-    return doc;
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -109,7 +81,7 @@ int main(int argc, char **argv) {
     QElapsedTimer timer;
     timer.start();
     const double cpuBefore = cpuSeconds();
-    const Document doc = labelStyle();
+    const Document doc = kodrix::test::labelSheet(160);
     LayoutOptions options;
     options.now = QDateTime(QDate(2026, 1, 1), QTime(12, 0));
     const PreparedReport report =

@@ -22,6 +22,7 @@
 #include <random>
 
 using namespace kodrix::report;
+using kodrix::test::labelSheet;
 using kodrix::test::qrPicture;
 using kodrix::test::StyleBuilder;
 using kodrix::test::TableData;
@@ -44,7 +45,7 @@ bool near(QColor a, QColor b, int tolerance = 40) {
            std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
-// The sheet binding's shape: one data band of labels, a code picture and a name in each.
+// Records for labelSheet: a name and a code picture (as JPEG) each.
 std::shared_ptr<TableData> labelRecords(int count, int side) {
     QList<QStringList> rows;
     QList<QImage> pictures;
@@ -56,19 +57,6 @@ std::shared_ptr<TableData> labelRecords(int count, int side) {
         std::make_shared<TableData>(QStringLiteral("D"), QStringList{QStringLiteral("filename")}, rows);
     data->setPictures(pictures);
     return data;
-}
-
-Document labelSheet(double pictureSide) {
-    StyleBuilder style;
-    const NodePath band = style.band(QStringLiteral("TfrxMasterData"), QStringLiteral("MasterData1"), 0, 0,
-                                     {{"DataSetName", QStringLiteral("D")},
-                                      {"Columns", QStringLiteral("3")},
-                                      {"Stretched", QStringLiteral("True")}});
-    style.object(band, QStringLiteral("TfrxPictureView"), QStringLiteral("Code"),
-                 {20, 10, pictureSide, pictureSide}, {{"Description", kCodeDescription}});
-    style.object(band, QStringLiteral("TfrxMemoView"), QStringLiteral("Name"), {0, pictureSide + 14, 200, 20},
-                 {{"Text", QStringLiteral("[D.\"filename\"]")}, {"Font.Name", QStringLiteral("宋体")}});
-    return style.document();
 }
 
 QImage crop(const QImage &page, QRectF rectPx96, double dpi, double margin96 = 8) {

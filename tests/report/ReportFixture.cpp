@@ -45,6 +45,19 @@ NodePath StyleBuilder::object(const NodePath &parent, const QString &objectClass
     return path;
 }
 
+Document labelSheet(double pictureSide) {
+    StyleBuilder style;
+    const NodePath band = style.band(QStringLiteral("TfrxMasterData"), QStringLiteral("MasterData1"), 0, 0,
+                                     {{"DataSetName", QStringLiteral("D")},
+                                      {"Columns", QStringLiteral("3")},
+                                      {"Stretched", QStringLiteral("True")}});
+    style.object(band, QStringLiteral("TfrxPictureView"), QStringLiteral("Code"),
+                 {20, 10, pictureSide, pictureSide}, {{"Description", kCodeDescription}});
+    style.object(band, QStringLiteral("TfrxMemoView"), QStringLiteral("Name"), {0, pictureSide + 14, 200, 20},
+                 {{"Text", QStringLiteral("[D.\"filename\"]")}, {"Font.Name", QStringLiteral("宋体")}});
+    return style.document();
+}
+
 std::optional<int> TableData::rowCount(const QString &dataSet) const {
     if (dataSet.compare(dataSet_, Qt::CaseInsensitive) != 0)
         return std::nullopt;

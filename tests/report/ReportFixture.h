@@ -30,6 +30,11 @@ class StyleBuilder {
     report::Document document_;
 };
 
+// The sheet binding's shape: one stretched data band of labels three across over data set "D",
+// in each a code picture `pictureSide` square at (20, 10) and below it a memo with the record's
+// "filename".
+report::Document labelSheet(double pictureSide);
+
 // Rows of one data set in memory, with optional pictures by row for objects described report::kCodeDescription.
 class TableData final : public report::DataSource {
   public:
