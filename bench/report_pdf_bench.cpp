@@ -8,8 +8,8 @@
 #include "report/Document.h"
 #include "report/Layout.h"
 #include "report/ObjectStyle.h"
-#include "report/ReportMessages.h"
 #include "report/PdfOutput.h"
+#include "report/ReportMessages.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -46,9 +46,7 @@ class FolderRecords final : public DataSource {
     std::optional<QString> value(const QString &, const QString &, int row) const override {
         return QStringLiteral("标签%1").arg(row + 1, 4, 10, QLatin1Char('0'));
     }
-    bool suppliesPicture(const PictureRequest &r) const override {
-        return r.description == kCodeDescription;
-    }
+    bool suppliesPicture(const PictureRequest &r) const override { return r.description == kCodeDescription; }
     QImage picture(const PictureRequest &r) const override {
         return QImage(folder_ + QStringLiteral("/%1.JPG").arg(r.row + 1));
     }

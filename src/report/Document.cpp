@@ -163,7 +163,6 @@ void Document::walk(const std::function<void(const Node &, const NodePath &, con
     });
 }
 
-
 std::optional<NodePath> Document::createBand(const NodePath &page, const QString &bandClass,
                                              const QString &name, double top, double height) {
     Node *pageNode = at(page);

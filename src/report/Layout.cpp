@@ -239,7 +239,8 @@ class PageLayout {
         if (stopped_)
             return;
         BandInstance instance = instantiate(band, row);
-        if ((instance.setup.startNewPage || y_ + instance.height > bottomLimit() + 0.01) && y_ > contentTop_ + 0.01) {
+        if ((instance.setup.startNewPage || y_ + instance.height > bottomLimit() + 0.01) &&
+            y_ > contentTop_ + 0.01) {
             newPage();
             if (stopped_)
                 return;

@@ -3,8 +3,8 @@
 #include "ReportFixture.h"
 
 #include "report/Layout.h"
-#include "report/ReportMessages.h"
 #include "report/PictureData.h"
+#include "report/ReportMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -248,6 +248,7 @@ TEST(Layout, AHeaderMarkedSoIsRepeatedOnEveryPageItsRowsReach) {
 TEST(Layout, BandsGrowToHoldTheirObjectsOnlyWhenStretched) {
     struct Case {
         const char *name;
+        double bandHeight;
         QString stretched;
         double memoHeight;
         QString stretchMode;
@@ -256,20 +257,20 @@ TEST(Layout, BandsGrowToHoldTheirObjectsOnlyWhenStretched) {
     };
     const QString longText = QString(40, QLatin1Char('x')).split(QString()).join(QLatin1Char(' '));
     const Case cases[] = {
-        {"stretched band, object below its height", QStringLiteral("True"), 120, QString(),
+        {"stretched band, object below its height", 50, QStringLiteral("True"), 120, QString(),
          QStringLiteral("a"), 140, 140},
-        {"fixed band keeps its height", QStringLiteral("False"), 120, QString(), QStringLiteral("a"), 50, 50},
-        {"stretching memo in a stretched band", QStringLiteral("True"), 20, QStringLiteral("smActualHeight"),
-         longText, 200, 2000},
-        {"band of height 0 holds its objects", QStringLiteral("True"), 30, QString(), QStringLiteral("a"), 50,
+        {"fixed band keeps its height", 50, QStringLiteral("False"), 120, QString(), QStringLiteral("a"), 50,
          50},
+        {"stretching memo in a stretched band", 50, QStringLiteral("True"), 20,
+         QStringLiteral("smActualHeight"), longText, 200, 2000},
+        {"band of height 0 holds its objects", 0, QStringLiteral("True"), 30, QString(), QStringLiteral("a"),
+         50, 50},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         StyleBuilder style;
-        const double bandHeight = QByteArray(c.name).contains("height 0") ? 0 : 50;
         const NodePath band =
-            style.band(QStringLiteral("TfrxMasterData"), QStringLiteral("Data"), 0, bandHeight,
+            style.band(QStringLiteral("TfrxMasterData"), QStringLiteral("Data"), 0, c.bandHeight,
                        {{"DataSetName", QStringLiteral("D")}, {"Stretched", c.stretched}});
         style.object(band, QStringLiteral("TfrxMemoView"), QStringLiteral("Cell"), {0, 20, 40, c.memoHeight},
                      {{"Text", c.text}, {"StretchMode", c.stretchMode}});
@@ -417,8 +418,9 @@ TEST(Layout, WithoutAFixedTimeEveryRowAndPagePrintsTheSameMoment) {
     StyleBuilder style;
     const NodePath band = style.band(QStringLiteral("TfrxMasterData"), QStringLiteral("Data"), 0, 100,
                                      {{"DataSetName", QStringLiteral("D")}});
-    style.object(band, QStringLiteral("TfrxMemoView"), QStringLiteral("Stamp"), {0, 0, 300, 10},
-                 {{"Text", QStringLiteral("[Date] [Time]")}, {"StretchMode", QStringLiteral("smActualHeight")}});
+    style.object(
+        band, QStringLiteral("TfrxMemoView"), QStringLiteral("Stamp"), {0, 0, 300, 10},
+        {{"Text", QStringLiteral("[Date] [Time]")}, {"StretchMode", QStringLiteral("smActualHeight")}});
     LayoutOptions options;
     options.timeFormat = QStringLiteral("HH:mm:ss.zzz");
     const QDateTime before = QDateTime::currentDateTime();

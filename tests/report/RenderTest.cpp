@@ -5,9 +5,9 @@
 #include "qr/QrDecode.h"
 #include "report/Fr3Reader.h"
 #include "report/Layout.h"
-#include "report/ReportMessages.h"
 #include "report/PdfOutput.h"
 #include "report/Renderer.h"
+#include "report/ReportMessages.h"
 #include "support/TempFolder.h"
 
 #include <QBuffer>
@@ -45,13 +45,24 @@ bool near(QColor a, QColor b, int tolerance = 40) {
            std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
+// A black-on-white code in other colours.
+QImage recoloured(QImage code, QRgb dark, QRgb light) {
+    code = code.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < code.height(); ++y)
+        for (int x = 0; x < code.width(); ++x)
+            code.setPixel(x, y, qGray(code.pixel(x, y)) < 128 ? dark : light);
+    return code;
+}
+
 // Records for labelSheet: a name and a code picture (as JPEG) each.
-std::shared_ptr<TableData> labelRecords(int count, int side) {
+std::shared_ptr<TableData> labelRecords(int count, int side, QRgb dark = qRgb(0, 0, 0),
+                                        QRgb light = qRgb(255, 255, 255)) {
     QList<QStringList> rows;
     QList<QImage> pictures;
     for (int r = 0; r < count; ++r) {
         rows.append({QStringLiteral("标签%1").arg(r)});
-        pictures.append(jpegRoundTrip(qrPicture("KODRIX-" + QByteArray::number(r), side)));
+        pictures.append(
+            jpegRoundTrip(recoloured(qrPicture("KODRIX-" + QByteArray::number(r), side), dark, light)));
     }
     auto data =
         std::make_shared<TableData>(QStringLiteral("D"), QStringList{QStringLiteral("filename")}, rows);
@@ -156,11 +167,7 @@ TEST(Render, AWordWiderThanItsMemoBreaksInsteadOfBeingCut) {
 }
 
 TEST(Render, TwoColourPicturesAreRecognisedAndOthersAreNot) {
-    QImage colouredCode = qrPicture("colour", 200);
-    for (int y = 0; y < colouredCode.height(); ++y)
-        for (int x = 0; x < colouredCode.width(); ++x)
-            colouredCode.setPixel(
-                x, y, qGray(colouredCode.pixel(x, y)) < 128 ? qRgb(20, 40, 160) : qRgb(250, 240, 120));
+    const QImage colouredCode = recoloured(qrPicture("colour", 200), qRgb(20, 40, 160), qRgb(250, 240, 120));
     QImage gradient(200, 200, QImage::Format_RGB32);
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 200; ++x)
@@ -290,45 +297,66 @@ TEST(Pdf, ALabelSheetIsSmallAndItsCodesReadBackFromTheFile) {
     const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
     if (pdftoppm.isEmpty())
         GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
-    kodrix::test::TempFolder folder;
-    // 20 labels of 40 mm: five rows of three on page 1, the rest on page 2.
-    const double side = 40 * kPixelsPerMm;
-    const PreparedReport report = prepareReport(labelSheet(side), labelRecords(20, 300));
-    ASSERT_EQ(report.pages.size(), 2u);
-    const QString pdf = folder.file(QStringLiteral("标签.pdf"));
-    const auto written = writePdf(report, pdf);
-    ASSERT_TRUE(written.ok()) << written.error().toStdString();
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("标签.pdf")})
-        << "no temporary file is left";
-    // Code pictures go in as one-bit masks: full colour they take some 30 KB each.
-    EXPECT_LT(QFileInfo(pdf).size(), 150 * 1024);
-
-    const double dpi = 200;
-    QProcess render;
-    render.start(pdftoppm, {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), pdf,
-                            folder.file(QStringLiteral("page"))});
-    ASSERT_TRUE(render.waitForFinished(60000));
-    ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().constData();
-    const QImage page2 = QImage(folder.file(QStringLiteral("page-2.png")));
-    ASSERT_FALSE(page2.isNull());
-    EXPECT_NEAR(page2.width(), 210 / 25.4 * dpi, 2);
-    const QImage page1 = QImage(folder.file(QStringLiteral("page-1.png")));
-    const double columnWidth = 190 * kPixelsPerMm / 3;
-    const double rowHeight = side + 34; // the band stretches to the memo below the picture
-    struct Label {
-        int row, column;
-        QByteArray payload;
+    struct Case {
+        const char *name;
+        QRgb dark, light;
     };
-    for (const Label &l : {Label{0, 0, "KODRIX-0"}, Label{0, 2, "KODRIX-2"}, Label{4, 1, "KODRIX-13"}}) {
-        const QRectF where(L + l.column * columnWidth + 20, T + l.row * rowHeight + 10, side, side);
-        const auto bytes = kodrix::decodeQrBytes(crop(page1, where, dpi));
-        ASSERT_TRUE(bytes.ok()) << l.payload.constData() << ": " << bytes.error().toStdString();
-        EXPECT_EQ(*bytes, l.payload);
+    const Case cases[] = {
+        {"black and white codes", qRgb(0, 0, 0), qRgb(255, 255, 255)},
+        {"coloured codes", qRgb(20, 40, 160), qRgb(250, 240, 120)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        kodrix::test::TempFolder folder;
+        // 20 labels of 40 mm: five rows of three on page 1, the rest on page 2.
+        const double side = 40 * kPixelsPerMm;
+        const PreparedReport report = prepareReport(labelSheet(side), labelRecords(20, 300, c.dark, c.light));
+        ASSERT_EQ(report.pages.size(), 2u);
+        const QString pdf = folder.file(QStringLiteral("标签.pdf"));
+        const auto written = writePdf(report, pdf);
+        ASSERT_TRUE(written.ok()) << written.error().toStdString();
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("标签.pdf")})
+            << "no temporary file is left";
+        // Code pictures go in as one-bit masks or losslessly packed pictures of their two clean
+        // colours: as the JPEGs they came from, they take some 30 KB each.
+        EXPECT_LT(QFileInfo(pdf).size(), 150 * 1024);
+
+        const double dpi = 200;
+        QProcess render;
+        render.start(pdftoppm, {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), pdf,
+                                folder.file(QStringLiteral("page"))});
+        ASSERT_TRUE(render.waitForFinished(60000));
+        ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().constData();
+        const QImage page2 = QImage(folder.file(QStringLiteral("page-2.png")));
+        ASSERT_FALSE(page2.isNull());
+        EXPECT_NEAR(page2.width(), 210 / 25.4 * dpi, 2);
+        const QImage page1 = QImage(folder.file(QStringLiteral("page-1.png")));
+        const double columnWidth = 190 * kPixelsPerMm / 3;
+        const double rowHeight = side + 34; // the band stretches to the memo below the picture
+        struct Label {
+            int row, column;
+            QByteArray payload;
+        };
+        for (const Label &l : {Label{0, 0, "KODRIX-0"}, Label{0, 2, "KODRIX-2"}, Label{4, 1, "KODRIX-13"}}) {
+            const QRectF where(L + l.column * columnWidth + 20, T + l.row * rowHeight + 10, side, side);
+            const auto bytes = kodrix::decodeQrBytes(crop(page1, where, dpi));
+            ASSERT_TRUE(bytes.ok()) << l.payload.constData() << ": " << bytes.error().toStdString();
+            EXPECT_EQ(*bytes, l.payload);
+        }
+        const auto last =
+            kodrix::decodeQrBytes(crop(page2, QRectF(L + columnWidth + 20, T + 10, side, side), dpi));
+        ASSERT_TRUE(last.ok());
+        EXPECT_EQ(*last, QByteArray("KODRIX-16"));
+        // The colours are kept: the first code's top-left finder centre (module 7.5 of 29, a
+        // version 1 code with its four-module margin) and the margin's corner.
+        const double s = dpi / 96.0;
+        const QPointF finder = QPointF(L + 20, T + 10) + QPointF(1, 1) * (side * 7.5 / 29);
+        EXPECT_TRUE(near(page1.pixelColor((finder * s).toPoint()), QColor(c.dark)))
+            << page1.pixelColor((finder * s).toPoint()).name().toStdString();
+        const QPointF margin = QPointF(L + 20, T + 10) + QPointF(1, 1) * (side * 1.5 / 29);
+        EXPECT_TRUE(near(page1.pixelColor((margin * s).toPoint()), QColor(c.light)))
+            << page1.pixelColor((margin * s).toPoint()).name().toStdString();
     }
-    const auto last =
-        kodrix::decodeQrBytes(crop(page2, QRectF(L + columnWidth + 20, T + 10, side, side), dpi));
-    ASSERT_TRUE(last.ok());
-    EXPECT_EQ(*last, QByteArray("KODRIX-16"));
 }
 
 TEST(Pdf, AWrittenFileIsReplacedWholeOrKeptAsItWas) {

@@ -35,7 +35,8 @@ class StyleBuilder {
 // "filename".
 report::Document labelSheet(double pictureSide);
 
-// Rows of one data set in memory, with optional pictures by row for objects described report::kCodeDescription.
+// Rows of one data set in memory, with optional pictures by row for objects described
+// report::kCodeDescription.
 class TableData final : public report::DataSource {
   public:
     TableData(QString dataSet, QStringList fields, QList<QStringList> rows)
