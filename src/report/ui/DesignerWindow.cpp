@@ -133,9 +133,8 @@ void DesignerWindow::insertInto(const std::function<QString(const QString &, con
     const PagePlacement &placement = canvas_->placement();
     QString parent = model_.pageName();
     if (!canvas_->selection().isEmpty()) {
-        for (const PlacedObject &o : placement.objects)
-            if (o.name.compare(canvas_->selection().front(), Qt::CaseInsensitive) == 0)
-                parent = o.parentName;
+        if (const PlacedObject *o = canvas_->placed(canvas_->selection().front()))
+            parent = o->parentName;
     } else if (!placement.bands.empty()) {
         parent = placement.bands.front().name;
         for (const PlacedBand &band : placement.bands)
@@ -156,12 +155,14 @@ void DesignerWindow::insertInto(const std::function<QString(const QString &, con
 
 void DesignerWindow::copySelection() {
     copied_.clear();
-    for (const QString &name : canvas_->selection())
-        for (const PlacedObject &o : canvas_->placement().objects)
-            if (o.name.compare(name, Qt::CaseInsensitive) == 0 && model_.document().find(name)) {
-                copied_.push_back(*model_.document().find(name));
-                copiedFrom_ = o.parentName;
-            }
+    for (const QString &name : canvas_->selection()) {
+        const PlacedObject *o = canvas_->placed(name);
+        const Node *node = model_.document().find(name);
+        if (o && node) {
+            copied_.push_back(*node);
+            copiedFrom_ = o->parentName;
+        }
+    }
 }
 
 void DesignerWindow::paste() {
