@@ -2,6 +2,7 @@
 
 #include "report/Layout.h"
 #include "report/ObjectStyle.h"
+#include "report/ReportMessages.h"
 #include "report/ui/DesignCanvas.h"
 #include "report/ui/DesignProperties.h"
 #include "report/ui/DesignerTexts.h"
@@ -31,7 +32,7 @@ DesignerWindow::DesignerWindow(const QString &styleFile, const QStringList &fiel
 
     canvas_ = new DesignCanvas(model_, this);
     QStringList descriptions = fields;
-    descriptions.prepend(t::kCodePlaceholder);
+    descriptions.prepend(kCodeDescription);
     properties_ = new DesignProperties(model_, descriptions, this);
     properties_->setFixedWidth(260);
     auto *layout = new QVBoxLayout(this);
