@@ -28,7 +28,8 @@ QString fieldExpression(const QString &field);
 // pass-through columns ("传值3" → chuanzhi3). Nothing when the Description binds no field.
 std::optional<QString> boundField(const QString &description);
 
-// The Descriptions of the binding table, in its order: what a designer offers for field memos.
+// The Descriptions a designer offers for field memos: the binding table's, in its order, then
+// the pass-through columns' "传值1" to "传值10".
 QStringList boundDescriptions();
 
 // Turns a style into a sheet of records, in memory (the style file is not touched):

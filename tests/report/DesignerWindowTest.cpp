@@ -88,6 +88,7 @@ TEST(DesignerWindow, InsertMoveSaveAndTheSheetPrintsTheMovedFieldWithTheRecord) 
     EXPECT_EQ(model.document().find(picture)->attribute(QStringLiteral("Description")), QStringLiteral("二维码"));
     QAction *nameField = fieldAction(window, QStringLiteral("姓名"));
     ASSERT_NE(nameField, nullptr);
+    EXPECT_NE(fieldAction(window, QStringLiteral("传值10")), nullptr) << "the pass-through fields are offered too";
     nameField->trigger();
     const QString memo = canvas.selection().front();
     ASSERT_NE(memo, picture);

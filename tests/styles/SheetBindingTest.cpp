@@ -98,6 +98,27 @@ TEST(SheetBinding, MemosShowTheFieldTheirDescriptionNames) {
     }
 }
 
+TEST(SheetBinding, EveryDescriptionADesignerOffersBindsAFieldOfItsOwn) {
+    const QStringList offered = boundDescriptions();
+    QStringList fields;
+    for (const QString &description : offered) {
+        SCOPED_TRACE(description.toStdString());
+        const std::optional<QString> field = boundField(description);
+        ASSERT_TRUE(field.has_value());
+        EXPECT_FALSE(fields.contains(*field)) << "bound twice";
+        fields << *field;
+    }
+    const std::pair<QString, QString> expected[] = {{QStringLiteral("邮箱"), QStringLiteral("email")},
+                                                    {QStringLiteral("家庭地址"), QStringLiteral("homeaddr")},
+                                                    {QStringLiteral("传值1"), QStringLiteral("chuanzhi1")},
+                                                    {QStringLiteral("传值10"), QStringLiteral("chuanzhi10")}};
+    for (const auto &[description, field] : expected) {
+        SCOPED_TRACE(description.toStdString());
+        EXPECT_TRUE(offered.contains(description));
+        EXPECT_EQ(boundField(description), field);
+    }
+}
+
 TEST(SheetBinding, EveryMemoAndPictureMovesIntoOneBandOnPage1) {
     const Node code = object(QStringLiteral("TfrxPictureView"), QStringLiteral("Code"), {{QStringLiteral("Description"), QStringLiteral("二维码")}});
     Document document = style({

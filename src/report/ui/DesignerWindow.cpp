@@ -77,10 +77,7 @@ void DesignerWindow::buildToolbar(const QStringList &fields) {
     fieldButton->setText(t::kInsertField);
     fieldButton->setPopupMode(QToolButton::InstantPopup);
     auto *fieldMenu = new QMenu(fieldButton);
-    QStringList offered = fields;
-    for (int i = 1; i <= 5; ++i)
-        offered.append(t::kPassThroughPrefix + QString::number(i));
-    for (const QString &field : offered)
+    for (const QString &field : fields)
         fieldMenu->addAction(field, this, [this, field] {
             insertInto([this, field](const QString &p, const QRectF &r) { return model_.insertFieldMemo(p, r, field); },
                        {40, 6});
