@@ -24,6 +24,10 @@ inline const QString kFixedOneTag = QStringLiteral("lcyearcn");
 // The expression a memo prints for a record field: [frxDBDataset2."email"].
 QString fieldExpression(const QString &field);
 
+// The text of the sheet's picture carrier: `savepath` + [frxDBDataset2."filename"] +
+// `picturetype`, which names each record's picture file.
+QString pictureCarrierText(const QString &savepath, const QString &picturetype);
+
 // The record field a memo shows by its Description: the binding table, then the
 // pass-through columns ("传值3" → chuanzhi3). Nothing when the Description binds no field.
 std::optional<QString> boundField(const QString &description);

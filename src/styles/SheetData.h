@@ -12,8 +12,8 @@ namespace kodrix {
 
 // The record list as the sheet's data set "frxDBDataset2": every field of table `list` by its
 // column name, and the code picture of each record for the pictures marked "二维码" of the
-// sheet's band. A record's picture file is the carrier text (savepath +
-// [frxDBDataset2."filename"] + picturetype) filled in for that record; a missing or unreadable
+// sheet's band. A record's picture file is the carrier text (pictureCarrierText) filled in for
+// that record; a missing or unreadable
 // file gives an empty picture, which prints as an empty frame.
 class SheetData final : public report::DataSource {
 public:

@@ -183,7 +183,7 @@ TEST(SheetBinding, RealStylesBindOrSayWhyNot) {
     const QStringList files = corpus.entryList({QStringLiteral("*.fr3"), QStringLiteral("*.FR3")}, QDir::Files, QDir::Name);
     ASSERT_FALSE(files.isEmpty());
     constexpr int records = 4;
-    auto data = std::make_shared<SheetData>(std::vector<Record>(records), kSavepath + QStringLiteral("[frxDBDataset2.\"filename\"].JPG"));
+    auto data = std::make_shared<SheetData>(std::vector<Record>(records), pictureCarrierText(kSavepath, QStringLiteral(".JPG")));
     for (const QString &file : files) {
         SCOPED_TRACE(file.toStdString());
         auto read = report::readFr3File(corpus.filePath(file));

@@ -38,7 +38,7 @@ TEST(SheetData, FieldsAndPicturesOfEachRecord) {
     ASSERT_TRUE(savepic(output.path(), QStringLiteral("有图"), code, QStringLiteral(".JPG")).ok());
     const SheetData data({record(QStringLiteral("有图"), QStringLiteral("a@example.com")),
                           record(QStringLiteral("没有图"), QString()), record(QString(), QString())},
-                         output.path() + fieldExpression(QStringLiteral("filename")) + QStringLiteral(".JPG"));
+                         pictureCarrierText(output.path(), QStringLiteral(".JPG")));
 
     EXPECT_EQ(data.rowCount(QStringLiteral("FRXDBDATASET2")), 3);
     EXPECT_EQ(data.rowCount(QStringLiteral("other")), std::nullopt);
