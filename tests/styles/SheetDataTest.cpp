@@ -5,6 +5,8 @@
 #include "styles/SheetBinding.h"
 #include "styles/SheetData.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace kodrix;
@@ -49,7 +51,11 @@ TEST(SheetData, FieldsAndPicturesOfEachRecord) {
 
     EXPECT_EQ(data.picturePath(0), output.file(QStringLiteral("有图.JPG")));
     EXPECT_EQ(data.picturePath(2), output.file(QStringLiteral(".JPG")));
-    EXPECT_EQ(data.picture(codeRequest(0)).size(), QSize(21, 21));
+    const QImage first = data.picture(codeRequest(0));
+    EXPECT_EQ(first.size(), QSize(21, 21));
+    // A repaint gets the picture already read, not the file decoded again.
+    ASSERT_TRUE(QFile::remove(output.file(QStringLiteral("有图.JPG"))));
+    EXPECT_EQ(data.picture(codeRequest(0)).cacheKey(), first.cacheKey());
     EXPECT_TRUE(data.picture(codeRequest(1)).isNull()); // missing file: an empty frame
     EXPECT_TRUE(data.picture(codeRequest(2)).isNull());
 
