@@ -91,10 +91,10 @@ QString DesignModel::pageName() const {
     return pages.empty() ? QString() : pages.front()->name();
 }
 
-QString DesignModel::uniqueName(const QString &prefix) const {
+QString DesignModel::uniqueName(const QString &prefix, const QStringList &taken) const {
     for (int i = 1;; ++i) {
         const QString name = prefix + QString::number(i);
-        if (!document_.find(name))
+        if (!document_.find(name) && !taken.contains(name, Qt::CaseInsensitive))
             return name;
     }
 }
@@ -174,9 +174,7 @@ void DesignModel::setGeometry(const QString &name, const QRectF &rect, bool snap
 }
 
 void DesignModel::remove(const QStringList &names) {
-    QList<std::pair<QString, int>> places; // parent name, index
     auto *macro = new QUndoCommand(kEditDelete);
-    int count = 0;
     for (const QString &name : names) {
         const auto path = document_.findPath(name);
         if (!path || path->size() < 2)
@@ -187,9 +185,8 @@ void DesignModel::remove(const QStringList &names) {
         if (parent->name().isEmpty())
             continue;
         new PlaceNodeCommand(*this, *document_.at(*path), parent->name(), path->last(), false, kEditDelete, macro);
-        ++count;
     }
-    if (count == 0) {
+    if (macro->childCount() == 0) {
         delete macro;
         return;
     }
@@ -259,9 +256,7 @@ QStringList DesignModel::insertCopies(const QString &parentName, std::vector<Nod
         if (prefix.endsWith(QLatin1String("View")))
             prefix.chop(4);
         // A name no object has and no earlier copy of this paste took.
-        QString name;
-        for (int i = 1; name.isEmpty() || document_.find(name) || names.contains(name, Qt::CaseInsensitive); ++i)
-            name = prefix + QString::number(i);
+        const QString name = uniqueName(prefix, names);
         node.setName(name);
         node.setAttribute(QStringLiteral("Left"), n(numberAttribute(node, QStringLiteral("Left"), 0) + offset.x()));
         node.setAttribute(QStringLiteral("Top"), n(numberAttribute(node, QStringLiteral("Top"), 0) + offset.y()));
@@ -273,7 +268,7 @@ QStringList DesignModel::insertCopies(const QString &parentName, std::vector<Nod
     return names;
 }
 
-void DesignModel::change(const QString &name, const QList<AttributeChange> &changes, const QString &label) {
+void DesignModel::change(const QString &name, const QList<AttributeChange> &changes) {
     const Node *node = document_.find(name);
     if (!node)
         return;
@@ -286,7 +281,7 @@ void DesignModel::change(const QString &name, const QList<AttributeChange> &chan
     }
     if (real.isEmpty())
         return;
-    undo_.push(new ChangeAttributesCommand(*this, name, real, label.isEmpty() ? kEditProperty : label));
+    undo_.push(new ChangeAttributesCommand(*this, name, real, kEditProperty));
 }
 
 void DesignModel::setMemoText(const QString &name, const QString &text) {

@@ -36,7 +36,7 @@ void DesignCanvas::refresh() {
     // Objects that went away (undo of an insert, delete) leave the selection.
     const qsizetype before = selection_.size();
     selection_.removeIf([this](const QString &name) { return placed(name) == nullptr; });
-    item_->show(&placement_, &selection_, model_.gridMm());
+    item_->show(&placement_, &selection_);
     scene()->setSceneRect(QRectF(QPointF(), placement_.paperPixels).adjusted(-30, -30, 20, 20));
     if (selection_.size() != before)
         emit selectionChanged();
