@@ -150,27 +150,36 @@ QRectF DesignModel::geometry(const QString &name) const {
 }
 
 void DesignModel::setGeometry(const QString &name, const QRectF &rect, bool snap, int dragId) {
-    const Node *node = document_.find(name);
-    if (!node)
-        return;
-    QRectF target = snap ? snapped(rect) : rect;
-    if (node->kind() != NodeKind::Line) { // lines may be flat or run backwards; boxes may not
-        target.setWidth(std::max(target.width(), 1.0));
-        target.setHeight(std::max(target.height(), 1.0));
+    setGeometries({{name, rect}}, snap, dragId);
+}
+
+void DesignModel::setGeometries(const QList<std::pair<QString, QRectF>> &rects, bool snap, int dragId) {
+    ChangeAttributesCommand::Changes all;
+    for (const auto &[name, rect] : rects) {
+        const Node *node = document_.find(name);
+        if (!node)
+            continue;
+        QRectF target = snap ? snapped(rect) : rect;
+        if (node->kind() != NodeKind::Line) { // lines may be flat or run backwards; boxes may not
+            target.setWidth(std::max(target.width(), 1.0));
+            target.setHeight(std::max(target.height(), 1.0));
+        }
+        const QRectF now = geometry(name);
+        QList<AttributeChange> changes;
+        auto add = [&](const char *attribute, double was, double value) {
+            if (std::abs(was - value) > 1e-6 || !node->attributes().has(QString::fromLatin1(attribute)))
+                changes.append({QString::fromLatin1(attribute), n(value)});
+        };
+        add("Left", now.left(), target.left());
+        add("Top", now.top(), target.top());
+        add("Width", now.width(), target.width());
+        add("Height", now.height(), target.height());
+        if (!changes.isEmpty())
+            all.append({name, changes});
     }
-    const QRectF now = geometry(name);
-    QList<AttributeChange> changes;
-    auto add = [&](const char *attribute, double was, double value) {
-        if (std::abs(was - value) > 1e-6 || !node->attributes().has(QString::fromLatin1(attribute)))
-            changes.append({QString::fromLatin1(attribute), n(value)});
-    };
-    add("Left", now.left(), target.left());
-    add("Top", now.top(), target.top());
-    add("Width", now.width(), target.width());
-    add("Height", now.height(), target.height());
-    if (changes.isEmpty())
+    if (all.isEmpty())
         return;
-    undo_.push(new ChangeAttributesCommand(*this, name, changes, kEditMove, dragId));
+    undo_.push(new ChangeAttributesCommand(*this, all, kEditMove, dragId));
 }
 
 void DesignModel::remove(const QStringList &names) {
@@ -281,7 +290,7 @@ void DesignModel::change(const QString &name, const QList<AttributeChange> &chan
     }
     if (real.isEmpty())
         return;
-    undo_.push(new ChangeAttributesCommand(*this, name, real, kEditProperty));
+    undo_.push(new ChangeAttributesCommand(*this, {{name, real}}, kEditProperty));
 }
 
 void DesignModel::setMemoText(const QString &name, const QString &text) {

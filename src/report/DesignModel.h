@@ -61,8 +61,10 @@ class DesignModel final : public QObject {
     QString insertFieldMemo(const QString &parentName, const QRectF &rect, const QString &description);
 
     // Moves or resizes an object. With `snap` the rectangle is put on the grid. Consecutive
-    // geometry changes of one object merge into one undo step while `dragId` stays the same.
+    // geometry changes merge into one undo step while `dragId` (not 0) stays the same.
     void setGeometry(const QString &name, const QRectF &rect, bool snap, int dragId = 0);
+    // Moves or resizes several objects (name, rectangle) as one undo step, merging as above.
+    void setGeometries(const QList<std::pair<QString, QRectF>> &rects, bool snap, int dragId = 0);
     QRectF geometry(const QString &name) const;
     void remove(const QStringList &names);
     // Lines up the objects with the first one (those of the same parent), as one undo step.
