@@ -215,13 +215,14 @@ void DesignerWindow::showEvent(QShowEvent *event) {
     }
 }
 
-void DesignerWindow::designModal(const QString &styleFile, const QStringList &fields, QWidget *parent) {
+bool DesignerWindow::designModal(const QString &styleFile, const QStringList &fields, QWidget *parent) {
     DesignerWindow window(styleFile, fields, parent);
     if (!window.opened()) {
         QMessageBox::warning(parent, t::kTitle, window.openError());
-        return;
+        return false;
     }
     window.exec();
+    return true;
 }
 
 } // namespace kodrix::report
