@@ -14,7 +14,6 @@ namespace kodrix {
 
 // Working folders under the program folder.
 inline constexpr char16_t kOutputFolderName[] = u"二维码/";
-inline constexpr char16_t kStyleFolderName[] = u"样式文件/";
 inline constexpr char16_t kScratchFolderName[] = u"tempfile/";
 inline constexpr char16_t kDatabaseFileName[] = u"data.mdb";
 

@@ -46,8 +46,6 @@ int runVerify(CliContext &context, const QStringList &arguments);
 int runImport(CliContext &context, const QStringList &arguments);
 int runStyles(CliContext &context, const QStringList &arguments);
 int runSheet(CliContext &context, const QStringList &arguments);
-// The style `name` as designed, without records, written as a PDF file.
-Status previewStyleToPdf(CliContext &context, const QString &name, const QString &pdfFile);
 int runUpdateCheck(CliContext &context, const QStringList &arguments);
 
 } // namespace kodrix::cli

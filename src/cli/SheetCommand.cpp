@@ -1,4 +1,4 @@
-// kodrix-cli sheet --style NAME --pdf OUT.pdf, and the PDF of a bare style
+// kodrix-cli sheet --style NAME --pdf OUT.pdf
 #include "cli/CliContext.h"
 #include "styles/SheetPreview.h"
 
@@ -9,10 +9,6 @@ namespace {
 const QString kSheetUsage = QStringLiteral("用法：kodrix-cli sheet --style NAME --pdf OUT.pdf");
 
 } // namespace
-
-Status previewStyleToPdf(CliContext &context, const QString &name, const QString &pdfFile) {
-    return writeBareStylePdf(context.folder(), name, pdfFile);
-}
 
 int runSheet(CliContext &context, const QStringList &arguments) {
     QString style;

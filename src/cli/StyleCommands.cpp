@@ -1,6 +1,7 @@
 // kodrix-cli styles [add NAME TYPE | rename OLD NEW | delete NAME | preview NAME --pdf OUT.pdf]
 #include "cli/CliContext.h"
 #include "cli/Json.h"
+#include "styles/SheetPreview.h"
 #include "styles/StyleRegistry.h"
 #include "styles/StyleTypes.h"
 
@@ -68,7 +69,7 @@ int runStyles(CliContext &context, const QStringList &arguments) {
         return report(registry.rename(arguments[1], arguments[2]));
     if (action == u"delete")
         return report(registry.remove(arguments[1]));
-    if (const int failed = report(previewStyleToPdf(context, arguments[1], arguments[3])))
+    if (const int failed = report(writeBareStylePdf(context.folder(), arguments[1], arguments[3])))
         return failed;
     printLine(arguments[3]);
     return 0;

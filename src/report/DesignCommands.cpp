@@ -2,45 +2,57 @@
 
 namespace kodrix::report {
 
-ChangeAttributesCommand::ChangeAttributesCommand(DesignModel &model, QString name, QList<AttributeChange> changes,
-                                                 const QString &text, int dragId)
-    : QUndoCommand(text), model_(model), name_(std::move(name)), after_(std::move(changes)), dragId_(dragId) {
-    if (const Node *node = model_.node(name_))
-        before_ = node->attributes();
+ChangeAttributesCommand::ChangeAttributesCommand(DesignModel &model, const Changes &changes, const QString &text,
+                                                 int dragId)
+    : QUndoCommand(text), model_(model), dragId_(dragId) {
+    for (const auto &[name, after] : changes)
+        if (const Node *node = model_.node(name))
+            entries_.append({name, after, node->attributes()});
 }
 
-void ChangeAttributesCommand::apply(const QList<AttributeChange> &changes) {
-    Node *node = model_.node(name_);
-    if (!node)
-        return;
-    for (const auto &[attribute, value] : changes) {
-        if (value)
-            node->setAttribute(attribute, *value);
-        else
-            node->attributes().remove(attribute);
+void ChangeAttributesCommand::redo() {
+    for (const Entry &entry : entries_) {
+        Node *node = model_.node(entry.name);
+        if (!node)
+            continue;
+        for (const auto &[attribute, value] : entry.after) {
+            if (value)
+                node->setAttribute(attribute, *value);
+            else
+                node->attributes().remove(attribute);
+        }
     }
     model_.notifyChanged();
 }
 
 void ChangeAttributesCommand::undo() {
-    if (Node *node = model_.node(name_)) {
-        node->attributes() = before_;
-        model_.notifyChanged();
-    }
+    for (const Entry &entry : entries_)
+        if (Node *node = model_.node(entry.name))
+            node->attributes() = entry.before;
+    model_.notifyChanged();
 }
-void ChangeAttributesCommand::redo() { apply(after_); }
 
 bool ChangeAttributesCommand::mergeWith(const QUndoCommand *other) {
     const auto *next = dynamic_cast<const ChangeAttributesCommand *>(other);
-    if (!next || next->dragId_ != dragId_ || next->name_.compare(name_, Qt::CaseInsensitive) != 0)
+    if (!next || next->dragId_ != dragId_)
         return false;
-    // The attributes before the first step stay; the newest values win.
-    for (const auto &change : next->after_) {
-        auto it = std::find_if(after_.begin(), after_.end(), [&](const auto &c) { return c.first == change.first; });
-        if (it != after_.end())
-            it->second = change.second;
-        else
-            after_.append(change);
+    for (const Entry &step : next->entries_) {
+        auto entry = std::find_if(entries_.begin(), entries_.end(), [&](const Entry &e) {
+            return e.name.compare(step.name, Qt::CaseInsensitive) == 0;
+        });
+        if (entry == entries_.end()) { // an object this drag had not changed yet
+            entries_.append(step);
+            continue;
+        }
+        // The attributes before the first step stay; the newest values win.
+        for (const auto &change : step.after) {
+            auto it = std::find_if(entry->after.begin(), entry->after.end(),
+                                   [&](const auto &c) { return c.first == change.first; });
+            if (it != entry->after.end())
+                it->second = change.second;
+            else
+                entry->after.append(change);
+        }
     }
     return true;
 }

@@ -6,23 +6,27 @@
 
 namespace kodrix::report {
 
-// Sets and removes attributes of one node. Geometry changes of one drag merge.
+// Sets and removes attributes of one or more nodes. The geometry changes of one drag merge,
+// whichever objects it moves.
 class ChangeAttributesCommand final : public QUndoCommand {
   public:
     static constexpr int kGeometryId = 0x4b44;
-    ChangeAttributesCommand(DesignModel &model, QString name, QList<AttributeChange> changes, const QString &text,
-                            int dragId = 0);
+    // The attribute changes of each node, by name.
+    using Changes = QList<std::pair<QString, QList<AttributeChange>>>;
+    ChangeAttributesCommand(DesignModel &model, const Changes &changes, const QString &text, int dragId = 0);
     void undo() override;
     void redo() override;
     int id() const override { return dragId_ ? kGeometryId : -1; }
     bool mergeWith(const QUndoCommand *other) override;
 
   private:
-    void apply(const QList<AttributeChange> &changes);
+    struct Entry {
+        QString name;
+        QList<AttributeChange> after;
+        Attributes before; // all of them, so that undo restores their order too
+    };
     DesignModel &model_;
-    QString name_;
-    QList<AttributeChange> after_;
-    Attributes before_; // all of them, so that undo restores their order too
+    QList<Entry> entries_;
     int dragId_;
 };
 

@@ -91,10 +91,10 @@ QString DesignModel::pageName() const {
     return pages.empty() ? QString() : pages.front()->name();
 }
 
-QString DesignModel::uniqueName(const QString &prefix) const {
+QString DesignModel::uniqueName(const QString &prefix, const QStringList &taken) const {
     for (int i = 1;; ++i) {
         const QString name = prefix + QString::number(i);
-        if (!document_.find(name))
+        if (!document_.find(name) && !taken.contains(name, Qt::CaseInsensitive))
             return name;
     }
 }
@@ -150,33 +150,40 @@ QRectF DesignModel::geometry(const QString &name) const {
 }
 
 void DesignModel::setGeometry(const QString &name, const QRectF &rect, bool snap, int dragId) {
-    const Node *node = document_.find(name);
-    if (!node)
-        return;
-    QRectF target = snap ? snapped(rect) : rect;
-    if (node->kind() != NodeKind::Line) { // lines may be flat or run backwards; boxes may not
-        target.setWidth(std::max(target.width(), 1.0));
-        target.setHeight(std::max(target.height(), 1.0));
+    setGeometries({{name, rect}}, snap, dragId);
+}
+
+void DesignModel::setGeometries(const QList<std::pair<QString, QRectF>> &rects, bool snap, int dragId) {
+    ChangeAttributesCommand::Changes all;
+    for (const auto &[name, rect] : rects) {
+        const Node *node = document_.find(name);
+        if (!node)
+            continue;
+        QRectF target = snap ? snapped(rect) : rect;
+        if (node->kind() != NodeKind::Line) { // lines may be flat or run backwards; boxes may not
+            target.setWidth(std::max(target.width(), 1.0));
+            target.setHeight(std::max(target.height(), 1.0));
+        }
+        const QRectF now = geometry(name);
+        QList<AttributeChange> changes;
+        auto add = [&](const char *attribute, double was, double value) {
+            if (std::abs(was - value) > 1e-6 || !node->attributes().has(QString::fromLatin1(attribute)))
+                changes.append({QString::fromLatin1(attribute), n(value)});
+        };
+        add("Left", now.left(), target.left());
+        add("Top", now.top(), target.top());
+        add("Width", now.width(), target.width());
+        add("Height", now.height(), target.height());
+        if (!changes.isEmpty())
+            all.append({name, changes});
     }
-    const QRectF now = geometry(name);
-    QList<AttributeChange> changes;
-    auto add = [&](const char *attribute, double was, double value) {
-        if (std::abs(was - value) > 1e-6 || !node->attributes().has(QString::fromLatin1(attribute)))
-            changes.append({QString::fromLatin1(attribute), n(value)});
-    };
-    add("Left", now.left(), target.left());
-    add("Top", now.top(), target.top());
-    add("Width", now.width(), target.width());
-    add("Height", now.height(), target.height());
-    if (changes.isEmpty())
+    if (all.isEmpty())
         return;
-    undo_.push(new ChangeAttributesCommand(*this, name, changes, kEditMove, dragId));
+    undo_.push(new ChangeAttributesCommand(*this, all, kEditMove, dragId));
 }
 
 void DesignModel::remove(const QStringList &names) {
-    QList<std::pair<QString, int>> places; // parent name, index
     auto *macro = new QUndoCommand(kEditDelete);
-    int count = 0;
     for (const QString &name : names) {
         const auto path = document_.findPath(name);
         if (!path || path->size() < 2)
@@ -187,9 +194,8 @@ void DesignModel::remove(const QStringList &names) {
         if (parent->name().isEmpty())
             continue;
         new PlaceNodeCommand(*this, *document_.at(*path), parent->name(), path->last(), false, kEditDelete, macro);
-        ++count;
     }
-    if (count == 0) {
+    if (macro->childCount() == 0) {
         delete macro;
         return;
     }
@@ -259,9 +265,7 @@ QStringList DesignModel::insertCopies(const QString &parentName, std::vector<Nod
         if (prefix.endsWith(QLatin1String("View")))
             prefix.chop(4);
         // A name no object has and no earlier copy of this paste took.
-        QString name;
-        for (int i = 1; name.isEmpty() || document_.find(name) || names.contains(name, Qt::CaseInsensitive); ++i)
-            name = prefix + QString::number(i);
+        const QString name = uniqueName(prefix, names);
         node.setName(name);
         node.setAttribute(QStringLiteral("Left"), n(numberAttribute(node, QStringLiteral("Left"), 0) + offset.x()));
         node.setAttribute(QStringLiteral("Top"), n(numberAttribute(node, QStringLiteral("Top"), 0) + offset.y()));
@@ -273,7 +277,7 @@ QStringList DesignModel::insertCopies(const QString &parentName, std::vector<Nod
     return names;
 }
 
-void DesignModel::change(const QString &name, const QList<AttributeChange> &changes, const QString &label) {
+void DesignModel::change(const QString &name, const QList<AttributeChange> &changes) {
     const Node *node = document_.find(name);
     if (!node)
         return;
@@ -286,7 +290,7 @@ void DesignModel::change(const QString &name, const QList<AttributeChange> &chan
     }
     if (real.isEmpty())
         return;
-    undo_.push(new ChangeAttributesCommand(*this, name, real, label.isEmpty() ? kEditProperty : label));
+    undo_.push(new ChangeAttributesCommand(*this, {{name, real}}, kEditProperty));
 }
 
 void DesignModel::setMemoText(const QString &name, const QString &text) {

@@ -43,15 +43,15 @@ class DesignModel final : public QObject {
     QUndoStack &undoStack() { return undo_; }
     bool isDirty() const { return !undo_.isClean(); }
 
-    // Grid the moves and resizes snap to, in millimetres (0: no snapping).
-    void setGridMm(double mm) { gridMm_ = mm; }
+    // Grid the moves and resizes snap to, in millimetres.
     double gridMm() const { return gridMm_; }
     QRectF snapped(const QRectF &rect) const;
 
     // The first report page's name ("Page1" in a new report).
     QString pageName() const;
-    // A name of the form prefix + number that no object has yet.
-    QString uniqueName(const QString &prefix) const;
+    // A name of the form prefix + number that no object has yet, nor `taken` (names about to
+    // be given).
+    QString uniqueName(const QString &prefix, const QStringList &taken = {}) const;
 
     // Inserts a new object under `parentName` (a page or a band) at `rect`; returns its name.
     QString insert(InsertKind kind, const QString &parentName, const QRectF &rect);
@@ -61,8 +61,10 @@ class DesignModel final : public QObject {
     QString insertFieldMemo(const QString &parentName, const QRectF &rect, const QString &description);
 
     // Moves or resizes an object. With `snap` the rectangle is put on the grid. Consecutive
-    // geometry changes of one object merge into one undo step while `dragId` stays the same.
+    // geometry changes merge into one undo step while `dragId` (not 0) stays the same.
     void setGeometry(const QString &name, const QRectF &rect, bool snap, int dragId = 0);
+    // Moves or resizes several objects (name, rectangle) as one undo step, merging as above.
+    void setGeometries(const QList<std::pair<QString, QRectF>> &rects, bool snap, int dragId = 0);
     QRectF geometry(const QString &name) const;
     void remove(const QStringList &names);
     // Lines up the objects with the first one (those of the same parent), as one undo step.
@@ -73,13 +75,12 @@ class DesignModel final : public QObject {
     // each with a name of its own; returns the new names.
     QStringList insertCopies(const QString &parentName, std::vector<Node> nodes, QPointF offset);
     // Changes attributes of the object (or page) `name` as one undo step.
-    void change(const QString &name, const QList<AttributeChange> &changes, const QString &label = {});
+    void change(const QString &name, const QList<AttributeChange> &changes);
     void setMemoText(const QString &name, const QString &text);
 
     // Used by the commands.
     Node *node(const QString &name) { return document_.find(name); }
     void notifyChanged() { emit changed(); }
-    Document &mutableDocument() { return document_; }
 
   signals:
     void changed();
@@ -89,7 +90,6 @@ class DesignModel final : public QObject {
     QString path_;
     QUndoStack undo_;
     double gridMm_ = 1.0;
-    int lastDragId_ = 0;
 };
 
 } // namespace kodrix::report

@@ -9,6 +9,9 @@
 
 namespace kodrix {
 
+// The program folder's folder of style files.
+inline constexpr char16_t kStyleFolderName[] = u"样式文件/";
+
 // One row of table `style`: a print style file "样式文件/" + name + ".fr3".
 struct StyleRow {
     QString name;

@@ -22,11 +22,16 @@ inline const QString kFixedOneTag = QStringLiteral("lcyearcn");
 // The expression a memo prints for a record field: [frxDBDataset2."email"].
 QString fieldExpression(const QString &field);
 
+// The text of the sheet's picture carrier: `savepath` + [frxDBDataset2."filename"] +
+// `picturetype`, which names each record's picture file.
+QString pictureCarrierText(const QString &savepath, const QString &picturetype);
+
 // The record field a memo shows by its Description: the binding table, then the
 // pass-through columns ("传值3" → chuanzhi3). Nothing when the Description binds no field.
 std::optional<QString> boundField(const QString &description);
 
-// The Descriptions of the binding table, in its order: what a designer offers for field memos.
+// The Descriptions a designer offers for field memos: the binding table's, in its order, then
+// the pass-through columns' "传值1" to "传值10".
 QStringList boundDescriptions();
 
 // Turns a style into a sheet of records, in memory (the style file is not touched):

@@ -60,11 +60,19 @@ QString SheetData::picturePath(int row) const {
 QImage SheetData::picture(const report::PictureRequest &request) const {
     if (!suppliesPicture(request) || request.row < 0 || request.row >= static_cast<int>(records_.size()))
         return {};
+    {
+        const QMutexLocker lock(&picturesLock_);
+        if (const QImage *kept = pictures_.object(request.row))
+            return *kept;
+    }
     const QString path = picturePath(request.row);
-    if (path.isEmpty())
-        return {};
-    auto loaded = loadpic(path);
-    return loaded ? *loaded : QImage();
+    QImage picture;
+    if (!path.isEmpty())
+        if (auto loaded = loadpic(path))
+            picture = *loaded;
+    const QMutexLocker lock(&picturesLock_);
+    pictures_.insert(request.row, new QImage(picture));
+    return picture;
 }
 
 } // namespace kodrix

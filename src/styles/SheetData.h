@@ -4,6 +4,9 @@
 #include "store/Record.h"
 #include "store/RecordSet.h"
 
+#include <QCache>
+#include <QImage>
+#include <QMutex>
 #include <QString>
 
 #include <vector>
@@ -12,9 +15,9 @@ namespace kodrix {
 
 // The record list as the sheet's data set "frxDBDataset2": every field of table `list` by its
 // column name, and the code picture of each record for the pictures marked "二维码" of the
-// sheet's band. A record's picture file is the carrier text (savepath +
-// [frxDBDataset2."filename"] + picturetype) filled in for that record; a missing or unreadable
-// file gives an empty picture, which prints as an empty frame.
+// sheet's band. A record's picture file is the carrier text (pictureCarrierText) filled in for
+// that record; a missing or unreadable file gives an empty picture, which prints as an empty
+// frame. Recent pictures are kept, so that repainting the preview does not read them again.
 class SheetData final : public report::DataSource {
 public:
     // Takes the records of `records` in list order; the set is not read again afterwards.
@@ -35,6 +38,10 @@ private:
 
     std::vector<Record> records_;
     QString carrierText_;
+    // The pictures read last, by row: a repaint draws the same images again, and the
+    // renderer's two-colour cache knows them by their cache keys.
+    mutable QMutex picturesLock_;
+    mutable QCache<int, QImage> pictures_{64};
 };
 
 } // namespace kodrix

@@ -28,8 +28,8 @@ Result<BoundSheet> loadSheet(const ProgramFolder &folder, const SheetRequest &re
         return R::failure(previewFailedMessage(document.error()));
     if (Status bound = bindSheet(document.value(), request.savepath, request.picturetype); !bound)
         return R::failure(previewFailedMessage(bound.error()));
-    const QString carrier = request.savepath + fieldExpression(QStringLiteral("filename")) + request.picturetype;
-    return BoundSheet{std::move(document).value(), std::make_shared<SheetData>(records, carrier)};
+    return BoundSheet{std::move(document).value(),
+                      std::make_shared<SheetData>(records, pictureCarrierText(request.savepath, request.picturetype))};
 }
 
 Result<report::Document> loadBareStyle(const ProgramFolder &folder, const QString &styleName) {

@@ -58,9 +58,6 @@ inline QString tableFailed(const QString &engineText) {
     return QStringLiteral("样式列表更新时出错：") + engineText;
 }
 
-// Design command, while the program has no style designer
-inline const QString kDesignerMissing = QStringLiteral("样式设计器随后续版本提供，现在可以用“预览样式”查看样式");
-
 // Sheet preview
 inline const QString kNotGenerated = QStringLiteral("二维码没有生成，不能预览，请先生成！");
 inline const QString kPreviewFailed = QStringLiteral("预览出错！");

@@ -1,5 +1,7 @@
 #include "styles/StyleTypes.h"
 
+#include "store/StyleTable.h"
+
 namespace kodrix {
 
 const QStringList &styleTypes() {
@@ -23,7 +25,7 @@ QString styleTemplatePath(const ProgramFolder &folder, const QString &type) {
     return folder.file(type + QStringLiteral(".fr3"));
 }
 
-QString styleFolderPath(const ProgramFolder &folder) { return folder.file(u"样式文件/"); }
+QString styleFolderPath(const ProgramFolder &folder) { return folder.file(kStyleFolderName); }
 
 QString stylePath(const ProgramFolder &folder, const QString &name) {
     return styleFolderPath(folder) + name + QStringLiteral(".fr3");

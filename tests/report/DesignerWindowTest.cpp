@@ -88,6 +88,7 @@ TEST(DesignerWindow, InsertMoveSaveAndTheSheetPrintsTheMovedFieldWithTheRecord) 
     EXPECT_EQ(model.document().find(picture)->attribute(QStringLiteral("Description")), QStringLiteral("二维码"));
     QAction *nameField = fieldAction(window, QStringLiteral("姓名"));
     ASSERT_NE(nameField, nullptr);
+    EXPECT_NE(fieldAction(window, QStringLiteral("传值10")), nullptr) << "the pass-through fields are offered too";
     nameField->trigger();
     const QString memo = canvas.selection().front();
     ASSERT_NE(memo, picture);
@@ -162,6 +163,49 @@ TEST(DesignerWindow, InsertMoveSaveAndTheSheetPrintsTheMovedFieldWithTheRecord) 
     EXPECT_EQ(printed->setup.text, QStringLiteral("张三"));
     const QRectF printable = pageSetup(*saved->find(QStringLiteral("Page1"))).printablePixels();
     EXPECT_NEAR(printed->setup.rect.left(), printable.left() + final.left(), 1e-3);
+}
+
+TEST(DesignerWindow, MovingSeveralObjectsIsOneUndoStep) {
+    struct Case {
+        const char *what;
+        std::function<void(DesignCanvas &, QPoint grab)> move;
+    };
+    const Case cases[] = {
+        {"drag", [](DesignCanvas &canvas, QPoint grab) {
+             QTest::mousePress(canvas.viewport(), Qt::LeftButton, {}, grab);
+             QTest::mouseMove(canvas.viewport(), grab + QPoint(40, 0));
+             QTest::mouseMove(canvas.viewport(), grab + QPoint(120, 60));
+             QTest::mouseRelease(canvas.viewport(), Qt::LeftButton, {}, grab + QPoint(120, 60));
+         }},
+        {"arrow key", [](DesignCanvas &canvas, QPoint) { QTest::keyClick(&canvas, Qt::Key_Right); }},
+        {"shift+arrow key", [](DesignCanvas &canvas, QPoint) { QTest::keyClick(&canvas, Qt::Key_Down, Qt::ShiftModifier); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempFolder folder;
+        const QString path = folder.file(QStringLiteral("label.fr3"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KODRIX_SOURCE_DIR "/data/styles/MECARD格式名片样式.fr3"), path));
+        DesignerWindow window(path, boundDescriptions());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        DesignModel &model = window.model();
+        DesignCanvas &canvas = window.canvas();
+        const QStringList objects = {QStringLiteral("Memo3"), QStringLiteral("Picture1")};
+        canvas.select(objects);
+        canvas.setFocus();
+        const PlacedObject *memo = canvas.placed(objects.front());
+        ASSERT_NE(memo, nullptr);
+        const QPoint grab = canvas.mapFromScene(memo->rect.center());
+        const QRectF before[] = {model.geometry(objects[0]), model.geometry(objects[1])};
+
+        c.move(canvas, grab);
+        EXPECT_EQ(model.undoStack().count(), 1) << "one undo step for all of them";
+        for (int i = 0; i < 2; ++i)
+            EXPECT_NE(model.geometry(objects[i]), before[i]) << objects[i].toStdString();
+        model.undoStack().undo();
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(model.geometry(objects[i]), before[i]) << objects[i].toStdString();
+    }
 }
 
 TEST(DesignerWindow, ClosingWithUnsavedChangesAsksToSaveDiscardOrGoBack) {

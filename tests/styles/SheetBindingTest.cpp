@@ -98,6 +98,27 @@ TEST(SheetBinding, MemosShowTheFieldTheirDescriptionNames) {
     }
 }
 
+TEST(SheetBinding, EveryDescriptionADesignerOffersBindsAFieldOfItsOwn) {
+    const QStringList offered = boundDescriptions();
+    QStringList fields;
+    for (const QString &description : offered) {
+        SCOPED_TRACE(description.toStdString());
+        const std::optional<QString> field = boundField(description);
+        ASSERT_TRUE(field.has_value());
+        EXPECT_FALSE(fields.contains(*field)) << "bound twice";
+        fields << *field;
+    }
+    const std::pair<QString, QString> expected[] = {{QStringLiteral("邮箱"), QStringLiteral("email")},
+                                                    {QStringLiteral("家庭地址"), QStringLiteral("homeaddr")},
+                                                    {QStringLiteral("传值1"), QStringLiteral("chuanzhi1")},
+                                                    {QStringLiteral("传值10"), QStringLiteral("chuanzhi10")}};
+    for (const auto &[description, field] : expected) {
+        SCOPED_TRACE(description.toStdString());
+        EXPECT_TRUE(offered.contains(description));
+        EXPECT_EQ(boundField(description), field);
+    }
+}
+
 TEST(SheetBinding, EveryMemoAndPictureMovesIntoOneBandOnPage1) {
     const Node code = object(QStringLiteral("TfrxPictureView"), QStringLiteral("Code"), {{QStringLiteral("Description"), QStringLiteral("二维码")}});
     Document document = style({
@@ -162,7 +183,7 @@ TEST(SheetBinding, RealStylesBindOrSayWhyNot) {
     const QStringList files = corpus.entryList({QStringLiteral("*.fr3"), QStringLiteral("*.FR3")}, QDir::Files, QDir::Name);
     ASSERT_FALSE(files.isEmpty());
     constexpr int records = 4;
-    auto data = std::make_shared<SheetData>(std::vector<Record>(records), kSavepath + QStringLiteral("[frxDBDataset2.\"filename\"].JPG"));
+    auto data = std::make_shared<SheetData>(std::vector<Record>(records), pictureCarrierText(kSavepath, QStringLiteral(".JPG")));
     for (const QString &file : files) {
         SCOPED_TRACE(file.toStdString());
         auto read = report::readFr3File(corpus.filePath(file));

@@ -6,6 +6,8 @@
 #include "styles/SheetBinding.h"
 #include "styles/SheetData.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace kodrix;
@@ -39,7 +41,7 @@ TEST(SheetData, FieldsAndPicturesOfEachRecord) {
     ASSERT_TRUE(savepic(output.path(), QStringLiteral("有图"), code, QStringLiteral(".JPG")).ok());
     const SheetData data({record(QStringLiteral("有图"), QStringLiteral("a@example.com")),
                           record(QStringLiteral("没有图"), QString()), record(QString(), QString())},
-                         output.path() + fieldExpression(QStringLiteral("filename")) + QStringLiteral(".JPG"));
+                         pictureCarrierText(output.path(), QStringLiteral(".JPG")));
 
     EXPECT_EQ(data.rowCount(QStringLiteral("FRXDBDATASET2")), 3);
     EXPECT_EQ(data.rowCount(QStringLiteral("other")), std::nullopt);
@@ -50,7 +52,11 @@ TEST(SheetData, FieldsAndPicturesOfEachRecord) {
 
     EXPECT_EQ(data.picturePath(0), output.file(QStringLiteral("有图.JPG")));
     EXPECT_EQ(data.picturePath(2), output.file(QStringLiteral(".JPG")));
-    EXPECT_EQ(data.picture(codeRequest(0)).size(), QSize(21, 21));
+    const QImage first = data.picture(codeRequest(0));
+    EXPECT_EQ(first.size(), QSize(21, 21));
+    // A repaint gets the picture already read, not the file decoded again.
+    ASSERT_TRUE(QFile::remove(output.file(QStringLiteral("有图.JPG"))));
+    EXPECT_EQ(data.picture(codeRequest(0)).cacheKey(), first.cacheKey());
     EXPECT_TRUE(data.picture(codeRequest(1)).isNull()); // missing file: an empty frame
     EXPECT_TRUE(data.picture(codeRequest(2)).isNull());
 

@@ -1,10 +1,7 @@
 #include "app/ui/StyleCommands.h"
 
 #include "app/ui/MainWindow.h"
-#include "common/ui/Messages.h"
 #include "common/ui/FloatingPanel.h"
-#include "report/ui/DesignerWindow.h"
-#include "styles/SheetBinding.h"
 #include "styles/ui/StylePanel.h"
 
 #include <QVBoxLayout>
@@ -20,11 +17,6 @@ StylePanel &attachStylePanel(MainWindow &window, Workspace &workspace, const Set
     panel->hostBoxes(window.panel(QStringLiteral("sryswjxxGroupBox")), window.panel(QStringLiteral("xgyswjxxGroupBox")),
                      window.panel(QStringLiteral("yswjcxGroupBox")),
                      [](QWidget *host) { return static_cast<FloatingPanel *>(host)->contentRect(); });
-    panel->notify = [&window](const QString &text) { showMessage(text, &window); };
-    // The design and add commands open the designer; the panel then updates the style's time.
-    panel->designer = [&window](const QString &styleFile) {
-        report::DesignerWindow::designModal(styleFile, boundDescriptions(), &window);
-    };
 
     QObject::connect(&window, &MainWindow::firstShown, panel,
                      [panel, &workspace] { panel->setDatabase(workspace.database(), workspace.records()); });

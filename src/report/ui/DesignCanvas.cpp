@@ -36,7 +36,7 @@ void DesignCanvas::refresh() {
     // Objects that went away (undo of an insert, delete) leave the selection.
     const qsizetype before = selection_.size();
     selection_.removeIf([this](const QString &name) { return placed(name) == nullptr; });
-    item_->show(&placement_, &selection_, model_.gridMm());
+    item_->show(&placement_, &selection_);
     scene()->setSceneRect(QRectF(QPointF(), placement_.paperPixels).adjusted(-30, -30, 20, 20));
     if (selection_.size() != before)
         emit selectionChanged();
@@ -116,12 +116,14 @@ void DesignCanvas::dragTo(QPointF point, bool snap) {
         model_.setGeometry(name, resizedByHandle(startRects_.value(name), handle_, delta), snap, dragId_);
         return;
     }
+    QList<std::pair<QString, QRectF>> moves;
     for (auto it = startRects_.cbegin(); it != startRects_.cend(); ++it) {
         QRectF moved = it.value().translated(delta);
         if (snap) // move by whole grid steps, keeping the size as it is
             moved.moveTopLeft(model_.snapped(QRectF(moved.topLeft(), QSizeF(0, 0))).topLeft());
-        model_.setGeometry(it.key(), moved, false, dragId_);
+        moves.append({it.key(), moved});
     }
+    model_.setGeometries(moves, false, dragId_); // the whole drag, all objects: one undo step
 }
 
 void DesignCanvas::mouseMoveEvent(QMouseEvent *event) {
@@ -168,14 +170,16 @@ void DesignCanvas::keyPressEvent(QKeyEvent *event) {
     // One grid step, or one pixel with Ctrl for fine work.
     const double distance = event->modifiers() & Qt::ControlModifier ? 1 : model_.gridMm() * kPixelsPerMm;
     const bool resize = event->modifiers() & Qt::ShiftModifier;
+    QList<std::pair<QString, QRectF>> moves;
     for (const QString &name : selection_) {
         QRectF rect = model_.geometry(name);
         if (resize)
             rect.setSize(rect.size() + QSizeF(step.x() * distance, step.y() * distance));
         else
             rect.translate(step * distance);
-        model_.setGeometry(name, rect, false);
+        moves.append({name, rect});
     }
+    model_.setGeometries(moves, false); // one undo step per key, however many are selected
 }
 
 void DesignCanvas::wheelEvent(QWheelEvent *event) {

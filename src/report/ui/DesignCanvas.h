@@ -21,6 +21,8 @@ class DesignCanvas final : public QGraphicsView {
     const QStringList &selection() const { return selection_; }
     void select(const QStringList &names);
     const PagePlacement &placement() const { return placement_; }
+    // The placed object of that name, or null.
+    const PlacedObject *placed(const QString &name) const;
 
     void fitWidth();
     void fitPage();
@@ -39,7 +41,6 @@ class DesignCanvas final : public QGraphicsView {
   private:
     enum class Drag { None, Move, Resize, Rubber };
     void refresh();
-    const PlacedObject *placed(const QString &name) const;
     const PlacedObject *objectAt(QPointF point) const;
     int handleAt(QPointF point) const; // index into the handles of the one selected object, or -1
     void dragTo(QPointF point, bool snap);

@@ -46,11 +46,10 @@ QRectF resizedByHandle(const QRectF &rect, int handle, QPointF delta) {
     return r;
 }
 
-void PageItem::show(const PagePlacement *placement, const QStringList *selection, double gridMm) {
+void PageItem::show(const PagePlacement *placement, const QStringList *selection) {
     prepareGeometryChange();
     placement_ = placement;
     selection_ = selection;
-    gridMm_ = gridMm;
     update();
 }
 

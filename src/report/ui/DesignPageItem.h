@@ -16,7 +16,7 @@ QRectF resizedByHandle(const QRectF &rect, int handle, QPointF delta);
 // (so the page looks as it prints), and the selection on top. Reads only; no editing here.
 class PageItem final : public QGraphicsItem {
   public:
-    void show(const PagePlacement *placement, const QStringList *selection, double gridMm);
+    void show(const PagePlacement *placement, const QStringList *selection);
     void setRubberBand(const QRectF &rect);
 
     QRectF boundingRect() const override;
@@ -30,7 +30,6 @@ class PageItem final : public QGraphicsItem {
 
     const PagePlacement *placement_ = nullptr;
     const QStringList *selection_ = nullptr;
-    double gridMm_ = 1;
     QRectF rubber_;
 };
 

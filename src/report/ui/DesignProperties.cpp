@@ -344,7 +344,7 @@ void DesignProperties::applyPage(const QString &attribute, double value) {
         return;
     QList<AttributeChange> changes = {{attribute, formatNumber(value)}};
     if (attribute.startsWith(QLatin1String("Paper")))
-        changes.append({QStringLiteral("PaperSize"), QStringLiteral("256")}); // a size of its own
+        changes.append({QStringLiteral("PaperSize"), QString::number(kCustomPaperNumber)}); // a size of its own
     model_.change(model_.pageName(), changes);
 }
 

@@ -33,9 +33,8 @@ inline const QString kFitWidth = QStringLiteral("页宽");
 inline const QString kFitPage = QStringLiteral("整页");
 inline const QString kZoomIn = QStringLiteral("放大");
 inline const QString kZoomOut = QStringLiteral("缩小");
+// Painted on a code picture in the designer.
 inline const QString kCodePlaceholder = QStringLiteral("二维码");
-// Pass-through fields offered besides the bound ones.
-inline const QString kPassThroughPrefix = QStringLiteral("传值");
 
 inline const QString kCloseQuestion = QStringLiteral("样式已修改，是否保存？");
 inline const QString kSaveButton = QStringLiteral("保存");

@@ -2,6 +2,7 @@
 
 #include "report/Layout.h"
 #include "report/ObjectStyle.h"
+#include "report/ReportMessages.h"
 #include "report/ui/DesignCanvas.h"
 #include "report/ui/DesignProperties.h"
 #include "report/ui/DesignerTexts.h"
@@ -31,7 +32,7 @@ DesignerWindow::DesignerWindow(const QString &styleFile, const QStringList &fiel
 
     canvas_ = new DesignCanvas(model_, this);
     QStringList descriptions = fields;
-    descriptions.prepend(t::kCodePlaceholder);
+    descriptions.prepend(kCodeDescription);
     properties_ = new DesignProperties(model_, descriptions, this);
     properties_->setFixedWidth(260);
     auto *layout = new QVBoxLayout(this);
@@ -76,10 +77,7 @@ void DesignerWindow::buildToolbar(const QStringList &fields) {
     fieldButton->setText(t::kInsertField);
     fieldButton->setPopupMode(QToolButton::InstantPopup);
     auto *fieldMenu = new QMenu(fieldButton);
-    QStringList offered = fields;
-    for (int i = 1; i <= 5; ++i)
-        offered.append(t::kPassThroughPrefix + QString::number(i));
-    for (const QString &field : offered)
+    for (const QString &field : fields)
         fieldMenu->addAction(field, this, [this, field] {
             insertInto([this, field](const QString &p, const QRectF &r) { return model_.insertFieldMemo(p, r, field); },
                        {40, 6});
@@ -133,9 +131,8 @@ void DesignerWindow::insertInto(const std::function<QString(const QString &, con
     const PagePlacement &placement = canvas_->placement();
     QString parent = model_.pageName();
     if (!canvas_->selection().isEmpty()) {
-        for (const PlacedObject &o : placement.objects)
-            if (o.name.compare(canvas_->selection().front(), Qt::CaseInsensitive) == 0)
-                parent = o.parentName;
+        if (const PlacedObject *o = canvas_->placed(canvas_->selection().front()))
+            parent = o->parentName;
     } else if (!placement.bands.empty()) {
         parent = placement.bands.front().name;
         for (const PlacedBand &band : placement.bands)
@@ -156,12 +153,14 @@ void DesignerWindow::insertInto(const std::function<QString(const QString &, con
 
 void DesignerWindow::copySelection() {
     copied_.clear();
-    for (const QString &name : canvas_->selection())
-        for (const PlacedObject &o : canvas_->placement().objects)
-            if (o.name.compare(name, Qt::CaseInsensitive) == 0 && model_.document().find(name)) {
-                copied_.push_back(*model_.document().find(name));
-                copiedFrom_ = o.parentName;
-            }
+    for (const QString &name : canvas_->selection()) {
+        const PlacedObject *o = canvas_->placed(name);
+        const Node *node = model_.document().find(name);
+        if (o && node) {
+            copied_.push_back(*node);
+            copiedFrom_ = o->parentName;
+        }
+    }
 }
 
 void DesignerWindow::paste() {
@@ -216,13 +215,14 @@ void DesignerWindow::showEvent(QShowEvent *event) {
     }
 }
 
-void DesignerWindow::designModal(const QString &styleFile, const QStringList &fields, QWidget *parent) {
+bool DesignerWindow::designModal(const QString &styleFile, const QStringList &fields, QWidget *parent) {
     DesignerWindow window(styleFile, fields, parent);
     if (!window.opened()) {
         QMessageBox::warning(parent, t::kTitle, window.openError());
-        return;
+        return false;
     }
     window.exec();
+    return true;
 }
 
 } // namespace kodrix::report

@@ -19,8 +19,8 @@ class DesignerWindow final : public QDialog {
     DesignerWindow(const QString &styleFile, const QStringList &fields, QWidget *parent = nullptr);
 
     // Opens the designer on the style file and returns when it has closed. A file that
-    // cannot be read is reported and left as it is.
-    static void designModal(const QString &styleFile, const QStringList &fields, QWidget *parent = nullptr);
+    // cannot be read is reported and left as it is; then the answer is false.
+    static bool designModal(const QString &styleFile, const QStringList &fields, QWidget *parent = nullptr);
 
     bool opened() const { return opened_; }
     QString openError() const { return openError_; }

@@ -162,12 +162,8 @@ void PreviewWindow::runBusy(const QString &label, std::function<void()> work, st
 void PreviewWindow::onPrepared(std::shared_ptr<const PreparedReport> report) {
     report_ = report ? std::move(report) : std::make_shared<const PreparedReport>();
     view_->setReport(report_);
-    if (!report_->pages.empty()) {
-        const PreparedPage &first = report_->pages.front();
-        const QSizeF paper = first.landscape ? first.paperMm.transposed() : first.paperMm;
-        printLayout_ = QPageLayout(QPageSize(paper, QPageSize::Millimeter),
-                                   first.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
-    }
+    if (!report_->pages.empty())
+        printLayout_ = pageLayoutOf(report_->pages.front());
     emit prepared();
 }
 

@@ -3,7 +3,6 @@
 #include "report/Renderer.h"
 #include "report/ui/PreviewTexts.h"
 
-#include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 
@@ -11,15 +10,11 @@
 
 namespace kodrix::report {
 
-namespace {
-
-QPageLayout layoutOf(const PreparedPage &page) {
+QPageLayout pageLayoutOf(const PreparedPage &page) {
     const QSizeF paper = page.landscape ? page.paperMm.transposed() : page.paperMm;
     return QPageLayout(QPageSize(paper, QPageSize::Millimeter),
                        page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
 }
-
-} // namespace
 
 Status printReport(QPrinter &printer, const PreparedReport &report, bool keepPrinterLayout) {
     const int count = int(report.pages.size());
@@ -33,7 +28,7 @@ Status printReport(QPrinter &printer, const PreparedReport &report, bool keepPri
         return {};
     printer.setFullPage(true);
     if (!keepPrinterLayout)
-        printer.setPageLayout(layoutOf(report.pages[size_t(first)]));
+        printer.setPageLayout(pageLayoutOf(report.pages[size_t(first)]));
     QPainter painter;
     if (!painter.begin(&printer))
         return Status::failure(preview_text::kPrinterNotStarted);
@@ -42,7 +37,7 @@ Status printReport(QPrinter &printer, const PreparedReport &report, bool keepPri
     for (int index = first; index <= last; ++index) {
         if (index > first) {
             if (!keepPrinterLayout)
-                printer.setPageLayout(layoutOf(report.pages[size_t(index)]));
+                printer.setPageLayout(pageLayoutOf(report.pages[size_t(index)]));
             if (!printer.newPage())
                 return Status::failure(preview_text::kPrintFailed);
         }

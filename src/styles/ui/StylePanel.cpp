@@ -1,5 +1,8 @@
 #include "styles/ui/StylePanel.h"
 
+#include "common/ui/Messages.h"
+#include "report/ui/DesignerWindow.h"
+#include "styles/SheetBinding.h"
 #include "styles/SheetPreview.h"
 #include "styles/StyleLocate.h"
 #include "styles/StyleMessages.h"
@@ -14,23 +17,11 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include <cstdio>
-
 namespace kodrix {
 
 namespace t = style_text;
 
 namespace {
-
-// With KODRIX_MESSAGES=stderr (tests that drive the real program) notices go to stderr.
-void messageBox(QWidget *parent, const QString &text) {
-    if (qEnvironmentVariable("KODRIX_MESSAGES") == u"stderr") {
-        std::fprintf(stderr, "message: %s\n", text.toUtf8().constData());
-        return;
-    }
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("提示"), text, QMessageBox::Ok, parent);
-    box.exec();
-}
 
 // A box's own small window, until the main window gives it a place.
 QWidget *ownWindow(QWidget *box, const QString &objectName, const QString &caption, QWidget *parent) {
@@ -53,10 +44,13 @@ bool questionBox(QWidget *parent, const QString &text, const QString &caption) {
 
 StylePanel::StylePanel(ProgramFolder folder, const Settings &settings, QWidget *parent)
     : QWidget(parent), folder_(std::move(folder)), settings_(settings) {
-    notify = [this](const QString &text) { messageBox(window(), text); };
+    notify = [this](const QString &text) { showMessage(text, window()); };
     ask = [this](const QString &text, const QString &caption) { return questionBox(window(), text, caption); };
     preview = [this](const QString &title, report::PreviewWindow::Preparer preparer) {
         report::PreviewWindow::showModal(title, std::move(preparer), window());
+    };
+    designer = [this](const QString &styleFile) {
+        return report::DesignerWindow::designModal(styleFile, boundDescriptions(), window());
     };
 
     grid_ = new QTableView(this);
@@ -164,21 +158,19 @@ void StylePanel::confirmAdd() {
     }
     reload();
     // The new style opens in the designer; its row keeps the time it was added.
-    if (designer)
-        designer(*added);
+    designer(*added);
     addHost_->hide();
 }
 
 void StylePanel::designStyle() {
     auto registry = this->registry();
-    if (!registry)
+    if (!registry || currentRow() < 0)
         return;
     const QString name = selectedName();
-    if (!designer) {
-        notify(t::kDesignerMissing);
+    // A style whose file went away opens as an empty page; saving writes it again.
+    // The style has changed only when the designer was open.
+    if (!designer(stylePath(folder_, name)))
         return;
-    }
-    designer(stylePath(folder_, name));
     registry->touch(name);
     reload();
 }

@@ -55,8 +55,9 @@ public:
     // Opens the modal preview on pages made by a preparer; the default is the report
     // preview window.
     std::function<void(const QString &title, report::PreviewWindow::Preparer preparer)> preview;
-    // The style designer, when the program has one: opens on a style file, returns when closed.
-    std::function<void(const QString &styleFile)> designer;
+    // The style designer: opens on a style file and returns when it has closed; false when it
+    // could not open the file. The default is the report designer window.
+    std::function<bool(const QString &styleFile)> designer;
 
 public slots:
     void addStyle();      // 增加样式: shows the add box

@@ -74,7 +74,10 @@ TEST_F(StylePanelTest, AddRenameDeleteThroughTheBoxes) {
     EXPECT_EQ(panel.addBox()->typeBox()->count(), styleTypes().size());
     EXPECT_EQ(panel.addBox()->type(), styleTypes().first());
     QString designed;
-    panel.designer = [&](const QString &file) { designed = file; };
+    panel.designer = [&](const QString &file) {
+        designed = file;
+        return true;
+    };
 
     addThroughBox(QStringLiteral("名片"));
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
@@ -107,6 +110,52 @@ TEST_F(StylePanelTest, AddRenameDeleteThroughTheBoxes) {
     // On an empty list the question is asked and nothing else happens.
     panel.deleteStyle();
     EXPECT_EQ(messages.size(), 3);
+}
+
+TEST_F(StylePanelTest, DesignOpensTheSelectedStyleAndThenMovesItToTheTop) {
+    const ProgramFolder folder(store.folder().path());
+    const QString fresh = QStringLiteral("新样式"), old = QStringLiteral("旧样式");
+    struct Case {
+        const char *what;
+        QStringList styles;     // newest first; the last one is selected
+        QString fileDeleted;    // the style whose file went away
+        bool designerOpens;     // false: the file could not be read
+        QStringList designed;   // the files the designer was opened on
+        QStringList listAfter;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"listed style", {fresh, old}, {}, true, {stylePath(folder, old)}, {old, fresh}, {}},
+        {"empty list", {}, {}, true, {}, {}, {}},
+        {"file deleted", {fresh, old}, old, true, {stylePath(folder, old)}, {old, fresh}, {}},
+        {"unreadable file", {fresh, old}, {}, false, {stylePath(folder, old)}, {fresh, old}, {}},
+    };
+    StyleRegistry registry(store.db(), folder);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString &name : names())
+            ASSERT_TRUE(registry.remove(name).ok());
+        const QDateTime day(QDate(2020, 5, 1), QTime(9, 0));
+        for (qsizetype i = 0; i < c.styles.size(); ++i)
+            ASSERT_TRUE(registry.add(c.styles[i], kType, day.addSecs(-3600 * i)).ok());
+        if (!c.fileDeleted.isEmpty()) {
+            ASSERT_TRUE(QFile::remove(stylePath(folder, c.fileDeleted)));
+        }
+        panel.reload();
+        panel.setCurrentRow(int(c.styles.size()) - 1);
+        messages.clear();
+        QStringList designed;
+        panel.designer = [&](const QString &file) {
+            designed << file;
+            return c.designerOpens;
+        };
+
+        panel.designStyle();
+        EXPECT_EQ(designed, c.designed);
+        EXPECT_EQ(names(), c.listAfter);
+        EXPECT_EQ(messages, c.messages);
+        EXPECT_FALSE(QFileInfo::exists(stylePath(folder, QString()))) << "no nameless style file";
+    }
 }
 
 TEST_F(StylePanelTest, BoxesLiveInTheHostsTheWindowGivesThem) {
