@@ -1,3 +1,4 @@
+#include "store/RecordCommands.h"
 #include "store/RecordSet.h"
 #include "store/StoreFixture.h"
 
@@ -70,6 +71,21 @@ TEST_F(RecordSetTest, FailedBatchUpdateWritesNothingAndKeepsThePendingRows) {
                                                   "begin select raise(abort, 'refused'); end")));
     EXPECT_FALSE(set.batchUpdate(RecordSet::BatchMode::ReplaceTable).ok());
     EXPECT_TRUE(set.hasPendingChanges());
+    RecordSet other(store.db());
+    ASSERT_TRUE(other.requery().ok());
+    EXPECT_EQ(fileNames(other), (QStringList{"3", "1", "2"}));
+}
+
+TEST_F(RecordSetTest, ClearingAListThatCannotBeWrittenFailsWithTheEngineTextAndKeepsTheRows) {
+    auto readOnly = Database::openReadOnly(store.dbFile());
+    ASSERT_TRUE(readOnly.ok());
+    RecordSet shown(**readOnly);
+    ASSERT_TRUE(shown.requery().ok());
+
+    const Status cleared = clearRecordList(&shown);
+    EXPECT_FALSE(cleared.ok());
+    EXPECT_FALSE(cleared.error().isEmpty());
+    EXPECT_EQ(fileNames(shown), (QStringList{"3", "1", "2"}));
     RecordSet other(store.db());
     ASSERT_TRUE(other.requery().ok());
     EXPECT_EQ(fileNames(other), (QStringList{"3", "1", "2"}));
