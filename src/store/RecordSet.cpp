@@ -108,23 +108,24 @@ void RecordSet::adoptWrittenRows(BatchMode mode, const std::vector<qint64> &inse
     current_ = 0;
 }
 
-void RecordSet::LocateContaining(Column column, const QString &text) {
+bool RecordSet::LocateContaining(Column column, const QString &text) {
     const QString rememberedId = atEnd() ? QString() : current()[Column::id];
     if (!text.isEmpty()) {
         for (int row = 0; row < size(); ++row) {
             if (at(row).text(column).contains(text)) {
                 current_ = row;
-                return;
+                return true;
             }
         }
     }
     for (int row = 0; row < size(); ++row) {
         if (at(row).text(Column::id) == rememberedId) {
             current_ = row;
-            return;
+            return false;
         }
     }
     current_ = size();
+    return false;
 }
 
 bool RecordSet::locatePrefix(Column column, const QString &text) {

@@ -56,9 +56,10 @@ public:
 
     Database &database() { return database_; }
 
-    // Moves to the first row whose `column` contains `text` (case-sensitive); when none
-    // does (the empty text matches none), returns to the row that was current, by `id`.
-    void LocateContaining(Column column, const QString &text);
+    // Moves to the first row whose `column` contains `text` (case-sensitive) and returns true;
+    // when none does (the empty text matches none), returns to the row that was current, by
+    // `id`, and returns false.
+    bool LocateContaining(Column column, const QString &text);
 
     // Among the rows whose `column` begins with `text`, moves to the one whose value sorts
     // first; returns false and stays when there is none.

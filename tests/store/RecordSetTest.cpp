@@ -96,17 +96,18 @@ TEST_F(RecordSetTest, LocateContainingIsCaseSensitiveAndReturnsWhenNothingMatche
         int startRow;
         const char *text;
         int expectedRow;
+        bool found;
     };
     const Case cases[] = {
-        {0, "an", 1},      // first row in list order that contains it
-        {0, "樱桃", 2},
-        {2, "Apple", 2},   // case matters: no match, back to the current row
-        {2, "", 2},        // the empty text matches nothing
-        {1, "nothing", 0}, // row 1 shares its id with row 0: back to the first row with that id
+        {0, "an", 1, true},       // first row in list order that contains it
+        {0, "樱桃", 2, true},
+        {2, "Apple", 2, false},   // case matters: no match, back to the current row
+        {2, "", 2, false},        // the empty text matches nothing
+        {1, "nothing", 0, false}, // row 1 shares its id with row 0: back to the first row with that id
     };
     for (const Case &c : cases) {
         set.setCurrentRow(c.startRow);
-        set.LocateContaining(Column::wenben, QString::fromUtf8(c.text));
+        EXPECT_EQ(set.LocateContaining(Column::wenben, QString::fromUtf8(c.text)), c.found) << c.text;
         EXPECT_EQ(set.currentRow(), c.expectedRow) << c.text;
     }
 }
