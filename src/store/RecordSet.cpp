@@ -54,6 +54,13 @@ void RecordSet::deleteCurrent() {
         current_ = size() - 1;
 }
 
+void RecordSet::dropPendingInserts() {
+    std::erase_if(rows_, [](const Row &row) { return row.rowid == 0; });
+    pendingInserts_ = 0;
+    if (current_ >= size())
+        current_ = std::max(size() - 1, 0);
+}
+
 Status RecordSet::batchUpdate(BatchMode mode, const std::function<Status()> &alsoWrite) {
     std::vector<qint64> insertedRowids;
     insertedRowids.reserve(static_cast<size_t>(pendingInserts_));

@@ -45,6 +45,9 @@ public:
     // Marks the current row for deletion and removes it from the set.
     void deleteCurrent();
     bool hasPendingChanges() const { return !pendingDeletes_.empty() || pendingInserts_ > 0; }
+    // Takes the pending inserts out of the set again, without reading the table; pending
+    // deletions stay. A current row past the remaining rows moves to the last of them.
+    void dropPendingInserts();
 
     enum class BatchMode { KeepOtherRows, ReplaceTable };
     // Writes the pending inserts and deletions in one transaction; the set then shows the

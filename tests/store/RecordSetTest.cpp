@@ -59,6 +59,22 @@ TEST_F(RecordSetTest, InsertsAndDeletesStayPendingUntilTheBatchUpdate) {
     EXPECT_EQ(set.currentRow(), 0);
 }
 
+TEST_F(RecordSetTest, DroppedInsertsLeaveTheReadRowsAndThePendingDeletions) {
+    set.setCurrentRow(0);
+    set.deleteCurrent();
+    set.insert(record("x", "new", "4"));
+    set.insert(record("y", "newer", "5"));
+    set.dropPendingInserts();
+    EXPECT_EQ(fileNames(set), (QStringList{"1", "2"}));
+    EXPECT_EQ(set.currentRow(), 1) << "the current row was a dropped one: the last row left";
+    EXPECT_TRUE(set.hasPendingChanges()) << "the deletion still waits";
+
+    ASSERT_TRUE(set.batchUpdate().ok());
+    RecordSet other(store.db());
+    ASSERT_TRUE(other.requery().ok());
+    EXPECT_EQ(fileNames(other), (QStringList{"1", "2"}));
+}
+
 TEST_F(RecordSetTest, ReplaceTableEmptiesAndStoresInOneStep) {
     set.insert(record("y", "only", "9"));
     ASSERT_TRUE(set.batchUpdate(RecordSet::BatchMode::ReplaceTable).ok());
