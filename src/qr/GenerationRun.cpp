@@ -7,6 +7,7 @@
 #include "qr/Payload.h"
 #include "qr/RecordPicture.h"
 #include "qr/RunChecks.h"
+#include "qr/RunTexts.h"
 #include "store/RecordSet.h"
 
 #include <QHash>
@@ -212,7 +213,7 @@ QString RunSummary::completionMessage() const {
 namespace {
 void appendRecordLines(QString &text, const std::vector<RecordFailure> &records) {
     for (const RecordFailure &record : records)
-        text += QStringLiteral("\n第%1行（文件名：%2）：%3").arg(record.row).arg(visibleFileName(record.filename), record.reason);
+        text += QLatin1Char('\n') + run_text::recordLine(record.row, record.filename, record.reason);
 }
 } // namespace
 
