@@ -108,20 +108,21 @@ public:
         const int threads = request_.threads > 0 ? request_.threads : defaultThreadCount();
         std::vector<std::vector<RecordFailure>> failures(static_cast<size_t>(threads));
         std::vector<std::vector<RecordFailure>> replaced(static_cast<size_t>(threads));
+        // Per worker: the chain's last row whose picture was written, one per exact spelling
+        // of the name (a chain holds the names that differ only in case).
+        std::vector<std::vector<int>> lastWritten(static_cast<size_t>(threads));
 
         auto work = [&](int task, int worker) {
-            int lastWritten = -1; // the chain's last row whose picture was written
+            std::vector<int> &written = lastWritten[static_cast<size_t>(worker)];
+            written.clear();
             for (int row = chains.heads[static_cast<size_t>(task)]; row >= 0 && !stopped_.load();
                  row = chains.next[static_cast<size_t>(row)]) {
-                bool written = false;
-                if (Status made = makeRow(row, written); !made)
+                bool made = false;
+                if (Status status = makeRow(row, made); !status)
                     failures[static_cast<size_t>(worker)].push_back(
-                        {row + 1, request_.recordAt(row)[Column::filename], made.error()});
-                if (written) {
-                    if (auto over = replacement(lastWritten, row))
-                        replaced[static_cast<size_t>(worker)].push_back(*over);
-                    lastWritten = row;
-                }
+                        {row + 1, request_.recordAt(row)[Column::filename], status.error()});
+                if (made)
+                    noteWritten(written, row, replaced[static_cast<size_t>(worker)]);
                 done_.fetch_add(1, std::memory_order_relaxed);
             }
         };
@@ -149,15 +150,20 @@ private:
         return buildPayload(settings_.values.doctype, request_.recordAt(row), request_.channel);
     }
 
-    // `earlier`'s picture (if one was written) is replaced by `later`'s when both records
-    // name the very same file; names that differ only in case are two files here.
-    std::optional<RecordFailure> replacement(int earlier, int later) const {
-        if (earlier < 0)
-            return std::nullopt;
-        const QString &name = request_.recordAt(earlier)[Column::filename];
-        if (name != request_.recordAt(later)[Column::filename])
-            return std::nullopt;
-        return RecordFailure{earlier + 1, name, QStringLiteral("图片被第%1行文件名相同的图片替换").arg(later + 1)};
+    // `row`'s picture was written: it replaced the picture of the last written row of the very
+    // same name, if any (names that differ only in case are two files here). `written` holds
+    // the last written row of each spelling seen so far in the chain.
+    void noteWritten(std::vector<int> &written, int row, std::vector<RecordFailure> &replaced) const {
+        const QString name = request_.recordAt(row)[Column::filename];
+        const auto same = std::find_if(written.begin(), written.end(), [&](int earlier) {
+            return request_.recordAt(earlier).text(Column::filename) == name;
+        });
+        if (same == written.end()) {
+            written.push_back(row);
+            return;
+        }
+        replaced.push_back({*same + 1, name, QStringLiteral("图片被第%1行文件名相同的图片替换").arg(row + 1)});
+        *same = row;
     }
 
     // One record: nothing for an empty payload, else its picture or the reason it has none.
