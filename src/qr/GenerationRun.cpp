@@ -85,6 +85,8 @@ public:
         state_.pictures = std::move(prepared.pictures);
     }
 
+    const RunSettings &settings() const { return settings_; }
+
     // Settles the placements on the first row whose code can be made. False when the user
     // cancelled; a failure when a placement cannot be asked for.
     Result<bool> settlePlacements(PlacementProvider &provider) {
@@ -246,12 +248,11 @@ QString RunSummary::problemReport() const {
 class GenerationJob::Steps {
 public:
     Steps(const RunRequest &request, PreparedRun prepared, EncoderModules encoder)
-        : request(request), outputFolder(prepared.settings.values.savepath), runSettings(prepared.settings),
-          run(request, std::move(prepared), std::move(encoder)) {}
+        : request(request), run(request, std::move(prepared), std::move(encoder)) {}
+
+    const QString &outputFolder() const { return run.settings().values.savepath; }
 
     const RunRequest &request;
-    QString outputFolder;
-    RunSettings runSettings;
     Run run;
     int leftAlone = 0; // entries of the output folder the emptying kept
 };
@@ -278,7 +279,7 @@ Result<bool> GenerationJob::settlePlacements() {
 }
 
 Status GenerationJob::emptyOutputFolder() {
-    const Result<int> emptied = kodrix::emptyOutputFolder(steps_->outputFolder);
+    const Result<int> emptied = kodrix::emptyOutputFolder(steps_->outputFolder());
     if (!emptied)
         return Status::failure(emptied.error());
     steps_->leftAlone = *emptied;
@@ -293,13 +294,13 @@ RunSummary GenerationJob::makeAll() {
 
 RunSummary GenerationJob::cancelledBeforeStart() const {
     RunSummary summary;
-    summary.outputFolder = steps_->outputFolder;
+    summary.outputFolder = steps_->outputFolder();
     summary.recordCount = steps_->request.recordCount;
     summary.cancelled = true;
     return summary;
 }
 
-const RunSettings &GenerationJob::settings() const { return steps_->runSettings; }
+const RunSettings &GenerationJob::settings() const { return steps_->run.settings(); }
 
 Result<RunSummary> runGeneration(const RunRequest &request) {
     using R = Result<RunSummary>;
