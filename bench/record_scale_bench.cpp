@@ -331,11 +331,14 @@ int main(int argc, char **argv) {
     }
     if (generateCount > 0) {
         const QString file = temp.filePath(QStringLiteral("generate.txt"));
+        if (!writeLines(file, generateCount)) {
+            std::fprintf(stderr, "cannot write the list to generate\n");
+            return 1;
+        }
         std::vector<QString> folders;
         for (size_t i = 0; i < builds.size(); ++i) {
             folders.push_back(makeWorkFolder(temp, QStringLiteral("generate-%1").arg(i)));
-            if (!writeLines(file, generateCount) ||
-                !runChild(builds[i].cli(), {QStringLiteral("--program-folder"), folders.back(), QStringLiteral("import"), file}).ok) {
+            if (!runChild(builds[i].cli(), {QStringLiteral("--program-folder"), folders.back(), QStringLiteral("import"), file}).ok) {
                 std::fprintf(stderr, "cannot import the list to generate\n");
                 return 1;
             }

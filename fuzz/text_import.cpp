@@ -11,8 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const kodrix::Result<QString> text = kodrix::decodeImportText(bytes);
     if (!text)
         return 0;
-    for (const QString &line : kodrix::splitTextLines(*text))
+    kodrix::forEachTextLine(*text, [](QStringView line) {
         if (line.contains(QLatin1Char('\n')) || line.contains(QLatin1Char('\r')) || line.contains(QChar(u'\0')))
             std::abort();
+    });
     return 0;
 }

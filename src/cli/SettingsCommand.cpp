@@ -3,8 +3,6 @@
 #include "settings/SettingKeys.h"
 #include "settings/SettingsFile.h"
 
-#include <QFileInfo>
-
 namespace kodrix::cli {
 
 namespace {
@@ -21,10 +19,9 @@ void printSettings(const Settings &settings) {
 
 int runSettings(CliContext &context, const QStringList &arguments) {
     if (arguments.isEmpty()) {
-        // The list's stored content type is the one in force; without a readable database
-        // the settings file's is shown.
-        if (QFileInfo::exists(context.folder().file(kDatabaseFileName)))
-            context.openWorkspace();
+        // The list's stored content type is the one in force; when the database cannot be
+        // read (that is reported) the settings file's is shown.
+        context.openWorkspace();
         Settings shown = context.settings();
         context.workspace().prepareFolders(shown);
         printSettings(shown);

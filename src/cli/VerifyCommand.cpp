@@ -20,7 +20,7 @@ int runVerify(CliContext &context, const QStringList &arguments) {
 
     const ReadBackSummary summary = readBackPictures(request);
     for (const ReadBackFailure &failure : summary.failures)
-        printLine(run_text::kRecordLine.arg(failure.row).arg(failure.filename, failure.reason));
+        printLine(run_text::recordLine(failure.row, failure.filename, failure.reason));
     const int failed = static_cast<int>(summary.failures.size());
     printLine(QStringLiteral("%1 passed, %2 failed").arg(summary.exact).arg(failed));
     return failed == 0 ? 0 : 1;

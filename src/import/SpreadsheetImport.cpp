@@ -23,10 +23,7 @@ public:
     int count() const { return records_.size() - first_; }
 
     void drop() {
-        while (records_.size() > first_) {
-            records_.setCurrentRow(records_.size() - 1);
-            records_.deleteCurrent();
-        }
+        records_.dropPendingInserts();
         records_.setCurrentRow(current_);
     }
 

@@ -36,7 +36,7 @@ ImportOutcome importTextFile(const QString &file, ImportTarget &target) {
         target.records.insert(record.build());
     });
     if (Status written = target.records.batchUpdate(); !written) {
-        target.records.requery(); // drops the pending rows again
+        target.records.dropPendingInserts();
         return ImportOutcome::refused(listNotStoredMessage(written.error()));
     }
     return {ImportOutcome::Status::Imported, kImportDoneMessage, count > 0, false, static_cast<int>(count)};

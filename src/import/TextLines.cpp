@@ -80,10 +80,4 @@ void forEachTextLine(QStringView text, const std::function<void(QStringView line
         take(text.mid(start));
 }
 
-QStringList splitTextLines(const QString &text) {
-    QStringList lines;
-    forEachTextLine(text, [&](QStringView line) { lines << line.toString(); });
-    return lines;
-}
-
 } // namespace kodrix

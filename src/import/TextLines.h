@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 #include <QStringView>
 
 #include <functional>
@@ -17,11 +16,9 @@ namespace kodrix {
 // file in another encoding is refused instead of imported as garbage.
 Result<QString> decodeImportText(const QByteArray &bytes);
 
-// The lines of a text. A line ends with CR LF, LF or CR; a break at the very end makes no
-// extra line, an empty line elsewhere is a line, and the empty text has no lines.
-QStringList splitTextLines(const QString &text);
-
-// The same lines, each handed to `take` as a view into `text`, without copying them.
+// Hands each line of a text to `take`, as a view into `text`, without copying it. A line
+// ends with CR LF, LF or CR; a break at the very end makes no extra line, an empty line
+// elsewhere is a line, and the empty text has no lines.
 void forEachTextLine(QStringView text, const std::function<void(QStringView line)> &take);
 
 } // namespace kodrix

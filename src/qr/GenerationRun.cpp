@@ -7,6 +7,7 @@
 #include "qr/Payload.h"
 #include "qr/RecordPicture.h"
 #include "qr/RunChecks.h"
+#include "qr/RunTexts.h"
 #include "store/RecordSet.h"
 
 #include <QHash>
@@ -84,6 +85,8 @@ public:
         state_.pictures = std::move(prepared.pictures);
     }
 
+    const RunSettings &settings() const { return settings_; }
+
     // Settles the placements on the first row whose code can be made. False when the user
     // cancelled; a failure when a placement cannot be asked for.
     Result<bool> settlePlacements(PlacementProvider &provider) {
@@ -107,20 +110,21 @@ public:
         const int threads = request_.threads > 0 ? request_.threads : defaultThreadCount();
         std::vector<std::vector<RecordFailure>> failures(static_cast<size_t>(threads));
         std::vector<std::vector<RecordFailure>> replaced(static_cast<size_t>(threads));
+        // Per worker: the chain's last row whose picture was written, one per exact spelling
+        // of the name (a chain holds the names that differ only in case).
+        std::vector<std::vector<int>> lastWritten(static_cast<size_t>(threads));
 
         auto work = [&](int task, int worker) {
-            int lastWritten = -1; // the chain's last row whose picture was written
+            std::vector<int> &written = lastWritten[static_cast<size_t>(worker)];
+            written.clear();
             for (int row = chains.heads[static_cast<size_t>(task)]; row >= 0 && !stopped_.load();
                  row = chains.next[static_cast<size_t>(row)]) {
-                bool written = false;
-                if (Status made = makeRow(row, written); !made)
+                bool made = false;
+                if (Status status = makeRow(row, made); !status)
                     failures[static_cast<size_t>(worker)].push_back(
-                        {row + 1, request_.recordAt(row)[Column::filename], made.error()});
-                if (written) {
-                    if (auto over = replacement(lastWritten, row))
-                        replaced[static_cast<size_t>(worker)].push_back(*over);
-                    lastWritten = row;
-                }
+                        {row + 1, request_.recordAt(row)[Column::filename], status.error()});
+                if (made)
+                    noteWritten(written, row, replaced[static_cast<size_t>(worker)]);
                 done_.fetch_add(1, std::memory_order_relaxed);
             }
         };
@@ -148,15 +152,20 @@ private:
         return buildPayload(settings_.values.doctype, request_.recordAt(row), request_.channel);
     }
 
-    // `earlier`'s picture (if one was written) is replaced by `later`'s when both records
-    // name the very same file; names that differ only in case are two files here.
-    std::optional<RecordFailure> replacement(int earlier, int later) const {
-        if (earlier < 0)
-            return std::nullopt;
-        const QString &name = request_.recordAt(earlier)[Column::filename];
-        if (name != request_.recordAt(later)[Column::filename])
-            return std::nullopt;
-        return RecordFailure{earlier + 1, name, QStringLiteral("图片被第%1行文件名相同的图片替换").arg(later + 1)};
+    // `row`'s picture was written: it replaced the picture of the last written row of the very
+    // same name, if any (names that differ only in case are two files here). `written` holds
+    // the last written row of each spelling seen so far in the chain.
+    void noteWritten(std::vector<int> &written, int row, std::vector<RecordFailure> &replaced) const {
+        const QString name = request_.recordAt(row)[Column::filename];
+        const auto same = std::find_if(written.begin(), written.end(), [&](int earlier) {
+            return request_.recordAt(earlier).text(Column::filename) == name;
+        });
+        if (same == written.end()) {
+            written.push_back(row);
+            return;
+        }
+        replaced.push_back({*same + 1, name, QStringLiteral("图片被第%1行文件名相同的图片替换").arg(row + 1)});
+        *same = row;
     }
 
     // One record: nothing for an empty payload, else its picture or the reason it has none.
@@ -212,7 +221,7 @@ QString RunSummary::completionMessage() const {
 namespace {
 void appendRecordLines(QString &text, const std::vector<RecordFailure> &records) {
     for (const RecordFailure &record : records)
-        text += QStringLiteral("\n第%1行（文件名：%2）：%3").arg(record.row).arg(visibleFileName(record.filename), record.reason);
+        text += QLatin1Char('\n') + run_text::recordLine(record.row, record.filename, record.reason);
 }
 } // namespace
 
@@ -239,12 +248,11 @@ QString RunSummary::problemReport() const {
 class GenerationJob::Steps {
 public:
     Steps(const RunRequest &request, PreparedRun prepared, EncoderModules encoder)
-        : request(request), outputFolder(prepared.settings.values.savepath), runSettings(prepared.settings),
-          run(request, std::move(prepared), std::move(encoder)) {}
+        : request(request), run(request, std::move(prepared), std::move(encoder)) {}
+
+    const QString &outputFolder() const { return run.settings().values.savepath; }
 
     const RunRequest &request;
-    QString outputFolder;
-    RunSettings runSettings;
     Run run;
     int leftAlone = 0; // entries of the output folder the emptying kept
 };
@@ -271,7 +279,7 @@ Result<bool> GenerationJob::settlePlacements() {
 }
 
 Status GenerationJob::emptyOutputFolder() {
-    const Result<int> emptied = kodrix::emptyOutputFolder(steps_->outputFolder);
+    const Result<int> emptied = kodrix::emptyOutputFolder(steps_->outputFolder());
     if (!emptied)
         return Status::failure(emptied.error());
     steps_->leftAlone = *emptied;
@@ -286,13 +294,13 @@ RunSummary GenerationJob::makeAll() {
 
 RunSummary GenerationJob::cancelledBeforeStart() const {
     RunSummary summary;
-    summary.outputFolder = steps_->outputFolder;
+    summary.outputFolder = steps_->outputFolder();
     summary.recordCount = steps_->request.recordCount;
     summary.cancelled = true;
     return summary;
 }
 
-const RunSettings &GenerationJob::settings() const { return steps_->runSettings; }
+const RunSettings &GenerationJob::settings() const { return steps_->run.settings(); }
 
 Result<RunSummary> runGeneration(const RunRequest &request) {
     using R = Result<RunSummary>;

@@ -1,9 +1,12 @@
 #include "qr/OutputFolder.h"
 
+#include "settings/Settings.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -57,12 +60,8 @@ Status checkOutputFolder(const QString &folder, const ProgramFolder &programFold
 }
 
 bool isPictureFileName(const QString &name) {
-    static const QLatin1StringView endings[] = {QLatin1StringView(".JPG"), QLatin1StringView(".BMP"),
-                                                QLatin1StringView(".PNG")};
-    for (QLatin1StringView ending : endings)
-        if (name.endsWith(ending, Qt::CaseInsensitive))
-            return true;
-    return false;
+    return std::any_of(kPictureTypes.begin(), kPictureTypes.end(),
+                       [&name](const QString &ending) { return name.endsWith(ending, Qt::CaseInsensitive); });
 }
 
 Result<int> emptyOutputFolder(const QString &folder) {

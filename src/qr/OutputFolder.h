@@ -12,8 +12,8 @@ namespace kodrix {
 // the program folder. Symbolic links in the path are resolved first.
 Status checkOutputFolder(const QString &folder, const ProgramFolder &programFolder);
 
-// True for a name the run could have given a picture: it ends in ".JPG", ".BMP" or ".PNG",
-// in any case.
+// True for a name the run could have given a picture: it ends in one of the picture types
+// of the settings (".JPG", ".BMP"), in any case. Other pictures, such as ".PNG", stay.
 bool isPictureFileName(const QString &name);
 
 // Clears the output folder for a run, or creates it when it is missing. Only the picture

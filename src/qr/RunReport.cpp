@@ -1,6 +1,12 @@
 #include "qr/RunReport.h"
 
+#include "qr/RecordPicture.h"
+
 namespace kodrix {
+
+QString run_text::recordLine(int row, const QString &fileName, const QString &reason) {
+    return kRecordLine.arg(row).arg(visibleFileName(fileName), reason);
+}
 
 ClosingReport closingReport(const RunOutcome &outcome) {
     const RunSummary &run = outcome.run;
@@ -17,7 +23,7 @@ ClosingReport closingReport(const RunOutcome &outcome) {
             report.problems = true;
             QString lines = run_text::kReadBackFailures.arg(check.failures.size());
             for (const ReadBackFailure &failure : check.failures)
-                lines += QLatin1Char('\n') + run_text::kRecordLine.arg(failure.row).arg(failure.filename, failure.reason);
+                lines += QLatin1Char('\n') + run_text::recordLine(failure.row, failure.filename, failure.reason);
             parts << lines;
         }
     }

@@ -25,6 +25,9 @@ inline const QString kReadBackExact = QStringLiteral("已生成%1张图片，其
 inline const QString kReadBackCancelled = QStringLiteral("识别校验已取消，其余图片没有校验。");
 inline const QString kReadBackFailures = QStringLiteral("以下%1张图片未能识别校验通过：");
 inline const QString kRecordLine = QStringLiteral("第%1行（文件名：%2）：%3");
+// One record's line of a report: kRecordLine with the file name made visible (control
+// characters written as "\xNN", see visibleFileName()).
+QString recordLine(int row, const QString &fileName, const QString &reason);
 
 // Why a picture did not read back.
 inline const QString kPictureMissing = QStringLiteral("图片不存在：%1");

@@ -2,6 +2,7 @@
 // UTF-8 bytes that go into the record without a QVariant or a QString for each value, which
 // makes reading a large list several times faster (see bench/record_scale_bench).
 #include "store/ListRows.h"
+#include "store/StoreMessages.h"
 
 #include <QSqlDriver>
 #include <QStringList>
@@ -49,7 +50,7 @@ Status readListRows(Database &database, RecordArena &arena,
                     const std::function<void(qint64 rowid, Record &&record)> &take) {
     sqlite3 *engine = engineHandle(database);
     if (!engine)
-        return Status::failure(QStringLiteral("数据库连接不可用"));
+        return Status::failure(kConnectionUnavailableMessage);
     const QByteArray statementText = selectListStatement().toUtf8();
     sqlite3_stmt *raw = nullptr;
     if (sqlite3_prepare_v2(engine, statementText.constData(), static_cast<int>(statementText.size()), &raw, nullptr) !=
@@ -88,7 +89,7 @@ struct ListInserter::Engine {
 ListInserter::ListInserter(Database &database) : engine_(std::make_unique<Engine>()) {
     engine_->engine = engineHandle(database);
     if (!engine_->engine) {
-        prepared_ = Status::failure(QStringLiteral("数据库连接不可用"));
+        prepared_ = Status::failure(kConnectionUnavailableMessage);
         return;
     }
     const QByteArray statementText = insertListStatement().toUtf8();

@@ -73,7 +73,7 @@ public:
     }
 
     bool startsWith(QStringView text) const;
-    bool contains(QStringView text) const; // case-sensitive
+    bool contains(QStringView text, Qt::CaseSensitivity sensitivity = Qt::CaseSensitive) const;
     // Compares by UTF-16 code units, as QString does.
     int compare(const RecordText &other) const;
     bool operator==(const RecordText &other) const;

@@ -149,8 +149,25 @@ bool RecordText::startsWith(QStringView text) const {
     return true;
 }
 
-bool RecordText::contains(QStringView text) const {
-    return visit([&](auto value) { return value.contains(text, Qt::CaseSensitive); });
+bool RecordText::contains(QStringView text, Qt::CaseSensitivity sensitivity) const {
+    if (wide_ || sensitivity == Qt::CaseSensitive)
+        return visit([&](auto value) { return value.contains(text, sensitivity); });
+    // A one-byte value ignoring case: Qt folds the case of a Latin-1 text within Latin-1 only,
+    // QString by Unicode, where a few other characters fold onto Latin-1 ones ("Ÿ" onto "ÿ",
+    // "Μ" with "µ" onto "μ"). A searched text with such a character is compared as QString
+    // does; one with a character no Latin-1 character folds with is in no one-byte value.
+    bool latin1 = true;
+    for (QChar c : text) {
+        if (c.unicode() <= 0xff)
+            continue;
+        const char16_t folded = c.toCaseFolded().unicode();
+        if (folded > 0xff && folded != u'\u03bc')
+            return false;
+        latin1 = false;
+    }
+    if (!latin1)
+        return toString().contains(text, Qt::CaseInsensitive);
+    return visit([&](auto value) { return value.contains(text, Qt::CaseInsensitive); });
 }
 
 int RecordText::compare(const RecordText &other) const {

@@ -13,10 +13,12 @@ Status deleteCurrentRecord(RecordSet *records) {
     return records->batchUpdate();
 }
 
-Status clearRecordList(Database *database, RecordSet *records) {
-    if (database == nullptr || records == nullptr)
+Status clearRecordList(RecordSet *records) {
+    if (records == nullptr)
         return Status::failure(kListNotOpenMessage);
-    database->ExecSql(QStringLiteral("delete from list"));
+    Database &database = records->database();
+    if (!database.ExecSql(QStringLiteral("delete from list")))
+        return Status::failure(database.lastError());
     return records->requery();
 }
 

@@ -2,16 +2,6 @@
 
 namespace kodrix {
 
-namespace {
-
-bool holds(const Record &record, Column column, const QString &text, Qt::CaseSensitivity sensitivity) {
-    if (sensitivity == Qt::CaseSensitive)
-        return record.text(column).contains(text);
-    return record[column].contains(text, Qt::CaseInsensitive);
-}
-
-} // namespace
-
 std::optional<int> findNextRow(const RecordSet &records, std::span<const Column> columns, const QString &text,
                                int from, Qt::CaseSensitivity sensitivity) {
     const int size = records.size();
@@ -22,7 +12,7 @@ std::optional<int> findNextRow(const RecordSet &records, std::span<const Column>
         const int row = (start + step) % size;
         const Record &record = records.at(row);
         for (Column column : columns)
-            if (holds(record, column, text, sensitivity))
+            if (record.text(column).contains(text, sensitivity))
                 return row;
     }
     return std::nullopt;

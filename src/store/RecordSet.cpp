@@ -54,6 +54,13 @@ void RecordSet::deleteCurrent() {
         current_ = size() - 1;
 }
 
+void RecordSet::dropPendingInserts() {
+    std::erase_if(rows_, [](const Row &row) { return row.rowid == 0; });
+    pendingInserts_ = 0;
+    if (current_ >= size())
+        current_ = std::max(size() - 1, 0);
+}
+
 Status RecordSet::batchUpdate(BatchMode mode, const std::function<Status()> &alsoWrite) {
     std::vector<qint64> insertedRowids;
     insertedRowids.reserve(static_cast<size_t>(pendingInserts_));
@@ -108,23 +115,24 @@ void RecordSet::adoptWrittenRows(BatchMode mode, const std::vector<qint64> &inse
     current_ = 0;
 }
 
-void RecordSet::LocateContaining(Column column, const QString &text) {
+bool RecordSet::LocateContaining(Column column, const QString &text) {
     const QString rememberedId = atEnd() ? QString() : current()[Column::id];
     if (!text.isEmpty()) {
         for (int row = 0; row < size(); ++row) {
             if (at(row).text(column).contains(text)) {
                 current_ = row;
-                return;
+                return true;
             }
         }
     }
     for (int row = 0; row < size(); ++row) {
         if (at(row).text(Column::id) == rememberedId) {
             current_ = row;
-            return;
+            return false;
         }
     }
     current_ = size();
+    return false;
 }
 
 bool RecordSet::locatePrefix(Column column, const QString &text) {

@@ -45,6 +45,9 @@ public:
     // Marks the current row for deletion and removes it from the set.
     void deleteCurrent();
     bool hasPendingChanges() const { return !pendingDeletes_.empty() || pendingInserts_ > 0; }
+    // Takes the pending inserts out of the set again, without reading the table; pending
+    // deletions stay. A current row past the remaining rows moves to the last of them.
+    void dropPendingInserts();
 
     enum class BatchMode { KeepOtherRows, ReplaceTable };
     // Writes the pending inserts and deletions in one transaction; the set then shows the
@@ -56,9 +59,10 @@ public:
 
     Database &database() { return database_; }
 
-    // Moves to the first row whose `column` contains `text` (case-sensitive); when none
-    // does (the empty text matches none), returns to the row that was current, by `id`.
-    void LocateContaining(Column column, const QString &text);
+    // Moves to the first row whose `column` contains `text` (case-sensitive) and returns true;
+    // when none does (the empty text matches none), returns to the row that was current, by
+    // `id`, and returns false.
+    bool LocateContaining(Column column, const QString &text);
 
     // Among the rows whose `column` begins with `text`, moves to the one whose value sorts
     // first; returns false and stays when there is none.

@@ -17,20 +17,14 @@ void RecordTableModel::reload() {
     endResetModel();
 }
 
-void RecordTableModel::suspend() {
+void RecordTableModel::reloadAround(const std::function<void()> &change) {
     beginResetModel();
-    suspended_ = true;
-    endResetModel();
-}
-
-void RecordTableModel::resume() {
-    beginResetModel();
-    suspended_ = false;
+    change();
     endResetModel();
 }
 
 int RecordTableModel::rowCount(const QModelIndex &parent) const {
-    if (parent.isValid() || records_ == nullptr || suspended_)
+    if (parent.isValid() || records_ == nullptr)
         return 0;
     return records_->size();
 }
@@ -67,7 +61,7 @@ void RecordTableModel::currentRowMoved() {
 
 QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Vertical) {
-        const bool current = role == Qt::DisplayRole && records_ && !suspended_ && section == records_->currentRow();
+        const bool current = role == Qt::DisplayRole && records_ && section == records_->currentRow();
         return current ? QVariant(QStringLiteral("▶")) : QVariant();
     }
     if (section < 0 || section >= columnCount())

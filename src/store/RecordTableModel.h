@@ -4,6 +4,8 @@
 
 #include <QAbstractTableModel>
 
+#include <functional>
+
 namespace kodrix {
 
 // The working list as a table for the record grid: one row per record of the one RecordSet,
@@ -21,10 +23,9 @@ public:
     // Shows the set again after it was read anew, cleared or had rows deleted.
     void reload();
 
-    // While the set is being filled on another thread the grid shows no rows and reads
-    // nothing from it; resume() shows it again.
-    void suspend();
-    void resume();
+    // Runs `change`, which replaces the set's rows (a requery after an import), inside one
+    // reset, so that the grid reads nothing from the set while it changes.
+    void reloadAround(const std::function<void()> &change);
 
     // Moves the row indicator (the vertical header's mark) after the set's current row moved.
     void currentRowMoved();
@@ -37,7 +38,6 @@ public:
 
 private:
     RecordSet *records_ = nullptr;
-    bool suspended_ = false;
     int markedRow_ = -1; // the row whose indicator is drawn
 };
 

@@ -7,5 +7,6 @@ namespace kodrix {
 // The record store's texts shown to the user.
 inline const QString kNoCurrentRecordMessage = QStringLiteral("列表中没有记录，无法删除。");
 inline const QString kListNotOpenMessage = QStringLiteral("数据库没有打开，无法操作记录列表。");
+inline const QString kConnectionUnavailableMessage = QStringLiteral("数据库连接不可用");
 
 } // namespace kodrix

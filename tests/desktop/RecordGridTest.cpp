@@ -250,7 +250,7 @@ TEST_F(QueryTest, DeleteTakesTheHighlightedRowAndTheFirstBecomesCurrent) {
 
 TEST_F(QueryTest, ClearEmptiesTheGridAndKeepsTheColumns) {
     grid.showTypeColumns(QStringLiteral("电话"));
-    ASSERT_TRUE(clearRecordList(fixture.workspace.database(), &records()).ok());
+    ASSERT_TRUE(clearRecordList(&records()).ok());
     grid.refresh();
     EXPECT_EQ(grid.model()->rowCount(), 0);
     EXPECT_EQ(visibleTitles(grid), QStringList({"电话"}) + kAlwaysShown);
@@ -272,7 +272,7 @@ TEST(GridWithoutDatabase, CommandsAndPrefixSearchesReportThatTheListIsNotOpen) {
     typeText(panel.input(Column::xingming), QStringLiteral("张"));
     EXPECT_EQ(reported, QStringList{kListNotOpenMessage});
     EXPECT_EQ(deleteCurrentRecord(nullptr).error(), kListNotOpenMessage);
-    EXPECT_EQ(clearRecordList(nullptr, nullptr).error(), kListNotOpenMessage);
+    EXPECT_EQ(clearRecordList(nullptr).error(), kListNotOpenMessage);
     EXPECT_EQ(grid.model()->rowCount(), 0);
 }
 

@@ -4,6 +4,7 @@
 
 #include "qr/GenerationController.h"
 #include "qr/ReadBack.h"
+#include "qr/RunReport.h"
 #include "qr/RunTexts.h"
 
 #include <QCoreApplication>
@@ -158,4 +159,21 @@ TEST(ReadBack, FindsMissingAndWrongPicturesAndChecksOnlyTheLastOfOneName) {
     summary = readBackPictures(request);
     EXPECT_EQ(summary.checked, 2);
     EXPECT_TRUE(summary.failures.empty());
+}
+
+TEST(ClosingReport, ControlCharactersInFileNamesAreShownEscapedInEveryRecordLine) {
+    RunOutcome outcome;
+    outcome.run.withPayload = 3;
+    outcome.run.made = 1;
+    outcome.run.failures = {{1, QStringLiteral("a\x01z"), QStringLiteral("没有生成")}};
+    outcome.run.replaced = {{2, QStringLiteral("c\x1b"), QStringLiteral("被替换")}};
+    outcome.readBack = ReadBackSummary{};
+    outcome.readBack->failures = {{3, QStringLiteral("d\te"), QStringLiteral("图片不存在")}};
+
+    const QString text = closingReport(outcome).text;
+    for (const char *line : {"第1行（文件名：a\\x01z）：没有生成", "第2行（文件名：c\\x1b）：被替换",
+                             "第3行（文件名：d\\x09e）：图片不存在"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line << "\n" << text.toStdString();
+    for (QChar c : {QChar(0x01), QChar(0x1b), QChar(u'\t')})
+        EXPECT_FALSE(text.contains(c)) << text.toStdString();
 }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
 using namespace kodrix;
 using namespace kodrix::test;
@@ -123,18 +124,35 @@ TEST_F(GenerationRun, ARunThatMakesNothingDoesNotSayItIsDone) {
 }
 
 TEST_F(GenerationRun, TheLaterOfTwoRecordsWithOneNameWins) {
+    QStringList everyThirdAlike; // eight records share one name: one file stays, seven pictures were replaced
     for (int i = 0; i < 24; ++i)
-        fixture.records.push_back(textRecord(QStringLiteral("第%1条").arg(i), i % 3 == 0 ? QStringLiteral("同名") : QString::number(i)));
-    const auto run = runGeneration(fixture.request(nullptr, 4));
-    ASSERT_TRUE(run.ok()) << run.error().toStdString();
-    EXPECT_TRUE(run->complete());
-    // Eight records share one name: one file stays, seven pictures were replaced.
-    EXPECT_EQ(run->made, 24 - 7);
-    EXPECT_EQ(static_cast<int>(filesUnder(fixture.outputFolder()).size()), run->made);
-    std::vector<int> replacedRows;
-    for (const RecordFailure &replaced : run->replaced)
-        replacedRows.push_back(replaced.row);
-    EXPECT_EQ(replacedRows, (std::vector<int>{1, 4, 7, 10, 13, 16, 19}));
+        everyThirdAlike << (i % 3 == 0 ? QStringLiteral("同名") : QString::number(i));
+    struct Case {
+        const char *what;
+        QStringList names;
+        std::vector<int> replacedRows;
+    };
+    const Case cases[] = {
+        {"names that differ only in case are two files", {"A", "a", "A"}, {1}},
+        {"every third of 24 records named alike", everyThirdAlike, {1, 4, 7, 10, 13, 16, 19}},
+    };
+    std::optional<RunSummary> run;
+    for (const Case &c : cases) {
+        fixture.records.clear();
+        for (int i = 0; i < c.names.size(); ++i)
+            fixture.records.push_back(textRecord(QStringLiteral("第%1条").arg(i), c.names[i]));
+        auto made = runGeneration(fixture.request(nullptr, 4));
+        ASSERT_TRUE(made.ok()) << made.error().toStdString();
+        run = *made;
+        EXPECT_TRUE(run->complete()) << c.what;
+        EXPECT_EQ(run->made, c.names.size() - static_cast<int>(c.replacedRows.size())) << c.what;
+        EXPECT_EQ(static_cast<int>(filesUnder(fixture.outputFolder()).size()), run->made) << c.what;
+        std::vector<int> replacedRows;
+        for (const RecordFailure &replaced : run->replaced)
+            replacedRows.push_back(replaced.row);
+        EXPECT_EQ(replacedRows, c.replacedRows) << c.what;
+    }
+    // The last case's pictures.
     EXPECT_TRUE(run->problemReport().contains(QStringLiteral("第19行（文件名：同名）：图片被第22行文件名相同的图片替换")))
         << run->problemReport().toStdString();
     EXPECT_EQ(decodedFile(out(QStringLiteral("同名.JPG"))), QStringLiteral("第21条").toUtf8());

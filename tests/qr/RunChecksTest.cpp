@@ -224,7 +224,7 @@ TEST(EmptyOutputFolder, RemovesOnlyPicturesDirectlyInTheFolder) {
         bool removed;
     };
     const Entry files[] = {
-        {"a.JPG", true},         {"b.jpg", true},        {"c.Bmp", true},        {"d.png", true},
+        {"a.JPG", true},         {"b.jpg", true},        {"c.Bmp", true},        {"d.png", false},
         {".JPG", true},          {"报告.doc", false},    {".hidden", false},     {"e.jpeg", false},
         {"f.JPG.txt", false},    {"子/孙/g.BMP", false}, {"子/h.JPG", false},
     };
@@ -243,8 +243,8 @@ TEST(EmptyOutputFolder, RemovesOnlyPicturesDirectlyInTheFolder) {
     for (const char *kept : {"目录.JPG", "链接目录", "链接.jpg"})
         EXPECT_TRUE(QFileInfo(output.file(QString::fromUtf8(kept))).exists()) << kept;
     EXPECT_TRUE(QFileInfo(output.file(QStringLiteral("断链.BMP"))).isSymLink());
-    // 报告.doc .hidden e.jpeg f.JPG.txt 子 目录.JPG 链接目录 链接.jpg 断链.BMP
-    EXPECT_EQ(*emptied, 9);
+    // d.png 报告.doc .hidden e.jpeg f.JPG.txt 子 目录.JPG 链接目录 链接.jpg 断链.BMP
+    EXPECT_EQ(*emptied, 10);
     EXPECT_EQ(outside.read(QStringLiteral("目标/保留.JPG")), "target");
     EXPECT_EQ(outside.read(QStringLiteral("单个文件.jpg")), "file");
 }

@@ -149,6 +149,9 @@ TEST(RecordForm, TextsCompareAsQStringDoesWhateverTheirForm) {
     const QString samples[] = {
         QString(), QStringLiteral(""), QStringLiteral("a"), QStringLiteral("ab"), QStringLiteral("ÿ"),
         QStringLiteral("Ā"), QStringLiteral("\uFFFF"), QStringLiteral("𠀀"), QStringLiteral("aĀ"),
+        // Differing only in case, also across the two forms.
+        QStringLiteral("A"), QStringLiteral("aB"), QStringLiteral("ā"), QStringLiteral("Ÿ"), QStringLiteral("µ"),
+        QStringLiteral("Μ"), QStringLiteral("中"),
     };
     for (const QString &left : samples) {
         for (const QString &right : samples) {
@@ -162,6 +165,8 @@ TEST(RecordForm, TextsCompareAsQStringDoesWhateverTheirForm) {
             EXPECT_EQ(sign(l.compare(r)), sign(left.compare(right))) << qPrintable(left + u'|' + right);
             EXPECT_EQ(l.startsWith(right), left.startsWith(right)) << qPrintable(left + u'|' + right);
             EXPECT_EQ(l.contains(right), left.contains(right)) << qPrintable(left + u'|' + right);
+            EXPECT_EQ(l.contains(right, Qt::CaseInsensitive), left.contains(right, Qt::CaseInsensitive))
+                << qPrintable(left + u'|' + right);
         }
     }
 }

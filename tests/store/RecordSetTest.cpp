@@ -1,3 +1,4 @@
+#include "store/RecordCommands.h"
 #include "store/RecordSet.h"
 #include "store/StoreFixture.h"
 
@@ -58,6 +59,22 @@ TEST_F(RecordSetTest, InsertsAndDeletesStayPendingUntilTheBatchUpdate) {
     EXPECT_EQ(set.currentRow(), 0);
 }
 
+TEST_F(RecordSetTest, DroppedInsertsLeaveTheReadRowsAndThePendingDeletions) {
+    set.setCurrentRow(0);
+    set.deleteCurrent();
+    set.insert(record("x", "new", "4"));
+    set.insert(record("y", "newer", "5"));
+    set.dropPendingInserts();
+    EXPECT_EQ(fileNames(set), (QStringList{"1", "2"}));
+    EXPECT_EQ(set.currentRow(), 1) << "the current row was a dropped one: the last row left";
+    EXPECT_TRUE(set.hasPendingChanges()) << "the deletion still waits";
+
+    ASSERT_TRUE(set.batchUpdate().ok());
+    RecordSet other(store.db());
+    ASSERT_TRUE(other.requery().ok());
+    EXPECT_EQ(fileNames(other), (QStringList{"1", "2"}));
+}
+
 TEST_F(RecordSetTest, ReplaceTableEmptiesAndStoresInOneStep) {
     set.insert(record("y", "only", "9"));
     ASSERT_TRUE(set.batchUpdate(RecordSet::BatchMode::ReplaceTable).ok());
@@ -75,22 +92,38 @@ TEST_F(RecordSetTest, FailedBatchUpdateWritesNothingAndKeepsThePendingRows) {
     EXPECT_EQ(fileNames(other), (QStringList{"3", "1", "2"}));
 }
 
+TEST_F(RecordSetTest, ClearingAListThatCannotBeWrittenFailsWithTheEngineTextAndKeepsTheRows) {
+    auto readOnly = Database::openReadOnly(store.dbFile());
+    ASSERT_TRUE(readOnly.ok());
+    RecordSet shown(**readOnly);
+    ASSERT_TRUE(shown.requery().ok());
+
+    const Status cleared = clearRecordList(&shown);
+    EXPECT_FALSE(cleared.ok());
+    EXPECT_FALSE(cleared.error().isEmpty());
+    EXPECT_EQ(fileNames(shown), (QStringList{"3", "1", "2"}));
+    RecordSet other(store.db());
+    ASSERT_TRUE(other.requery().ok());
+    EXPECT_EQ(fileNames(other), (QStringList{"3", "1", "2"}));
+}
+
 TEST_F(RecordSetTest, LocateContainingIsCaseSensitiveAndReturnsWhenNothingMatches) {
     struct Case {
         int startRow;
         const char *text;
         int expectedRow;
+        bool found;
     };
     const Case cases[] = {
-        {0, "an", 1},      // first row in list order that contains it
-        {0, "樱桃", 2},
-        {2, "Apple", 2},   // case matters: no match, back to the current row
-        {2, "", 2},        // the empty text matches nothing
-        {1, "nothing", 0}, // row 1 shares its id with row 0: back to the first row with that id
+        {0, "an", 1, true},       // first row in list order that contains it
+        {0, "樱桃", 2, true},
+        {2, "Apple", 2, false},   // case matters: no match, back to the current row
+        {2, "", 2, false},        // the empty text matches nothing
+        {1, "nothing", 0, false}, // row 1 shares its id with row 0: back to the first row with that id
     };
     for (const Case &c : cases) {
         set.setCurrentRow(c.startRow);
-        set.LocateContaining(Column::wenben, QString::fromUtf8(c.text));
+        EXPECT_EQ(set.LocateContaining(Column::wenben, QString::fromUtf8(c.text)), c.found) << c.text;
         EXPECT_EQ(set.currentRow(), c.expectedRow) << c.text;
     }
 }

@@ -185,7 +185,7 @@ void MainWindow::deleteRecord() {
 }
 
 void MainWindow::clearList() {
-    const Status cleared = clearRecordList(workspace_.database(), workspace_.records());
+    const Status cleared = clearRecordList(workspace_.records());
     grid_->refresh();
     if (!cleared)
         showMessage(cleared.error(), this);

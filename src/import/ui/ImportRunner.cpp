@@ -53,11 +53,8 @@ ImportOutcome runImport(const QString &file, ImportTarget &target, const QString
         loop.exec(QEventLoop::ExcludeUserInputEvents);
         worker->wait();
     }
-    if (outcome.listChanged) {
-        grid.suspend();
-        target.records.requery();
-        grid.resume();
-    }
+    if (outcome.listChanged)
+        grid.reloadAround([&target] { target.records.requery(); });
     return outcome;
 }
 
