@@ -1,6 +1,7 @@
 #include "update/UpdateChecker.h"
 
 #include "common/ExecutableNames.h"
+#include "common/ProductInfo.h"
 #include "update/ExecutableDownload.h"
 #include "update/ReleaseNumber.h"
 #include "update/TransferFailure.h"
@@ -96,7 +97,7 @@ void UpdateChecker::onReleaseFile() {
     if (const Status saved = saveReleaseFile(options_.folder.file(kReleaseFileName), bytes); !saved)
         return finish(Outcome::Failed, saved.error());
     release_ = parseReleaseFile(bytes);
-    const auto order = compareReleaseNumbers(release_.latestRelease, QStringView(kCurrentRelease));
+    const auto order = compareReleaseNumbers(release_.latestRelease, QStringView(kProductRelease));
     if (!order)
         return finish(Outcome::Failed, messages::kBadReleaseNumber);
     if (*order <= 0)
@@ -110,7 +111,7 @@ void UpdateChecker::decline() {
         return;
     awaitingAnswer_ = false;
     // A minimum that is empty or not a number asks for nothing.
-    const auto order = compareReleaseNumbers(release_.minimumRelease, QStringView(kCurrentRelease));
+    const auto order = compareReleaseNumbers(release_.minimumRelease, QStringView(kProductRelease));
     finish(order && *order > 0 ? Outcome::MustEnd : Outcome::Declined);
 }
 

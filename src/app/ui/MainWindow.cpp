@@ -2,6 +2,7 @@
 
 #include "app/ui/AboutBox.h"
 #include "app/ui/Skin.h"
+#include "common/ProductInfo.h"
 #include "common/ui/Messages.h"
 #include "import/ui/ImportRunner.h"
 #include "import/ui/TemplatePanel.h"
@@ -42,7 +43,7 @@ MainWindow::MainWindow(Workspace &workspace, LiveSettings &settings)
                                       },
                                       [this] { return channel(); }},
                                      this)) {
-    setWindowTitle(kMainWindowTitle);
+    setWindowTitle(QString::fromUtf16(kProductName));
     setWindowFlag(Qt::FramelessWindowHint);
     setFixedSize(kClientSize);
     setCentralWidget(skin_);

@@ -1,6 +1,7 @@
 #include "app/ui/Skin.h"
 
 #include "app/ui/HotAreaTable.h"
+#include "common/ProductInfo.h"
 #include "common/ui/HeitiFont.h"
 #include "qr/ContentType.h"
 
@@ -122,7 +123,7 @@ void Skin::paintEvent(QPaintEvent *) {
     painter.setPen(QColor(255, 255, 255, 220));
     painter.setFont(heitiFont(13));
     painter.drawText(QRect(0, height() - 38, width() - 20, 38), Qt::AlignRight | Qt::AlignVCenter,
-                     QStringLiteral("Velquen二维码生成软件  3.1"));
+                     QString::fromUtf16(kProductName) + QStringLiteral("  ") + QString::fromUtf16(kProductRelease));
 }
 
 void Skin::mousePressEvent(QMouseEvent *event) {
