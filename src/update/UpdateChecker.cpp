@@ -1,6 +1,7 @@
 #include "update/UpdateChecker.h"
 
 #include "common/ExecutableNames.h"
+#include "common/FileWrite.h"
 #include "common/ProductInfo.h"
 #include "update/ExecutableDownload.h"
 #include "update/ReleaseNumber.h"
@@ -11,7 +12,6 @@
 #include <QCoreApplication>
 #include <QNetworkReply>
 #include <QProcess>
-#include <QSaveFile>
 #include <QTimer>
 
 namespace kodrix::update {
@@ -19,13 +19,6 @@ namespace kodrix::update {
 namespace {
 // A release file is a few lines; anything much larger is not one.
 constexpr qint64 kMaxReleaseFileBytes = 1024 * 1024;
-
-Status saveReleaseFile(const QString &path, const QByteArray &bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return Status::failure(messages::releaseFileFailed(path + QStringLiteral("：") + file.errorString()));
-    return {};
-}
 } // namespace
 
 std::optional<qint64> launchDetached(const QString &program, const QStringList &arguments, const QString &workingFolder) {
@@ -94,8 +87,8 @@ void UpdateChecker::onReleaseFile() {
     if (reply->error() != QNetworkReply::NoError)
         return finish(Outcome::Failed, messages::releaseFileFailed(transferFailure(*reply)));
     const QByteArray bytes = reply->readAll();
-    if (const Status saved = saveReleaseFile(options_.folder.file(kReleaseFileName), bytes); !saved)
-        return finish(Outcome::Failed, saved.error());
+    if (const Status saved = writeFileAtomically(options_.folder.file(kReleaseFileName), bytes); !saved)
+        return finish(Outcome::Failed, messages::releaseFileFailed(saved.error()));
     release_ = parseReleaseFile(bytes);
     const auto order = compareReleaseNumbers(release_.latestRelease, QStringView(kProductRelease));
     if (!order)
