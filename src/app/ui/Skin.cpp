@@ -3,12 +3,12 @@
 #include "app/ui/HotAreaTable.h"
 #include "common/ProductInfo.h"
 #include "common/ui/HeitiFont.h"
+#include "common/ui/WindowMove.h"
 #include "qr/ContentType.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QWindow>
 
 namespace kodrix {
 
@@ -173,11 +173,6 @@ void Logo::showChannel(const QString &channel) {
 void Logo::mousePressEvent(QMouseEvent *event) {
     event->accept();
     moveWindowWithPointer(this);
-}
-
-void moveWindowWithPointer(QWidget *widget) {
-    if (QWindow *window = widget->window()->windowHandle())
-        window->startSystemMove();
 }
 
 } // namespace kodrix

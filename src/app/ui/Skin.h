@@ -38,7 +38,4 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 };
 
-// Starts the window system's own move of the window that holds `widget`.
-void moveWindowWithPointer(QWidget *widget);
-
 } // namespace kodrix
