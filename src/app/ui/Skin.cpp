@@ -17,8 +17,6 @@ namespace {
 const QColor kDeepBlue(20, 87, 199);
 const QColor kBrightBlue(2, 107, 213);
 const QColor kPaleBlue(214, 233, 252);
-const QRect kRecordGridFrame(15, 112, 809, 217);
-const QRect kStyleGridFrame(128, 352, 696, 209);
 
 // The mark drawn above the label of a title-band button.
 QString titleButtonMark(Command command) {
@@ -70,7 +68,7 @@ void paintButton(QPainter &painter, const HotAreaEntry &entry) {
 
 void paintFrame(QPainter &painter, const QRect &frame, const QString &title) {
     painter.setPen(QPen(kDeepBlue, 1));
-    painter.setBrush(QColor(114, 191, 254));
+    painter.setBrush(kPanelColour);
     painter.drawRect(QRectF(frame).adjusted(-0.5, -0.5, 0.5, 0.5));
     if (!title.isEmpty()) {
         painter.setPen(QColor(255, 255, 255, 200));
