@@ -1,5 +1,6 @@
 #include "update/ui/UpdateController.h"
 
+#include "common/Channels.h"
 #include "update/UpdateMessages.h"
 #include "update/ui/UpdatePanel.h"
 
@@ -28,7 +29,7 @@ UpdateDialogs messageBoxDialogs(QWidget *window, std::function<void(const QStrin
 
 UpdateController::UpdateController(QWidget *window, UpdateOptions options, UpdateDialogs dialogs)
     : QObject(window), window_(window), options_(std::move(options)), dialogs_(std::move(dialogs)),
-      selectorText_([] { return QStringLiteral("自己"); }), panel_(new UpdatePanel(window)) {}
+      selectorText_([] { return kChannelOwn; }), panel_(new UpdatePanel(window)) {}
 
 UpdateController::~UpdateController() = default;
 
