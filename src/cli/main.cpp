@@ -1,5 +1,6 @@
 // kodrix-cli: the program's work without its windows, on one program folder.
 #include "cli/CliContext.h"
+#include "common/ProductInfo.h"
 #include "common/SingleInstance.h"
 
 #include <QCoreApplication>
@@ -39,9 +40,6 @@ bool needsPictures(const QStringList &arguments) {
     const QString &command = arguments[at];
     return command == u"generate" || command == u"verify" || command == u"styles" || command == u"sheet";
 }
-
-// The release of the program this tool belongs to.
-constexpr char kRelease[] = "3.1";
 
 void printUsage(void (*print)(const QString &)) {
     print(QStringLiteral("用法：kodrix-cli [--program-folder DIR] COMMAND [ARGS]\n"
@@ -86,7 +84,7 @@ int main(int argc, char **argv) {
         return 0;
     }
     if (arguments[0] == u"--version") {
-        printLine(QStringLiteral("kodrix-cli ") + QLatin1String(kRelease));
+        printLine(QStringLiteral("kodrix-cli ") + QString::fromUtf16(kProductRelease));
         return 0;
     }
 

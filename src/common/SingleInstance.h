@@ -24,7 +24,6 @@ public:
     // in which the lock file can be neither made nor opened is one nothing can be written
     // to either: it is used without the lock.
     static Result<SingleInstanceLock> acquireFolder(const QString &folderPath);
-    static QString folderLockFilePath(const QString &folderPath);
 
     // The user's runtime folder ($XDG_RUNTIME_DIR, else a private folder under /tmp).
     static QString runtimeFolder();
@@ -37,6 +36,7 @@ public:
 
 private:
     explicit SingleInstanceLock(int fd) : fd_(fd) {}
+    static QString folderLockFilePath(const QString &folderPath);
     int fd_ = -1;
 };
 

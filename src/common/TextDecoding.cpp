@@ -19,12 +19,15 @@ bool isValidUtf8(const QByteArray &bytes) {
 namespace {
 
 // Converts with iconv; an unconvertible sequence becomes U+FFFD / "?" and is skipped, and
-// `clean` (when given) is set to false.
+// `clean` (when given) is set to false, as it is for an unknown code page.
 QByteArray convert(const char *to, const char *from, const QByteArray &input, const QByteArray &replacement,
                    int skipOnError, bool *clean = nullptr) {
     iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        if (clean)
+            *clean = false;
         return {};
+    }
     std::unique_ptr<void, int (*)(iconv_t)> guard(cd, iconv_close);
 
     QByteArray output;
@@ -60,10 +63,12 @@ QString fromCodePage(const QByteArray &bytes, const char *codePage) {
     return QString::fromUtf8(convert("UTF-8", codePage, bytes, QByteArray("\xEF\xBF\xBD"), 1));
 }
 
-bool isValidGbk(const QByteArray &bytes) {
+std::optional<QString> fromGbkStrict(const QByteArray &bytes) {
     bool clean = true;
-    convert("UTF-8", "GBK", bytes, QByteArray("\xEF\xBF\xBD"), 1, &clean);
-    return clean;
+    const QByteArray utf8 = convert("UTF-8", "GBK", bytes, QByteArray("\xEF\xBF\xBD"), 1, &clean);
+    if (!clean)
+        return std::nullopt;
+    return QString::fromUtf8(utf8);
 }
 
 QByteArray toGbk(const QString &text) {

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace kodrix {
 
 // True when `bytes` is well-formed UTF-8.
@@ -14,8 +16,8 @@ QString decodeUtf8OrGbk(const QByteArray &bytes);
 
 // GBK (code page 936) conversions through iconv; characters outside GBK are lost.
 QString fromGbk(const QByteArray &bytes);
-// True when every byte sequence of `bytes` is a GBK character.
-bool isValidGbk(const QByteArray &bytes);
+// The text of `bytes` when every byte sequence of it is a GBK character, else nothing.
+std::optional<QString> fromGbkStrict(const QByteArray &bytes);
 QByteArray toGbk(const QString &text);
 
 // Conversion from any code page iconv knows ("GBK", "CP1252", ...); an unknown code page gives

@@ -59,8 +59,8 @@ Result<QString> decodeImportText(const QByteArray &bytes) {
         body.truncate(nul);
     if (isValidUtf8(body))
         return QString::fromUtf8(body);
-    if (isValidGbk(body))
-        return fromGbk(body);
+    if (std::optional<QString> text = fromGbkStrict(body))
+        return std::move(*text);
     return Result<QString>::failure(invalidTextEncodingReason(QStringLiteral("UTF-8或GBK")));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Channels.h"
 #include "store/Record.h"
 
 #include <QString>
@@ -23,9 +24,5 @@ const ContentTypeInfo &contentTypeInfo(ContentType type);
 QString contentTypeName(ContentType type);
 // Exact, case-sensitive match of one of the nine names.
 std::optional<ContentType> contentTypeFromName(const QString &name);
-
-// The distribution channels; "Tervik1" leaves the FN line out of a vCard.
-inline const QString kChannelOwn = QStringLiteral("自己");
-inline const QString kChannelTervik = QStringLiteral("Tervik1");
 
 } // namespace kodrix

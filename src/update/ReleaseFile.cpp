@@ -1,5 +1,6 @@
 #include "update/ReleaseFile.h"
 
+#include "common/ProductInfo.h"
 #include "settings/IniFile.h"
 
 namespace kodrix::update {
@@ -11,7 +12,7 @@ ReleaseInfo parseReleaseFile(const QByteArray &bytes) {
         return ini.value(section, QString::fromUtf16(key)).value_or(fallback);
     };
     ReleaseInfo info;
-    info.productName = read(u"软件名称", QStringLiteral("Velquen二维码生成软件"));
+    info.productName = read(u"软件名称", QString::fromUtf16(kProductName));
     info.minimumRelease = read(u"最低版本");
     info.latestRelease = read(u"最新版本");
     info.releaseDate = read(u"最新版本日期");

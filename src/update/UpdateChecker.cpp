@@ -1,6 +1,8 @@
 #include "update/UpdateChecker.h"
 
 #include "common/ExecutableNames.h"
+#include "common/FileWrite.h"
+#include "common/ProductInfo.h"
 #include "update/ExecutableDownload.h"
 #include "update/ReleaseNumber.h"
 #include "update/TransferFailure.h"
@@ -10,7 +12,6 @@
 #include <QCoreApplication>
 #include <QNetworkReply>
 #include <QProcess>
-#include <QSaveFile>
 #include <QTimer>
 
 namespace kodrix::update {
@@ -18,13 +19,6 @@ namespace kodrix::update {
 namespace {
 // A release file is a few lines; anything much larger is not one.
 constexpr qint64 kMaxReleaseFileBytes = 1024 * 1024;
-
-Status saveReleaseFile(const QString &path, const QByteArray &bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return Status::failure(messages::releaseFileFailed(path + QStringLiteral("：") + file.errorString()));
-    return {};
-}
 } // namespace
 
 std::optional<qint64> launchDetached(const QString &program, const QStringList &arguments, const QString &workingFolder) {
@@ -93,10 +87,10 @@ void UpdateChecker::onReleaseFile() {
     if (reply->error() != QNetworkReply::NoError)
         return finish(Outcome::Failed, messages::releaseFileFailed(transferFailure(*reply)));
     const QByteArray bytes = reply->readAll();
-    if (const Status saved = saveReleaseFile(options_.folder.file(kReleaseFileName), bytes); !saved)
-        return finish(Outcome::Failed, saved.error());
+    if (const Status saved = writeFileAtomically(options_.folder.file(kReleaseFileName), bytes); !saved)
+        return finish(Outcome::Failed, messages::releaseFileFailed(saved.error()));
     release_ = parseReleaseFile(bytes);
-    const auto order = compareReleaseNumbers(release_.latestRelease, QStringView(kCurrentRelease));
+    const auto order = compareReleaseNumbers(release_.latestRelease, QStringView(kProductRelease));
     if (!order)
         return finish(Outcome::Failed, messages::kBadReleaseNumber);
     if (*order <= 0)
@@ -110,7 +104,7 @@ void UpdateChecker::decline() {
         return;
     awaitingAnswer_ = false;
     // A minimum that is empty or not a number asks for nothing.
-    const auto order = compareReleaseNumbers(release_.minimumRelease, QStringView(kCurrentRelease));
+    const auto order = compareReleaseNumbers(release_.minimumRelease, QStringView(kProductRelease));
     finish(order && *order > 0 ? Outcome::MustEnd : Outcome::Declined);
 }
 

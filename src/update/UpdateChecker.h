@@ -70,7 +70,6 @@ public:
     bool start(Trigger trigger);
     bool isRunning() const { return running_; }
     Trigger trigger() const { return trigger_; }
-    const ReleaseInfo &release() const { return release_; }
     QString downloadedExecutable() const;
     // The started new release's process id, once Outcome::Started has been reported.
     std::optional<qint64> startedProcess() const { return startedProcess_; }

@@ -1,9 +1,11 @@
 #include "update/UpdateConfig.h"
 
+#include "common/Channels.h"
+
 namespace kodrix::update {
 
 QString channelCode(const QString &selectorText) {
-    return selectorText == u"Tervik1" ? QStringLiteral("tk1") : QString();
+    return selectorText == kChannelTervik ? QStringLiteral("tk1") : QString();
 }
 
 QString normalizedBaseAddress(const QString &address) {

@@ -5,9 +5,6 @@
 
 namespace kodrix::update {
 
-// The release of this build, compared as a decimal number with the release file's numbers.
-inline constexpr char16_t kCurrentRelease[] = u"3.1";
-
 // Largest executable a download may bring.
 inline constexpr qint64 kMaxDownloadBytes = 200LL * 1024 * 1024;
 

@@ -1,6 +1,5 @@
 #include "update/UrlProbe.h"
 
-#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
@@ -81,20 +80,6 @@ void UrlProbe::onFinished() {
         return;
     }
     QTimer::singleShot(retryPause_, this, &UrlProbe::attempt);
-}
-
-bool checkUrl(const QString &address, int timeoutMs, std::chrono::milliseconds retryPause) {
-    QNetworkAccessManager network;
-    UrlProbe probe(network, retryPause);
-    bool answers = false;
-    QEventLoop loop;
-    QObject::connect(&probe, &UrlProbe::finished, &loop, [&](bool result) {
-        answers = result;
-        loop.quit();
-    });
-    probe.start(address, timeoutMs);
-    loop.exec();
-    return answers;
 }
 
 } // namespace kodrix::update

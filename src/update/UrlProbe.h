@@ -47,7 +47,4 @@ private:
     QPointer<QNetworkReply> reply_;
 };
 
-// Runs a probe to its end in a local event loop.
-bool checkUrl(const QString &address, int timeoutMs, std::chrono::milliseconds retryPause = std::chrono::seconds(2));
-
 } // namespace kodrix::update

@@ -1,12 +1,10 @@
 // Starts the built program as real processes: one instance at a time, a crashed instance
 // does not block the next start, and a downloaded release takes over from a running one.
-#include "support/TempFolder.h"
+#include "support/InstalledProgram.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -20,52 +18,21 @@ constexpr int kWaitMs = 20000;
 
 // A program folder of its own with a copy of the built executable, and a runtime folder of
 // its own, so the lock and the socket do not meet other test runs.
-class ProgramCopy {
-public:
+struct ProgramCopy {
     explicit ProgramCopy(bool withRequiredFiles = true) {
-        copyExecutable(QStringLiteral("Kodrix"));
-        if (withRequiredFiles) {
-            writeFreshDatabase(folder.file(QStringLiteral("data.mdb")));
-            for (const char *module : {"PtQREncode.dll", "PtImageRW.dll"})
-                folder.write(QString::fromLatin1(module), "module");
-        }
+        if (withRequiredFiles)
+            installProgram(folder, builtProgramWith({}));
+        else
+            writeExecutable(folder, builtProgramWith({}));
     }
-    void copyExecutable(const QString &name) const {
-        QFile::remove(folder.file(name));
-        QFile::copy(builtProgramFolder() + QStringLiteral("Kodrix"), folder.file(name));
-    }
-    std::unique_ptr<QProcess> start(const QString &name) const {
-        auto process = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("KODRIX_MESSAGES"), QStringLiteral("stderr"));
-        process->setProcessEnvironment(env);
-        process->setProcessChannelMode(QProcess::SeparateChannels);
-        process->start(folder.file(name), {});
-        return process;
-    }
+    std::unique_ptr<QProcess> start(const QString &name) const { return startProgram(folder.file(name), runtime.path()); }
     TempFolder folder;
     TempFolder runtime;
 };
 
-// Reads standard error until it holds `text` or the process ends.
-bool waitForError(QProcess &process, const QString &text, QByteArray &seen) {
-    QDeadlineTimer deadline(kWaitMs);
-    while (!deadline.hasExpired()) {
-        seen += process.readAllStandardError();
-        if (QString::fromUtf8(seen).contains(text))
-            return true;
-        if (process.state() == QProcess::NotRunning)
-            return false;
-        process.waitForReadyRead(100);
-    }
-    return false;
-}
-
 bool waitUntilShown(QProcess &process) {
     QByteArray seen;
-    const bool shown = waitForError(process, QStringLiteral("main window shown"), seen);
+    const bool shown = waitForError(process, "main window shown", seen, kWaitMs);
     if (!shown)
         ADD_FAILURE() << "program did not show its window; stderr: " << seen.toStdString();
     return shown;
@@ -113,13 +80,9 @@ TEST(StartupProcess, DownloadedReleaseClosesTheRunningOneAndTakesItsPlace) {
     for (const Case &c : cases) {
         ProgramCopy program;
         // The installed release carries a tail so that it can be told apart from the new one.
-        {
-            QFile old(program.folder.file(QStringLiteral("Kodrix")));
-            ASSERT_TRUE(old.open(QIODevice::Append));
-            old.write("old release");
-        }
+        writeExecutable(program.folder, builtProgramWith("old release"));
         const QString name = QString::fromLatin1(c.name);
-        program.copyExecutable(name);
+        writeExecutable(program.folder, builtProgramWith({}), name);
         const qint64 newSize = QFileInfo(program.folder.file(name)).size();
 
         auto running = program.start(QStringLiteral("Kodrix"));
@@ -144,7 +107,7 @@ TEST(StartupProcess, DownloadedReleaseClosesTheRunningOneAndTakesItsPlace) {
 
 TEST(StartupProcess, DownloadedReleaseWithoutARunningOneJustTakesItsPlace) {
     ProgramCopy program;
-    program.copyExecutable(QStringLiteral("stup"));
+    writeExecutable(program.folder, builtProgramWith({}), QStringLiteral("stup"));
     auto release = program.start(QStringLiteral("stup"));
     ASSERT_TRUE(waitUntilShown(*release));
     EXPECT_FALSE(QFile::exists(program.folder.file(QStringLiteral("stup"))));

@@ -22,6 +22,27 @@ TEST(TextDecoding, Utf8WhenValidElseGbk) {
         EXPECT_EQ(decodeUtf8OrGbk(c.bytes), c.expected) << c.name;
 }
 
+TEST(TextDecoding, StrictGbkGivesTheTextOnlyWhenEveryCharacterIsGbk) {
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        std::optional<QString> expected;
+    };
+    const Case cases[] = {
+        {"valid GBK", QByteArray("\xC4\xE3\xBA\xC3 ok", 7), QStringLiteral("你好 ok")},
+        {"truncated lead byte", QByteArray("\x81", 1), std::nullopt},
+        {"lead byte before text", QByteArray("a\x81", 2), std::nullopt},
+        {"empty", QByteArray(), QString()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(fromGbkStrict(c.bytes), c.expected) << c.name;
+}
+
+TEST(TextDecoding, UnknownCodePageGivesAnEmptyText) {
+    EXPECT_EQ(fromCodePage("abc", "NO-SUCH-CODE-PAGE"), QString());
+    EXPECT_EQ(fromCodePage("abc", "CP1252"), QStringLiteral("abc"));
+}
+
 TEST(TextDecoding, GbkRoundTripKeepsChineseAndMarksLostCharacters) {
     EXPECT_EQ(fromGbk(toGbk(QStringLiteral("二维码 abc"))), QStringLiteral("二维码 abc"));
     // An emoji has no GBK form: it becomes one "?" and the text after it survives.

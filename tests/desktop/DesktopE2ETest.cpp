@@ -2,6 +2,7 @@
 // commands, found by their place in the window. Needs Xvfb and xdotool (./dev installs them).
 // With KODRIX_SCREENSHOT_DIR set, it saves the screenshots shown in the README there.
 #include "support/CliRunner.h"
+#include "support/InstalledProgram.h"
 #include "support/TempFolder.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,8 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace kodrix::test;
 
@@ -79,21 +82,15 @@ protected:
         ASSERT_FALSE(x.name.isEmpty()) << "Xvfb did not start";
         env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), x.name);
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-        env.insert(QStringLiteral("KODRIX_MESSAGES"), QStringLiteral("stderr"));
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
 
-        QFile::copy(builtProgramFolder() + QStringLiteral("Kodrix"), folder.file(QStringLiteral("Kodrix")));
-        ASSERT_TRUE(writeFreshDatabase(folder.file(QStringLiteral("data.mdb"))));
-        for (const char *module : {"PtQREncode.dll", "PtImageRW.dll"})
-            folder.write(QString::fromLatin1(module), "module");
+        installProgram(folder, builtProgramWith({}));
         const CliRun imported = runCli(folder.path(), runtime.path(),
                                        {QStringLiteral("import"), QStringLiteral(KODRIX_SOURCE_DIR "/data/examples/vcard.xls")});
         ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
 
-        program.setProcessEnvironment(env);
-        program.start(folder.file(QStringLiteral("Kodrix")), {});
+        program = startProgram(folder.file(QStringLiteral("Kodrix")), runtime.path(), env);
         ASSERT_TRUE(waitForLog(QStringLiteral("main window shown")));
         const QString found = run(QStringLiteral("xdotool"),
                                   {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"),
@@ -112,9 +109,9 @@ protected:
         QThread::msleep(300); // let the first frame reach the server
     }
     void TearDown() override {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished(5000);
+        if (program && program->state() != QProcess::NotRunning) {
+            program->kill();
+            program->waitForFinished(5000);
         }
     }
 
@@ -126,15 +123,8 @@ protected:
             env);
     }
     bool waitForLog(const QString &text) {
-        QDeadlineTimer deadline(kWaitMs);
-        while (!deadline.hasExpired()) {
-            log += program.readAllStandardError();
-            if (QString::fromUtf8(log).contains(text))
-                return true;
-            if (program.state() == QProcess::NotRunning)
-                break;
-            program.waitForReadyRead(100);
-        }
+        if (waitForError(*program, text.toUtf8(), log, kWaitMs))
+            return true;
         ADD_FAILURE() << "waited for \"" << text.toStdString() << "\"; stderr: " << log.toStdString();
         return false;
     }
@@ -163,7 +153,7 @@ protected:
         while (!deadline.hasExpired()) {
             const QString windows = run(QStringLiteral("xdotool"),
                                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                         QString::number(program.processId())},
+                                         QString::number(program->processId())},
                                         env);
             if (windows.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size() >= 2)
                 break;
@@ -181,7 +171,7 @@ protected:
     TempFolder folder;
     TempFolder runtime;
     QProcessEnvironment env;
-    QProcess program;
+    std::unique_ptr<QProcess> program;
     QByteArray log;
     QPoint origin;
 };
@@ -220,7 +210,7 @@ TEST_F(DesktopSession, PaintedCommandsOpenThePanelsAndCloseEndsTheProgram) {
     EXPECT_TRUE(hasRowLine(imported, 100, 195, 215)) << "the grid shows the imported list";
 
     clickAt(795 + 16, 20 + 16); // 关闭
-    ASSERT_TRUE(program.waitForFinished(kWaitMs)) << "the close command did not end the program";
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0);
+    ASSERT_TRUE(waitForEnd(*program, kWaitMs)) << "the close command did not end the program";
+    EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program->exitCode(), 0);
 }

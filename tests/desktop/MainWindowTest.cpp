@@ -38,7 +38,7 @@ protected:
         window->show();
     }
     void click(const char *hotArea) {
-        HotArea *area = window->hotAreas().area(hotArea);
+        ClickArea *area = window->hotAreas().area(hotArea);
         ASSERT_NE(area, nullptr) << hotArea;
         QTest::mouseClick(area, Qt::LeftButton);
     }
@@ -80,7 +80,7 @@ TEST_F(WindowTest, EveryHotAreaLiesAtItsPlaceWithItsHintAndAHandCursor) {
     EXPECT_EQ(window->size(), QSize(843, 616));
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::FramelessWindowHint));
     for (const Expected &e : expected) {
-        HotArea *area = window->hotAreas().area(e.name);
+        ClickArea *area = window->hotAreas().area(e.name);
         ASSERT_NE(area, nullptr) << e.name;
         EXPECT_EQ(QRect(area->mapTo(window.get(), QPoint(0, 0)), area->size()), e.rect) << e.name;
         EXPECT_EQ(area->toolTip(), QString::fromUtf8(e.hint)) << e.name;

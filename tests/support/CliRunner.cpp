@@ -2,20 +2,35 @@
 
 #include "support/TempFolder.h"
 
+#include <QEventLoop>
 #include <QProcess>
+#include <QTimer>
 
 namespace kodrix::test {
 
-CliRun runCli(const QString &programFolder, const QString &runtimeFolder, const QStringList &arguments) {
+CliRun runCli(const QString &programFolder, const QString &runtimeFolder, const QStringList &arguments,
+              const EnvironmentTweak &tweak) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder);
+    if (tweak)
+        tweak(environment);
     process.setProcessEnvironment(environment);
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
     process.start(builtProgramFolder() + QStringLiteral("kodrix-cli"),
                   QStringList{QStringLiteral("--program-folder"), programFolder} + arguments);
-    const bool finished = process.waitForFinished(120000);
-    return {finished && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    if (process.state() != QProcess::NotRunning)
+        loop.exec();
+    const bool ended = process.state() == QProcess::NotRunning && process.exitStatus() == QProcess::NormalExit;
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+    }
+    return {ended ? process.exitCode() : -1, QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
 }
 
 } // namespace kodrix::test

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace kodrix::test {
 
@@ -12,8 +15,13 @@ struct CliRun {
     QString err;
 };
 
+// Changes the environment a run starts with (this test's own, plus the runtime folder).
+using EnvironmentTweak = std::function<void(QProcessEnvironment &)>;
+
 // Runs the built kodrix-cli on `programFolder`, with `runtimeFolder` as its runtime folder
-// so that its instance lock does not meet other test runs.
-CliRun runCli(const QString &programFolder, const QString &runtimeFolder, const QStringList &arguments);
+// so that its instance lock does not meet other test runs. The event loop runs while the tool
+// does, so a server of the test's own can answer it.
+CliRun runCli(const QString &programFolder, const QString &runtimeFolder, const QStringList &arguments,
+              const EnvironmentTweak &tweak = {});
 
 } // namespace kodrix::test

@@ -1,10 +1,7 @@
 // kodrix-cli update-check against a local server: its words and its exit codes.
 #include "UpdateFixture.h"
+#include "support/CliRunner.h"
 #include "update/UpdateMessages.h"
-
-#include <QEventLoop>
-#include <QProcess>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -14,37 +11,16 @@ using namespace kodrix::update;
 
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// Runs the tool while this thread's event loop keeps serving the test's server.
-ToolRun runTool(const QString &programFolder, const QStringList &arguments, const QString &baseFromEnvironment) {
+// Runs update-check on its own runtime folder; the server's address comes from the
+// environment only when `baseFromEnvironment` is given.
+CliRun runTool(const QString &programFolder, const QStringList &arguments, const QString &baseFromEnvironment) {
     const TempFolder runtime;
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    environment.remove(QStringLiteral("KODRIX_UPDATE_BASE_URL"));
-    if (!baseFromEnvironment.isEmpty())
-        environment.insert(QStringLiteral("KODRIX_UPDATE_BASE_URL"), baseFromEnvironment);
-    process.setProcessEnvironment(environment);
-    QEventLoop loop;
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    process.start(builtProgramFolder() + QStringLiteral("kodrix-cli"),
-                  QStringList{QStringLiteral("--program-folder"), programFolder, QStringLiteral("update-check")} +
-                      arguments);
-    loop.exec();
-    const bool ended = process.state() == QProcess::NotRunning && process.exitStatus() == QProcess::NormalExit;
-    if (process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished();
-    }
-    return {ended ? process.exitCode() : -1, QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return runCli(programFolder, runtime.path(), QStringList{QStringLiteral("update-check")} + arguments,
+                  [&](QProcessEnvironment &environment) {
+                      environment.remove(QStringLiteral("KODRIX_UPDATE_BASE_URL"));
+                      if (!baseFromEnvironment.isEmpty())
+                          environment.insert(QStringLiteral("KODRIX_UPDATE_BASE_URL"), baseFromEnvironment);
+                  });
 }
 
 } // namespace
@@ -91,7 +67,7 @@ TEST(CliUpdateCheck, ExitCodesAndWords) {
             fixture.serveRelease(*c.served);
         else
             fixture.server.answer(kProbePath, Answer{404, {}});
-        const ToolRun run = runTool(folder.path(), c.arguments, c.baseFromEnvironment ? base : QString());
+        const CliRun run = runTool(folder.path(), c.arguments, c.baseFromEnvironment ? base : QString());
         EXPECT_EQ(run.exitCode, c.exitCode) << c.name << "\n" << run.out.toStdString() << run.err.toStdString();
         for (const QString &text : c.out)
             EXPECT_TRUE(run.out.contains(text)) << c.name << ": " << run.out.toStdString();

@@ -5,7 +5,6 @@
 #include "update/UrlProbe.h"
 
 #include <QNetworkAccessManager>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTcpServer>
 
@@ -15,6 +14,23 @@ using namespace kodrix;
 using namespace kodrix::test;
 using namespace kodrix::update;
 using Mode = Answer::Mode;
+
+namespace {
+
+// Runs `probe` on `address` to its end; what it finished with.
+std::optional<bool> probeToTheEnd(UrlProbe &probe, const QString &address, int timeoutMs) {
+    std::optional<bool> answers;
+    QEventLoop loop;
+    QObject::connect(&probe, &UrlProbe::finished, &loop, [&](bool result) {
+        answers = result;
+        loop.quit();
+    });
+    probe.start(address, timeoutMs);
+    loop.exec();
+    return answers;
+}
+
+} // namespace
 
 TEST(UrlProbe, AnswersOnSuccessAndRefusalAndRetriesOnlyTimeOutsAndNonHttp) {
     struct Case {
@@ -39,16 +55,8 @@ TEST(UrlProbe, AnswersOnSuccessAndRefusalAndRetriesOnlyTimeOutsAndNonHttp) {
         server.answer(QStringLiteral("/v.ini"), c.answer);
         QNetworkAccessManager network;
         UrlProbe probe(network, std::chrono::milliseconds(10));
-        std::optional<bool> answers;
-        QEventLoop loop;
-        QObject::connect(&probe, &UrlProbe::finished, &loop, [&](bool result) {
-            answers = result;
-            loop.quit();
-        });
         // Without a scheme: the probe puts "http://" in front.
-        probe.start(server.base().mid(7) + QStringLiteral("v.ini"), 200);
-        loop.exec();
-        EXPECT_EQ(answers, c.answers) << c.name;
+        EXPECT_EQ(probeToTheEnd(probe, server.base().mid(7) + QStringLiteral("v.ini"), 200), c.answers) << c.name;
         EXPECT_EQ(probe.attempts(), c.attempts) << c.name;
         EXPECT_GE(server.hits(QStringLiteral("/v.ini")), c.attempts) << c.name;
     }
@@ -59,11 +67,10 @@ TEST(UrlProbe, ClosedPortIsNotRetried) {
     closed.listen(QHostAddress::LocalHost);
     const quint16 port = closed.serverPort();
     closed.close();
-    QElapsedTimer clock;
-    clock.start();
-    // A retry would wait the whole pause.
-    EXPECT_FALSE(checkUrl(QStringLiteral("127.0.0.1:%1/v.ini").arg(port), 500, std::chrono::seconds(30)));
-    EXPECT_LT(clock.elapsed(), 10000);
+    QNetworkAccessManager network;
+    UrlProbe probe(network, std::chrono::milliseconds(10));
+    EXPECT_EQ(probeToTheEnd(probe, QStringLiteral("127.0.0.1:%1/v.ini").arg(port), 500), false);
+    EXPECT_EQ(probe.attempts(), 1);
 }
 
 TEST(UpdateCheck, OutcomesUpToTheQuestion) {

@@ -1,8 +1,8 @@
 // The whole way from a running release to the next: the running program's folder gets the
 // new executable from a local server, verified and started; the new one closes the old
 // one, takes the place of "Kodrix" and runs on, answering a close request.
-#include "InstalledProgram.h"
 #include "UpdateFixture.h"
+#include "support/InstalledProgram.h"
 #include "app/SelfReplace.h"
 #include "common/SingleInstance.h"
 
@@ -44,9 +44,6 @@ TEST(UpdateHandOver, NewReleaseFromTheServerReplacesTheRunningOne) {
     const TempFolder runtime;
     // Everything started from here, the new release included, meets only this test's lock.
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("KODRIX_MESSAGES", "stderr");
-    qputenv("KODRIX_UPDATE_BASE_URL", "http://127.0.0.1:9/");
 
     const QByteArray oldRelease = builtProgramWith("release 3.1");
     const QByteArray newRelease = builtProgramWith("release 3.2");
@@ -54,7 +51,7 @@ TEST(UpdateHandOver, NewReleaseFromTheServerReplacesTheRunningOne) {
     const QString installed = fixture.folder.file(QStringLiteral("Kodrix"));
     installProgram(fixture.folder, oldRelease);
 
-    const auto running = startProgram(installed, runtime.path(), QStringLiteral("http://127.0.0.1:9/"));
+    const auto running = startProgram(installed, runtime.path());
     QByteArray seen;
     ASSERT_TRUE(waitForError(*running, "main window shown", seen)) << seen.toStdString();
 

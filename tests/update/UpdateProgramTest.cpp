@@ -1,7 +1,7 @@
 // The real program's own check, once, shortly after its window shows: silent when there is
 // nothing new, the question when there is, and the end of a release below the minimum.
-#include "InstalledProgram.h"
 #include "UpdateFixture.h"
+#include "support/InstalledProgram.h"
 #include "update/UpdateMessages.h"
 
 #include <QEventLoop>
@@ -38,8 +38,9 @@ TEST(ProgramUpdateCheck, StartUpCheckRunsOnceAndSpeaksOnlyWhenThereIsSomethingNe
         installProgram(fixture.folder, program);
         if (c.release)
             fixture.serveRelease(*c.release);
-        const auto running =
-            startProgram(fixture.folder.file(QStringLiteral("Kodrix")), runtime.path(), fixture.server.base());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("KODRIX_UPDATE_BASE_URL"), fixture.server.base());
+        const auto running = startProgram(fixture.folder.file(QStringLiteral("Kodrix")), runtime.path(), environment);
         QByteArray seen;
         ASSERT_TRUE(waitForError(*running, "main window shown", seen)) << c.name << seen.toStdString();
         // Give the check its second and its answers, then a little more for a repeat.

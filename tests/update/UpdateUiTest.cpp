@@ -29,6 +29,8 @@ struct WindowRun {
     bool panelShownAtStart = false; // the panel was up when the new release was started
     int launches = 0;
     QString panelLine;
+    int progressValue = 0;
+    int progressMaximum = 0;
 };
 
 // Runs one check through a controller on a window, answering the question with `ok`.
@@ -64,6 +66,8 @@ WindowRun runInWindow(UpdateFixture &fixture, Trigger trigger, bool ok, int clic
     EXPECT_FALSE(controller.panel()->isVisible()) << "the panel is hidden again";
     EXPECT_EQ(controller.panel()->size(), QSize(793, 73));
     run.panelLine = controller.panel()->lineText();
+    run.progressValue = controller.panel()->progressValue();
+    run.progressMaximum = controller.panel()->progressMaximum();
     return run;
 }
 
@@ -119,6 +123,8 @@ TEST(UpdateWindow, MessagesDependOnWhoStartedTheCheck) {
             EXPECT_TRUE(run.panelShownAtStart) << c.name;
             const QString size = formatSize(release.size());
             EXPECT_EQ(run.panelLine, messages::progressReceived(size, size)) << c.name;
+            EXPECT_GT(run.progressMaximum, 0) << c.name;
+            EXPECT_EQ(run.progressValue, run.progressMaximum) << c.name << ": the bar is full";
         }
     }
 }

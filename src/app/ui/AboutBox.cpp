@@ -1,6 +1,6 @@
 #include "app/ui/AboutBox.h"
 
-#include "app/ui/MainWindow.h"
+#include "common/ProductInfo.h"
 #include "common/ui/HeitiFont.h"
 
 #include <QDialogButtonBox>
@@ -16,10 +16,10 @@ AboutBox::AboutBox(QWidget *parent) : QDialog(parent) {
     setModal(true);
     auto *layout = new QVBoxLayout(this);
 
-    auto *title = new QLabel(kMainWindowTitle, this);
+    auto *title = new QLabel(QString::fromUtf16(kProductName), this);
     title->setFont(heitiFont(20, true));
     layout->addWidget(title);
-    layout->addWidget(new QLabel(QStringLiteral("版本：") + kReleaseText, this));
+    layout->addWidget(new QLabel(QStringLiteral("版本：") + QString::fromUtf16(kProductRelease), this));
 
     auto *libraries = new QLabel(this);
     libraries->setTextFormat(Qt::RichText);

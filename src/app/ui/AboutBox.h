@@ -4,8 +4,6 @@
 
 namespace kodrix {
 
-inline const QString kReleaseText = QStringLiteral("3.1");
-
 // The about box: the program's name, its release, and the libraries it is built with and
 // their licences.
 class AboutBox final : public QDialog {

@@ -1,38 +1,22 @@
 #include "app/ui/HotAreas.h"
 
-#include <QMouseEvent>
-
-#include <cstring>
-
 namespace kodrix {
-
-HotArea::HotArea(const HotAreaEntry &entry, QWidget *parent) : QWidget(parent), entry_(entry) {
-    setObjectName(QString::fromLatin1(entry.name));
-    setGeometry(entry.rect);
-    setToolTip(QString::fromUtf8(entry.hint));
-    setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_NoSystemBackground);
-}
-
-void HotArea::mousePressEvent(QMouseEvent *event) { event->accept(); }
-
-void HotArea::mouseReleaseEvent(QMouseEvent *event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
-}
 
 HotAreas::HotAreas(QWidget *window) : QObject(window) {
     for (const HotAreaEntry &entry : hotAreaTable()) {
-        auto *area = new HotArea(entry, window);
+        auto *area = new ClickArea(entry.rect, QString::fromUtf8(entry.hint), window);
+        area->setObjectName(QString::fromLatin1(entry.name));
+        area->setAttribute(Qt::WA_NoSystemBackground);
         const Command command = entry.command;
-        connect(area, &HotArea::clicked, this, [this, command] { trigger(command); });
+        connect(area, &ClickArea::clicked, this, [this, command] { trigger(command); });
         areas_.push_back(area);
     }
 }
 
-HotArea *HotAreas::area(const char *name) const {
-    for (HotArea *area : areas_) {
-        if (std::strcmp(area->entry().name, name) == 0)
+ClickArea *HotAreas::area(const char *name) const {
+    const QString objectName = QString::fromLatin1(name);
+    for (ClickArea *area : areas_) {
+        if (area->objectName() == objectName)
             return area;
     }
     return nullptr;

@@ -1,29 +1,13 @@
 #pragma once
 
 #include "app/ui/HotAreaTable.h"
+#include "common/ui/ClickArea.h"
 
 #include <QObject>
-#include <QWidget>
+
+#include <vector>
 
 namespace kodrix {
-
-// A transparent hot area of the main window; a click on it emits `clicked`.
-class HotArea final : public QWidget {
-    Q_OBJECT
-public:
-    HotArea(const HotAreaEntry &entry, QWidget *parent);
-    const HotAreaEntry &entry() const { return entry_; }
-
-signals:
-    void clicked();
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
-private:
-    const HotAreaEntry &entry_;
-};
 
 // The hot areas of the main window and one signal per command. The main window connects the
 // commands it carries out; the others are hooks for the windows that carry them out:
@@ -34,7 +18,8 @@ class HotAreas final : public QObject {
 public:
     explicit HotAreas(QWidget *window);
 
-    HotArea *area(const char *name) const;
+    // The area of the table entry `name` (its object name), or null.
+    ClickArea *area(const char *name) const;
 
 signals:
     void closeRequested();
@@ -60,7 +45,7 @@ signals:
 private:
     void trigger(Command command);
 
-    std::vector<HotArea *> areas_;
+    std::vector<ClickArea *> areas_;
 };
 
 } // namespace kodrix

@@ -2,6 +2,7 @@
 
 #include "app/ui/AboutBox.h"
 #include "app/ui/Skin.h"
+#include "common/ProductInfo.h"
 #include "common/ui/Messages.h"
 #include "import/ui/ImportRunner.h"
 #include "import/ui/TemplatePanel.h"
@@ -26,7 +27,6 @@ namespace kodrix {
 
 namespace {
 constexpr QSize kClientSize(843, 616);
-const QColor kPanelColour(114, 191, 254);
 } // namespace
 
 MainWindow::MainWindow(Workspace &workspace, LiveSettings &settings)
@@ -42,7 +42,7 @@ MainWindow::MainWindow(Workspace &workspace, LiveSettings &settings)
                                       },
                                       [this] { return channel(); }},
                                      this)) {
-    setWindowTitle(kMainWindowTitle);
+    setWindowTitle(QString::fromUtf16(kProductName));
     setWindowFlag(Qt::FramelessWindowHint);
     setFixedSize(kClientSize);
     setCentralWidget(skin_);
@@ -52,9 +52,9 @@ MainWindow::MainWindow(Workspace &workspace, LiveSettings &settings)
     // Only the skin's shape is the window; the see-through corners let clicks pass below.
     setMask(QRegion(Skin::shape(kClientSize).toFillPolygon().toPolygon()));
 
-    grid_->setGeometry(15, 112, 809, 217);
+    grid_->setGeometry(kRecordGridFrame);
     styleGridArea_->setObjectName(QStringLiteral("RzPanel1"));
-    styleGridArea_->setGeometry(128, 352, 696, 209);
+    styleGridArea_->setGeometry(kStyleGridFrame);
 
     using Drag = FloatingPanel::Drag;
     panels_ = {

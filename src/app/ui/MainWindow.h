@@ -20,8 +20,6 @@ class SettingsDialog;
 class Skin;
 class TemplatePanel;
 
-inline const QString kMainWindowTitle = QStringLiteral("Velquen二维码生成软件");
-
 // The main window: the skin with its hot areas, the record grid, the floating panels and the
 // hidden channel selector. It only wires these pieces to the commands; the hot areas whose
 // commands other windows carry out are left as signals of hotAreas() (see HotAreas).

@@ -1,13 +1,14 @@
 #include "app/ui/Skin.h"
 
 #include "app/ui/HotAreaTable.h"
+#include "common/ProductInfo.h"
 #include "common/ui/HeitiFont.h"
+#include "common/ui/WindowMove.h"
 #include "qr/ContentType.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QWindow>
 
 namespace kodrix {
 
@@ -16,8 +17,6 @@ namespace {
 const QColor kDeepBlue(20, 87, 199);
 const QColor kBrightBlue(2, 107, 213);
 const QColor kPaleBlue(214, 233, 252);
-const QRect kRecordGridFrame(15, 112, 809, 217);
-const QRect kStyleGridFrame(128, 352, 696, 209);
 
 // The mark drawn above the label of a title-band button.
 QString titleButtonMark(Command command) {
@@ -69,7 +68,7 @@ void paintButton(QPainter &painter, const HotAreaEntry &entry) {
 
 void paintFrame(QPainter &painter, const QRect &frame, const QString &title) {
     painter.setPen(QPen(kDeepBlue, 1));
-    painter.setBrush(QColor(114, 191, 254));
+    painter.setBrush(kPanelColour);
     painter.drawRect(QRectF(frame).adjusted(-0.5, -0.5, 0.5, 0.5));
     if (!title.isEmpty()) {
         painter.setPen(QColor(255, 255, 255, 200));
@@ -122,7 +121,7 @@ void Skin::paintEvent(QPaintEvent *) {
     painter.setPen(QColor(255, 255, 255, 220));
     painter.setFont(heitiFont(13));
     painter.drawText(QRect(0, height() - 38, width() - 20, 38), Qt::AlignRight | Qt::AlignVCenter,
-                     QStringLiteral("Velquen二维码生成软件  3.1"));
+                     QString::fromUtf16(kProductName) + QStringLiteral("  ") + QString::fromUtf16(kProductRelease));
 }
 
 void Skin::mousePressEvent(QMouseEvent *event) {
@@ -172,11 +171,6 @@ void Logo::showChannel(const QString &channel) {
 void Logo::mousePressEvent(QMouseEvent *event) {
     event->accept();
     moveWindowWithPointer(this);
-}
-
-void moveWindowWithPointer(QWidget *widget) {
-    if (QWindow *window = widget->window()->windowHandle())
-        window->startSystemMove();
 }
 
 } // namespace kodrix

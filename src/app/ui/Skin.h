@@ -3,12 +3,20 @@
 #include <QColor>
 #include <QLabel>
 #include <QPainterPath>
+#include <QRect>
 #include <QWidget>
 
 namespace kodrix {
 
 // The window's see-through colour (clMoneyGreen): what lies outside the skin's shape.
 inline const QColor kSeeThroughColour(192, 220, 192);
+
+// The light blue of the grid frames, also the face of the floating panels.
+inline const QColor kPanelColour(114, 191, 254);
+
+// Where the record grid and the style grid lie in the window; the skin paints their frames.
+inline const QRect kRecordGridFrame(15, 112, 809, 217);
+inline const QRect kStyleGridFrame(128, 352, 696, 209);
 
 // The face of the main window, drawn by the program: a blue frame with the title band, the
 // command buttons painted exactly under their hot areas, and the frames of the two grids. A
@@ -37,8 +45,5 @@ public:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
 };
-
-// Starts the window system's own move of the window that holds `widget`.
-void moveWindowWithPointer(QWidget *widget);
 
 } // namespace kodrix

@@ -17,7 +17,6 @@ public:
 
     FloatingPanel(const QString &objectName, const QString &caption, QSize size, Drag drag, QWidget *parent);
 
-    QString caption() const { return caption_; }
     // The area below the caption where the panel's controls go.
     QRect contentRect() const;
 

@@ -29,6 +29,20 @@ void showMessage(const QString &text, QWidget *parent) {
     box.exec();
 }
 
+bool askOkCancel(const QString &caption, const QString &text, QWidget *parent) {
+    if (captured()) {
+        captured()(text);
+        return false;
+    }
+    if (qEnvironmentVariable("KODRIX_MESSAGES") == u"stderr") {
+        std::fprintf(stderr, "question: %s\n%s\n", caption.toUtf8().constData(), text.toUtf8().constData());
+        std::fflush(stderr);
+        return false;
+    }
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Ok | QMessageBox::Cancel, parent);
+    return box.exec() == QMessageBox::Ok;
+}
+
 MessageCapture::MessageCapture(std::function<void(const QString &)> sink) : previous_(std::move(captured())) {
     captured() = std::move(sink);
 }

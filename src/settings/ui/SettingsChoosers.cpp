@@ -9,13 +9,6 @@
 
 namespace kodrix {
 
-QString chooserFilter(const QString &filter) {
-    const QString name = filter.section(QLatin1Char('|'), 0, 0);
-    const QString patterns = filter.section(QLatin1Char('|'), 1).replace(QLatin1Char(';'), QLatin1Char(' '));
-    const int open = name.indexOf(QLatin1Char('('));
-    return (open < 0 ? name : name.left(open)) + QLatin1Char('(') + patterns + QLatin1Char(')');
-}
-
 std::optional<QString> SystemChoosers::folder(QWidget *parent) {
     const QString chosen = QFileDialog::getExistingDirectory(parent, settings_text::kChooseFolder, QString(),
                                                              QFileDialog::ShowDirsOnly);
@@ -26,7 +19,7 @@ std::optional<QString> SystemChoosers::folder(QWidget *parent) {
 
 std::optional<QString> SystemChoosers::picture(QWidget *parent, const QString &startFolder) {
     const QString chosen =
-        QFileDialog::getOpenFileName(parent, QString(), startFolder, chooserFilter(settings_text::kPictureFilter));
+        QFileDialog::getOpenFileName(parent, QString(), startFolder, settings_text::kPictureFilter);
     if (chosen.isEmpty())
         return std::nullopt;
     return chosen;

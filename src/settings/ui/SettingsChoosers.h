@@ -33,7 +33,4 @@ public:
     void openFolder(const QString &folder) override;
 };
 
-// A "name|pattern;pattern" filter in the file chooser's form "name(pattern pattern)".
-QString chooserFilter(const QString &filter);
-
 } // namespace kodrix

@@ -2,6 +2,7 @@
 
 #include "common/ui/ClickArea.h"
 #include "common/ui/Messages.h"
+#include "common/ui/WindowMove.h"
 #include "qr/PictureFiles.h"
 #include "settings/SettingsFile.h"
 #include "settings/ui/DigitKeyFilter.h"
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QWindow>
 
 namespace kodrix {
 
@@ -237,7 +237,7 @@ void SettingsDialog::paintEvent(QPaintEvent *) {
 }
 
 void SettingsDialog::mousePressEvent(QMouseEvent *event) {
-    if (windowHandle() && !windowHandle()->startSystemMove())
+    if (!moveWindowWithPointer(this))
         QDialog::mousePressEvent(event);
 }
 

@@ -1,5 +1,6 @@
 #include "settings/ui/SettingsFace.h"
 
+#include "common/ui/HeitiFont.h"
 #include "settings/ui/SettingsLayout.h"
 #include "settings/ui/SettingsTexts.h"
 
@@ -20,14 +21,6 @@ const QColor kTitleTop(70, 140, 90);
 const QColor kTitleBottom(46, 108, 66);
 const QColor kInk(40, 60, 44);
 const QColor kFrame(150, 180, 150);
-
-QFont faceFont(int pixels, bool bold = false) {
-    QFont font;
-    font.setFamilies({QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("SimHei")});
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
 
 void caption(QPainter &painter, const QRect &beside, const QString &words) {
     painter.drawText(QRect(kCaptionX, beside.top(), beside.left() - kCaptionX - 8, beside.height()),
@@ -75,12 +68,12 @@ void paintSettingsFace(QPainter &painter) {
     title.setColorAt(1, kTitleBottom);
     painter.fillRect(kTitleBar, title);
     painter.setPen(Qt::white);
-    painter.setFont(faceFont(18, true));
+    painter.setFont(heitiFont(18, true));
     painter.drawText(kTitleBar.adjusted(20, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text::kTitle);
-    painter.setFont(faceFont(22, true));
+    painter.setFont(heitiFont(22, true));
     painter.drawText(kClose, Qt::AlignCenter, QStringLiteral("×"));
 
-    painter.setFont(faceFont(14));
+    painter.setFont(heitiFont(14));
     painter.setPen(kInk);
     caption(painter, kSavePathEdit, text::kSavePath);
     caption(painter, kLogoEdit, text::kLogo);
@@ -95,7 +88,7 @@ void paintSettingsFace(QPainter &painter) {
 
     for (const QRect &area : {kSavePathButton, kLogoButton, kCodePictureButton, kBackPictureButton})
         button(painter, area, text::kChoose, false);
-    painter.setFont(faceFont(16, true));
+    painter.setFont(heitiFont(16, true));
     button(painter, kOk, text::kOk, true);
     button(painter, kCancel, text::kCancel, false);
     painter.setPen(kFrame);

@@ -10,7 +10,7 @@ namespace settings_text {
 inline const QString kSaved = QStringLiteral("保存成功！");
 inline const QString kFolderMissing = QStringLiteral("目录不存在，请您检查看是否删除了该目录");
 inline const QString kChooseFolder = QStringLiteral("请指定文件夹");
-inline const QString kPictureFilter = QStringLiteral("图片文件(*.bmp;*.jpg)|*.bmp;*.jpg");
+inline const QString kPictureFilter = QStringLiteral("图片文件(*.bmp *.jpg)");
 
 // Hints of the controls.
 inline const QString kClose = QStringLiteral("关闭");

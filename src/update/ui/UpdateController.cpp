@@ -1,34 +1,25 @@
 #include "update/ui/UpdateController.h"
 
+#include "common/Channels.h"
+#include "common/ui/Messages.h"
 #include "update/UpdateMessages.h"
 #include "update/ui/UpdatePanel.h"
 
 #include <QCoreApplication>
-#include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 
-#include <cstdio>
 
 namespace kodrix::update {
 
 UpdateDialogs messageBoxDialogs(QWidget *window, std::function<void(const QString &)> tell) {
-    auto ask = [window](const QString &caption, const QString &text) {
-        // Tests that drive the real program read the question on standard error; it is declined.
-        if (qEnvironmentVariable("KODRIX_MESSAGES") == u"stderr") {
-            std::fprintf(stderr, "question: %s\n%s\n", caption.toUtf8().constData(), text.toUtf8().constData());
-            std::fflush(stderr);
-            return false;
-        }
-        QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Ok | QMessageBox::Cancel, window);
-        return box.exec() == QMessageBox::Ok;
-    };
+    auto ask = [window](const QString &caption, const QString &text) { return askOkCancel(caption, text, window); };
     return {std::move(tell), ask, [] { QCoreApplication::quit(); }};
 }
 
 UpdateController::UpdateController(QWidget *window, UpdateOptions options, UpdateDialogs dialogs)
     : QObject(window), window_(window), options_(std::move(options)), dialogs_(std::move(dialogs)),
-      selectorText_([] { return QStringLiteral("自己"); }), panel_(new UpdatePanel(window)) {}
+      selectorText_([] { return kChannelOwn; }), panel_(new UpdatePanel(window)) {}
 
 UpdateController::~UpdateController() = default;
 

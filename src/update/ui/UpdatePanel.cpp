@@ -46,14 +46,12 @@ void UpdatePanel::transferStarted(qint64 totalBytes) {
     bar_->setRange(0, barUnits(totalBytes));
     bar_->setValue(0);
     line_->setText(messages::progressStarted(totalText_));
-    repaint();
 }
 
 void UpdatePanel::transferProgress(qint64 receivedBytes) {
     line_->setText(messages::progressReceived(totalText_, formatSize(receivedBytes)));
     if (bar_->maximum() > 0)
         bar_->setValue(qMin(barUnits(receivedBytes), bar_->maximum()));
-    repaint();
 }
 
 QString UpdatePanel::lineText() const { return line_->text(); }

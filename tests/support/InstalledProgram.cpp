@@ -1,4 +1,4 @@
-#include "InstalledProgram.h"
+#include "support/InstalledProgram.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -12,23 +12,24 @@ QByteArray builtProgramWith(const QByteArray &tail) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() + tail : QByteArray();
 }
 
+void writeExecutable(const TempFolder &folder, const QByteArray &executable, const QString &name) {
+    const QString written = folder.file(name);
+    QFile::remove(written);
+    folder.write(name, executable);
+    QFile::setPermissions(written, QFile::permissions(written) | QFileDevice::ExeOwner);
+}
+
 void installProgram(const TempFolder &folder, const QByteArray &executable) {
-    const QString installed = folder.file(QStringLiteral("Kodrix"));
-    folder.write(QStringLiteral("Kodrix"), executable);
-    QFile::setPermissions(installed, QFile::permissions(installed) | QFileDevice::ExeOwner);
+    writeExecutable(folder, executable);
     writeFreshDatabase(folder.file(QStringLiteral("data.mdb")));
     for (const char *module : {"PtQREncode.dll", "PtImageRW.dll"})
         folder.write(QString::fromLatin1(module), "module");
 }
 
 std::unique_ptr<QProcess> startProgram(const QString &executable, const QString &runtimeFolder,
-                                       const QString &updateBase) {
+                                       QProcessEnvironment environment) {
     auto process = std::make_unique<QProcess>();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("KODRIX_MESSAGES"), QStringLiteral("stderr"));
-    environment.insert(QStringLiteral("KODRIX_UPDATE_BASE_URL"), updateBase);
     process->setProcessEnvironment(environment);
     process->start(executable, {});
     return process;
@@ -42,7 +43,6 @@ bool waitForError(QProcess &process, const QByteArray &text, QByteArray &seen, i
             return true;
         if (process.state() == QProcess::NotRunning)
             return false;
-        // Wait with the event loop running: the test's own server may have to answer meanwhile.
         QEventLoop pause;
         QTimer::singleShot(50, &pause, &QEventLoop::quit);
         pause.exec();
