@@ -42,6 +42,11 @@ protected:
             previewed << title;
             prepared = preparer();
         };
+        // Adding a style opens the designer; here it only notes the file.
+        panel.designer = [this](const QString &file) {
+            designed << file;
+            return true;
+        };
         panel.setDatabase(&store.db(), &records);
     }
 
@@ -64,6 +69,7 @@ protected:
     StylePanel panel{ProgramFolder(store.folder().path()), settings};
     QStringList messages;
     QStringList previewed;
+    QStringList designed;
     report::PreparedReport prepared;
     bool answer = true;
 };
