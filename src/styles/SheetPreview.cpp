@@ -15,6 +15,21 @@ QString previewFailedMessage(const QString &reason) {
                                                          : style_text::kPreviewFailed + QLatin1Char('\n') + reason;
 }
 
+namespace {
+
+bool codesMade(const SheetRequest &request, const RecordSet &records) {
+    return !request.savepath.isEmpty() && QFileInfo(request.savepath).isDir() && !records.isEmpty();
+}
+
+Result<BoundSheet> bindRecords(report::Document document, const SheetRequest &request, const RecordSet &records) {
+    if (Status bound = bindSheet(document, request.savepath, request.picturetype); !bound)
+        return Result<BoundSheet>::failure(previewFailedMessage(bound.error()));
+    return BoundSheet{std::move(document),
+                      std::make_shared<SheetData>(records, pictureCarrierText(request.savepath, request.picturetype))};
+}
+
+} // namespace
+
 Result<BoundSheet> loadSheet(const ProgramFolder &folder, const SheetRequest &request, const RecordSet &records) {
     using R = Result<BoundSheet>;
     if (request.savepath.isEmpty() || !QFileInfo(request.savepath).isDir())
@@ -26,10 +41,15 @@ Result<BoundSheet> loadSheet(const ProgramFolder &folder, const SheetRequest &re
     auto document = report::readFr3File(path);
     if (!document)
         return R::failure(previewFailedMessage(document.error()));
-    if (Status bound = bindSheet(document.value(), request.savepath, request.picturetype); !bound)
-        return R::failure(previewFailedMessage(bound.error()));
-    return BoundSheet{std::move(document).value(),
-                      std::make_shared<SheetData>(records, pictureCarrierText(request.savepath, request.picturetype))};
+    return bindRecords(std::move(document).value(), request, records);
+}
+
+BoundSheet designPreviewSheet(report::Document design, const SheetRequest &request, const RecordSet &records) {
+    if (codesMade(request, records)) {
+        if (auto sheet = bindRecords(design, request, records))
+            return std::move(sheet).value();
+    }
+    return BoundSheet{std::move(design), nullptr};
 }
 
 Result<report::Document> loadBareStyle(const ProgramFolder &folder, const QString &styleName) {

@@ -13,7 +13,8 @@
 
 namespace kodrix {
 
-// A style read from its file and bound to the record list, ready to be laid out.
+// A style read from its file and bound to the record list, ready to be laid out; without
+// data it is laid out bare.
 struct BoundSheet {
     report::Document document;
     std::shared_ptr<const SheetData> data;
@@ -30,6 +31,11 @@ struct SheetRequest {
 // exist (else "二维码没有生成…"), the style file must exist (else the message with its full
 // path), the style must read and bind (else "预览出错！" and why). The style file is only read.
 Result<BoundSheet> loadSheet(const ProgramFolder &folder, const SheetRequest &request, const RecordSet &records);
+
+// The designer's preview of a design: laid out with the records when their codes have been
+// made (the output folder exists and the list has records) and the design binds to them, else
+// the bare design, as the style list previews it. The design itself is not changed.
+BoundSheet designPreviewSheet(report::Document design, const SheetRequest &request, const RecordSet &records);
 
 // The style as designed, without records, for the style list's bare preview; a missing file
 // gives the message naming the style.

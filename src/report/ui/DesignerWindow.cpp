@@ -21,8 +21,13 @@ namespace kodrix::report {
 
 namespace t = designer_text;
 
-DesignerWindow::DesignerWindow(const QString &styleFile, const QStringList &fields, QWidget *parent)
-    : QDialog(parent) {
+DesignerWindow::DesignerWindow(const QString &styleFile, const QStringList &fields, PreviewMaker preview,
+                               QWidget *parent)
+    : QDialog(parent), preview_(std::move(preview)) {
+    if (!preview_)
+        preview_ = [](const Document &design) -> PreviewWindow::Preparer {
+            return [design] { return prepareReport(design, nullptr); };
+        };
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     setSizeGripEnabled(true);
     resize(1100, 760);
@@ -65,8 +70,7 @@ void DesignerWindow::buildToolbar(const QStringList &fields) {
     bar->addAction(undo);
     bar->addAction(redo);
     bar->addAction(t::kPreview, this, [this] {
-        const Document copy = model_.document(); // the preview lays out a copy; the design stays
-        PreviewWindow::showModal(windowTitle(), [copy] { return prepareReport(copy, nullptr); }, this);
+        PreviewWindow::showModal(windowTitle(), preview_(model_.document()), this);
     });
     bar->addSeparator();
 
@@ -215,8 +219,9 @@ void DesignerWindow::showEvent(QShowEvent *event) {
     }
 }
 
-bool DesignerWindow::designModal(const QString &styleFile, const QStringList &fields, QWidget *parent) {
-    DesignerWindow window(styleFile, fields, parent);
+bool DesignerWindow::designModal(const QString &styleFile, const QStringList &fields, PreviewMaker preview,
+                                 QWidget *parent) {
+    DesignerWindow window(styleFile, fields, std::move(preview), parent);
     if (!window.opened()) {
         QMessageBox::warning(parent, t::kTitle, window.openError());
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/DesignModel.h"
+#include "report/ui/PreviewWindow.h"
 
 #include <QDialog>
 
@@ -10,17 +11,23 @@ class DesignCanvas;
 class DesignProperties;
 
 // The style designer: the page with its bands and objects, an insert toolbar, the property
-// panel, undo and redo, save and a preview of the bare style. Modal; closing with unsaved
-// changes asks to save, discard or go back.
+// panel, undo and redo, save and a preview. Modal; closing with unsaved changes asks to save,
+// discard or go back.
 class DesignerWindow final : public QDialog {
     Q_OBJECT
   public:
+    // What the preview shows of the design as it is in the window; it gets a copy, so the
+    // design stays as it is. Without one the preview lays the bare design out.
+    using PreviewMaker = std::function<PreviewWindow::Preparer(const Document &design)>;
+
     // `fields` are the Descriptions offered for field memos (the bound record fields).
-    DesignerWindow(const QString &styleFile, const QStringList &fields, QWidget *parent = nullptr);
+    DesignerWindow(const QString &styleFile, const QStringList &fields, PreviewMaker preview = {},
+                   QWidget *parent = nullptr);
 
     // Opens the designer on the style file and returns when it has closed. A file that
     // cannot be read is reported and left as it is; then the answer is false.
-    static bool designModal(const QString &styleFile, const QStringList &fields, QWidget *parent = nullptr);
+    static bool designModal(const QString &styleFile, const QStringList &fields, PreviewMaker preview,
+                            QWidget *parent = nullptr);
 
     bool opened() const { return opened_; }
     QString openError() const { return openError_; }
@@ -44,6 +51,7 @@ class DesignerWindow final : public QDialog {
                     QSizeF sizeMm);
 
     DesignModel model_;
+    PreviewMaker preview_;
     DesignCanvas *canvas_ = nullptr;
     DesignProperties *properties_ = nullptr;
     std::vector<Node> copied_;

@@ -50,7 +50,9 @@ StylePanel::StylePanel(ProgramFolder folder, const Settings &settings, QWidget *
         report::PreviewWindow::showModal(title, std::move(preparer), window());
     };
     designer = [this](const QString &styleFile) {
-        return report::DesignerWindow::designModal(styleFile, boundDescriptions(), window());
+        return report::DesignerWindow::designModal(
+            styleFile, boundDescriptions(), [this](const report::Document &design) { return designPreview(design); },
+            window());
     };
 
     grid_ = new QTableView(this);
@@ -214,6 +216,13 @@ void StylePanel::previewStyle() {
         return;
     }
     preview(name, [document = std::move(document).value()] { return prepareBareStyle(document); });
+}
+
+report::PreviewWindow::Preparer StylePanel::designPreview(const report::Document &design) const {
+    if (!records_)
+        return [design] { return prepareBareStyle(design); };
+    const SheetRequest request{QString(), settings_.savepath, settings_.picturetype};
+    return [sheet = designPreviewSheet(design, request, *records_)] { return prepareSheet(sheet); };
 }
 
 void StylePanel::previewSheet() {

@@ -59,6 +59,9 @@ public:
     // could not open the file. The default is the report designer window.
     std::function<bool(const QString &styleFile)> designer;
 
+    // The designer's preview of a design: with the records once their codes have been made.
+    report::PreviewWindow::Preparer designPreview(const report::Document &design) const;
+
 public slots:
     void addStyle();      // 增加样式: shows the add box
     void designStyle();   // 修改样式

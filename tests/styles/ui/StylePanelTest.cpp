@@ -1,7 +1,9 @@
 // The style list panel and the preview window, driven as a user would, on the offscreen platform.
 #include "store/StoreFixture.h"
 
+#include "report/Fr3Reader.h"
 #include "report/ui/PreviewWindow.h"
+#include "styles/SheetBinding.h"
 #include "styles/StyleMessages.h"
 #include "styles/StyleRegistry.h"
 #include "styles/StyleTypes.h"
@@ -244,6 +246,36 @@ TEST_F(StylePanelTest, PreviewsCheckBeforeTheyOpen) {
     ASSERT_TRUE(records.batchUpdate().ok());
     panel.previewSheet();
     EXPECT_EQ(codes(), 2);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
+
+TEST_F(StylePanelTest, TheDesignersPreviewShowsTheRecordsOnceTheirCodesAreMade) {
+    addThroughBox(QStringLiteral("样张"));
+    auto design = report::readFr3File(stylePath(ProgramFolder(store.folder().path()), QStringLiteral("样张")));
+    ASSERT_TRUE(design.ok()) << design.error().toStdString();
+    report::Document unbound = *design; // a design the sheet cannot bind: it has no Page1
+    unbound.find(kSheetPageName)->setName(QStringLiteral("Page2"));
+
+    // The codes printed by the preview of a design; the design itself stays as it was.
+    auto codesShown = [this](const report::Document &shown) {
+        const report::Document before = shown;
+        const report::PreparedReport pages = panel.designPreview(shown)();
+        EXPECT_EQ(shown, before);
+        EXPECT_FALSE(pages.pages.empty());
+        int count = 0;
+        for (const report::PreparedPage &page : pages.pages)
+            for (const report::PreparedObject &object : page.objects)
+                count += object.dataPicture ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(codesShown(*design), 0) << "no output folder yet: the bare design";
+    ASSERT_TRUE(QDir().mkpath(settings.savepath));
+    EXPECT_EQ(codesShown(*design), 0) << "an empty list: the bare design";
+    records.insert(Record());
+    records.insert(Record());
+    ASSERT_TRUE(records.batchUpdate().ok());
+    EXPECT_EQ(codesShown(*design), 2);
+    EXPECT_EQ(codesShown(unbound), 0) << "a design that does not bind: the bare design";
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 }
 
