@@ -208,6 +208,43 @@ TEST(DesignerWindow, MovingSeveralObjectsIsOneUndoStep) {
     }
 }
 
+// A user clicks one tool after another: the tools must not move under the pointer as the
+// undo history grows, and the window must not outgrow the screen when an object's long
+// property list shows.
+TEST(DesignerWindow, ToolsKeepTheirPlacesAndTheWindowItsSizeAsObjectsAreInserted) {
+    test::TempFolder folder;
+    const QString path = folder.file(QStringLiteral("label.fr3"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KODRIX_SOURCE_DIR "/data/styles/文本样式.fr3"), path));
+    DesignerWindow window(path, boundDescriptions());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto *bar = window.findChild<QToolBar *>();
+    auto places = [&] {
+        QList<QRect> rects;
+        for (QAction *action : bar->actions())
+            if (QWidget *tool = bar->widgetForAction(action))
+                rects << tool->geometry();
+        return rects;
+    };
+    const QList<QRect> before = places();
+    const QSize size = window.size();
+
+    QTest::mouseClick(bar->widgetForAction(toolbarAction(window, t::kInsertCode)), Qt::LeftButton);
+    fieldAction(window, QStringLiteral("姓名"))->trigger();
+    QTest::qWait(50); // the layouts settle
+    ASSERT_EQ(window.canvas().selection().size(), 1);
+
+    EXPECT_EQ(places(), before);
+    EXPECT_EQ(window.size(), size);
+    QAction *undo = toolbarAction(window, t::kUndo);
+    ASSERT_NE(undo, nullptr);
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_TRUE(undo->toolTip().startsWith(t::kUndo + QLatin1Char(' '))) << "the tip names what undo takes back";
+    EXPECT_FALSE(toolbarAction(window, t::kRedo)->isEnabled());
+    undo->trigger();
+    EXPECT_TRUE(toolbarAction(window, t::kRedo)->isEnabled());
+}
+
 TEST(DesignerWindow, ClosingWithUnsavedChangesAsksToSaveDiscardOrGoBack) {
     struct Case {
         const char *what;
