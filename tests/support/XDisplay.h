@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+namespace kodrix::test {
+
+// An X server of its own (Xvfb, 1280x800) for the life of the object. `name` is its display
+// (":93"), empty when no server could start.
+class XServer {
+public:
+    XServer();
+    ~XServer();
+    XServer(const XServer &) = delete;
+    XServer &operator=(const XServer &) = delete;
+
+    QString name;
+
+private:
+    QProcess server_;
+};
+
+// Runs a tool (xdotool, pdftotext…) on `env` to its end and gives its standard output.
+QString runTool(const QString &program, const QStringList &arguments, const QProcessEnvironment &env);
+
+// The place and size of an X window on its screen, from xdotool; empty when it is unknown.
+QRect windowGeometry(const QString &window, const QProcessEnvironment &env);
+
+} // namespace kodrix::test
