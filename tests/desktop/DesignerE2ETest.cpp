@@ -18,7 +18,6 @@
 #include <QDir>
 #include <QImage>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -102,15 +101,10 @@ QRectF pageRectMm(const report::Node &object, const report::PageSetup &page) {
 class DesignerSession : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char *tool : {"Xvfb", "xdotool", "pdftotext", "pdftoppm"}) {
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-                GTEST_SKIP() << tool << " is not installed (./dev test installs it)";
-        }
+        if (const QString tool = missingTool({QStringLiteral("Xvfb"), QStringLiteral("xdotool"), QStringLiteral("pdftotext"), QStringLiteral("pdftoppm")}); !tool.isEmpty())
+            GTEST_SKIP() << tool.toStdString() << " is not installed (./dev test installs it)";
         ASSERT_FALSE(x.name.isEmpty()) << "Xvfb did not start";
-        env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), x.name);
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env = displayEnvironment(x.name);
 
         // A program folder with two name cards' records, their pictures and one style.
         installProgram(folder, builtProgramWith({}));
@@ -231,6 +225,7 @@ TEST_F(DesignerSession, InsertedAndMovedObjectsReachTheSavedStyleAndTheSheet) {
     const int before = visibleWindows();
     click(tool(QStringLiteral("字段")));
     ASSERT_TRUE(poll([&] { return visibleWindows() > before; })) << "the field menu did not open";
+    QThread::msleep(300); // the shown menu takes the keyboard; keys sent before would move the picture
     QStringList keys(boundDescriptions().indexOf(QStringLiteral("姓名")) + 1, QStringLiteral("Down"));
     xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("50")} + keys +
             QStringList{QStringLiteral("Return")});

@@ -12,7 +12,6 @@
 #include <QImage>
 #include <QPoint>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -37,15 +36,10 @@ bool hasRowLine(const QImage &picture, int x, int top, int bottom) {
 class DesktopSession : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char *tool : {"Xvfb", "xdotool"}) {
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-                GTEST_SKIP() << tool << " is not installed (./dev test installs it)";
-        }
+        if (const QString tool = missingTool({QStringLiteral("Xvfb"), QStringLiteral("xdotool")}); !tool.isEmpty())
+            GTEST_SKIP() << tool.toStdString() << " is not installed (./dev test installs it)";
         ASSERT_FALSE(x.name.isEmpty()) << "Xvfb did not start";
-        env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), x.name);
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env = displayEnvironment(x.name);
 
         installProgram(folder, builtProgramWith({}));
         const CliRun imported = runCli(folder.path(), runtime.path(),

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QStandardPaths>
 #include <QThread>
 
 namespace kodrix::test {
@@ -34,6 +35,21 @@ XServer::XServer() {
 XServer::~XServer() {
     server_.terminate();
     server_.waitForFinished(5000);
+}
+
+QString missingTool(const QStringList &tools) {
+    for (const QString &tool : tools)
+        if (QStandardPaths::findExecutable(tool).isEmpty())
+            return tool;
+    return {};
+}
+
+QProcessEnvironment displayEnvironment(const QString &display) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    return env;
 }
 
 QString runTool(const QString &program, const QStringList &arguments, const QProcessEnvironment &env) {

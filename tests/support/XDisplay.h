@@ -23,6 +23,12 @@ private:
     QProcess server_;
 };
 
+// The first of `tools` that is not installed, or empty.
+QString missingTool(const QStringList &tools);
+
+// This process's environment with `display` as the X display, and no other platform chosen.
+QProcessEnvironment displayEnvironment(const QString &display);
+
 // Runs a tool (xdotool, pdftotext…) on `env` to its end and gives its standard output.
 QString runTool(const QString &program, const QStringList &arguments, const QProcessEnvironment &env);
 
