@@ -33,6 +33,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace kodrix;
 using namespace kodrix::report;
 namespace t = kodrix::report::designer_text;
@@ -53,6 +55,17 @@ QAction *fieldAction(QWidget &window, const QString &field) {
                 if (action->text() == field)
                     return action;
     return nullptr;
+}
+
+// A designer on a copy of the shipped style `style`, in `folder`, shown; null when it
+// could not be.
+std::unique_ptr<DesignerWindow> showDesigner(const test::TempFolder &folder, const QString &style) {
+    const QString path = folder.file(QStringLiteral("label.fr3"));
+    if (!QFile::copy(QStringLiteral(KODRIX_SOURCE_DIR "/data/styles/") + style + QStringLiteral(".fr3"), path))
+        return nullptr;
+    auto window = std::make_unique<DesignerWindow>(path, boundDescriptions());
+    window->show();
+    return QTest::qWaitForWindowExposed(window.get()) ? std::move(window) : nullptr;
 }
 
 } // namespace
@@ -183,13 +196,10 @@ TEST(DesignerWindow, MovingSeveralObjectsIsOneUndoStep) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         test::TempFolder folder;
-        const QString path = folder.file(QStringLiteral("label.fr3"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(KODRIX_SOURCE_DIR "/data/styles/MECARD格式名片样式.fr3"), path));
-        DesignerWindow window(path, boundDescriptions());
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        DesignModel &model = window.model();
-        DesignCanvas &canvas = window.canvas();
+        const auto window = showDesigner(folder, QStringLiteral("MECARD格式名片样式"));
+        ASSERT_NE(window, nullptr);
+        DesignModel &model = window->model();
+        DesignCanvas &canvas = window->canvas();
         const QStringList objects = {QStringLiteral("Memo3"), QStringLiteral("Picture1")};
         canvas.select(objects);
         canvas.setFocus();
@@ -213,11 +223,9 @@ TEST(DesignerWindow, MovingSeveralObjectsIsOneUndoStep) {
 // property list shows.
 TEST(DesignerWindow, ToolsKeepTheirPlacesAndTheWindowItsSizeAsObjectsAreInserted) {
     test::TempFolder folder;
-    const QString path = folder.file(QStringLiteral("label.fr3"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(KODRIX_SOURCE_DIR "/data/styles/文本样式.fr3"), path));
-    DesignerWindow window(path, boundDescriptions());
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto shown = showDesigner(folder, QStringLiteral("文本样式"));
+    ASSERT_NE(shown, nullptr);
+    DesignerWindow &window = *shown;
     auto *bar = window.findChild<QToolBar *>();
     auto places = [&] {
         QList<QRect> rects;
