@@ -35,13 +35,11 @@ constexpr int kWaitMs = 20000;
 constexpr double kPointsPerMm = 72 / 25.4;
 const QString kStyle = QStringLiteral("名片");
 // The designer's tools from the left; the test finds each by its place in this row.
-const QStringList kTools = {QStringLiteral("保存"), QStringLiteral("撤销"), QStringLiteral("重做"),
-                            QStringLiteral("预览"), QStringLiteral("二维码"), QStringLiteral("字段"),
-                            QStringLiteral("文本"), QStringLiteral("图片"), QStringLiteral("直线"),
-                            QStringLiteral("方框"), QStringLiteral("删除"), QStringLiteral("复制"),
-                            QStringLiteral("粘贴"), QStringLiteral("置于顶层"), QStringLiteral("置于底层"),
-                            QStringLiteral("对齐"), QStringLiteral("页宽"), QStringLiteral("整页"),
-                            QStringLiteral("放大"), QStringLiteral("缩小")};
+namespace t = report::designer_text;
+const QStringList kTools = {t::kSave,      t::kUndo,     t::kRedo,    t::kPreview,      t::kInsertCode,
+                            t::kInsertField, t::kInsertMemo, t::kInsertPicture, t::kInsertLine, t::kInsertShape,
+                            t::kDelete,    t::kCopy,     t::kPaste,   t::kToFront,      t::kToBack,
+                            t::kAlign,     t::kFitWidth, t::kFitPage, t::kZoomIn,       t::kZoomOut};
 // The colour of the designer's selection handles.
 const QColor kSelectionColour(30, 100, 230);
 
@@ -201,7 +199,7 @@ TEST_F(DesignerSession, InsertedAndMovedObjectsReachTheSavedStyleAndTheSheet) {
     const QPoint origin = windowGeometry(mainWindow, env).topLeft();
     click(origin + QPoint(128 + 100, 352 + 35)); // its row in the style list
     click(origin + QPoint(11 + 55, 380 + 16));   // 修改样式
-    const QString designer = waitForWindow(report::designer_text::kTitle);
+    const QString designer = waitForWindow(t::kTitle);
     ASSERT_FALSE(designer.isEmpty()) << "the designer did not open";
     const QRect window = windowGeometry(designer, env);
     ASSERT_GE(window.width(), 900);
@@ -219,11 +217,11 @@ TEST_F(DesignerSession, InsertedAndMovedObjectsReachTheSavedStyleAndTheSheet) {
     const QRect canvas(window.x() + 10, window.y() + 45, window.width() - 320, window.height() - 70);
 
     // A code picture, then the 姓名 field, chosen in the field menu with the arrow keys.
-    click(tool(QStringLiteral("二维码")));
+    click(tool(t::kInsertCode));
     const QRect pictureBox = waitForSelection(canvas);
     ASSERT_TRUE(pictureBox.isValid()) << "no code picture was selected";
     const int before = visibleWindows();
-    click(tool(QStringLiteral("字段")));
+    click(tool(t::kInsertField));
     ASSERT_TRUE(poll([&] { return visibleWindows() > before; })) << "the field menu did not open";
     QThread::msleep(300); // the shown menu takes the keyboard; keys sent before would move the picture
     QStringList keys(boundDescriptions().indexOf(QStringLiteral("姓名")) + 1, QStringLiteral("Down"));
@@ -253,11 +251,11 @@ TEST_F(DesignerSession, InsertedAndMovedObjectsReachTheSavedStyleAndTheSheet) {
     const QByteArray original = folder.read(QStringLiteral("样式文件/") + kStyle + QStringLiteral(".fr3"));
     xdotool({QStringLiteral("key"), QStringLiteral("ctrl+s")});
     EXPECT_TRUE(poll([&] {
-        return !xdotool({QStringLiteral("getwindowname"), designer}).trimmed().endsWith(report::designer_text::kUnsavedMark);
+        return !xdotool({QStringLiteral("getwindowname"), designer}).trimmed().endsWith(t::kUnsavedMark);
     })) << "Ctrl+S did not save";
     EXPECT_NE(folder.read(QStringLiteral("样式文件/") + kStyle + QStringLiteral(".fr3")), original);
     xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
-    EXPECT_TRUE(poll([&] { return findWindow(report::designer_text::kTitle).isEmpty(); }))
+    EXPECT_TRUE(poll([&] { return findWindow(t::kTitle).isEmpty(); }))
         << "Escape did not close the saved designer";
 
     // Read back, the style holds both new objects; the memo is where the drag left it.
