@@ -4,15 +4,14 @@
 #include "support/CliRunner.h"
 #include "support/InstalledProgram.h"
 #include "support/TempFolder.h"
+#include "support/XDisplay.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPoint>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -24,44 +23,6 @@ using namespace kodrix::test;
 namespace {
 
 constexpr int kWaitMs = 20000;
-
-QString run(const QString &program, const QStringList &arguments, const QProcessEnvironment &env) {
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(program, arguments);
-    process.waitForFinished(kWaitMs);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// An X server of its own for the test's life.
-class XServer {
-public:
-    XServer() {
-        for (int display = 90 + static_cast<int>(QCoreApplication::applicationPid() % 100); display < 400; display += 7) {
-            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display)))
-                continue;
-            name = QStringLiteral(":%1").arg(display);
-            server.start(QStringLiteral("Xvfb"), {name, QStringLiteral("-screen"), QStringLiteral("0"),
-                                                 QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                                                 QStringLiteral("tcp")});
-            server.waitForStarted(kWaitMs);
-            QDeadlineTimer deadline(kWaitMs);
-            while (!deadline.hasExpired() && server.state() == QProcess::Running &&
-                   !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display)))
-                QThread::msleep(50);
-            if (server.state() == QProcess::Running)
-                return;
-            server.waitForFinished(kWaitMs);
-        }
-        name.clear();
-    }
-    ~XServer() {
-        server.terminate();
-        server.waitForFinished(5000);
-    }
-    QString name;
-    QProcess server;
-};
 
 // Whether a black line crosses column `x` of a window picture between two heights.
 bool hasRowLine(const QImage &picture, int x, int top, int bottom) {
@@ -75,15 +36,10 @@ bool hasRowLine(const QImage &picture, int x, int top, int bottom) {
 class DesktopSession : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char *tool : {"Xvfb", "xdotool"}) {
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-                GTEST_SKIP() << tool << " is not installed (./dev test installs it)";
-        }
+        if (const QString tool = missingTool({QStringLiteral("Xvfb"), QStringLiteral("xdotool")}); !tool.isEmpty())
+            GTEST_SKIP() << tool.toStdString() << " is not installed (./dev test installs it)";
         ASSERT_FALSE(x.name.isEmpty()) << "Xvfb did not start";
-        env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), x.name);
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env = displayEnvironment(x.name);
 
         installProgram(folder, builtProgramWith({}));
         const CliRun imported = runCli(folder.path(), runtime.path(),
@@ -92,20 +48,13 @@ protected:
 
         program = startProgram(folder.file(QStringLiteral("Kodrix")), runtime.path(), env);
         ASSERT_TRUE(waitForLog(QStringLiteral("main window shown")));
-        const QString found = run(QStringLiteral("xdotool"),
+        const QString found = runTool(QStringLiteral("xdotool"),
                                   {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"),
                                    QStringLiteral("Velquen二维码生成软件")},
                                   env);
         const QString window = found.split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0);
         ASSERT_FALSE(window.isEmpty());
-        const QString shell = run(QStringLiteral("xdotool"),
-                                  {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}, env);
-        for (const QString &line : shell.split(QLatin1Char('\n'))) {
-            if (line.startsWith(QStringLiteral("X=")))
-                origin.setX(line.mid(2).toInt());
-            if (line.startsWith(QStringLiteral("Y=")))
-                origin.setY(line.mid(2).toInt());
-        }
+        origin = windowGeometry(window, env).topLeft();
         QThread::msleep(300); // let the first frame reach the server
     }
     void TearDown() override {
@@ -117,7 +66,7 @@ protected:
 
     // Clicks the window at a client position.
     void clickAt(int x, int y) {
-        run(QStringLiteral("xdotool"),
+        runTool(QStringLiteral("xdotool"),
             {QStringLiteral("mousemove"), QString::number(origin.x() + x), QString::number(origin.y() + y),
              QStringLiteral("click"), QStringLiteral("1")},
             env);
@@ -151,7 +100,7 @@ protected:
     void waitForDialog() {
         QDeadlineTimer deadline(kWaitMs);
         while (!deadline.hasExpired()) {
-            const QString windows = run(QStringLiteral("xdotool"),
+            const QString windows = runTool(QStringLiteral("xdotool"),
                                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
                                          QString::number(program->processId())},
                                         env);
@@ -189,7 +138,7 @@ TEST_F(DesktopSession, PaintedCommandsOpenThePanelsAndCloseEndsTheProgram) {
     clickAt(483 + 50, 76 + 16); // 查询记录
     ASSERT_TRUE(waitForLog(QStringLiteral("panel ewmshujuGroupBox shown")));
     clickAt(245 + 305, 179 + 40); // into the 姓名 input of the panel
-    run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"),
+    runTool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"),
                                     QStringLiteral("赵")}, env);
     EXPECT_EQ(waitForColour("query-panel.png", secondRow, highlighted), highlighted) << "typing 赵 highlights 赵六";
 
@@ -199,10 +148,10 @@ TEST_F(DesktopSession, PaintedCommandsOpenThePanelsAndCloseEndsTheProgram) {
 
     clickAt(11 + 55, 76 + 16); // 导入数据: the file chooser takes a typed name
     waitForDialog();
-    run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+    runTool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
                                     QStringLiteral(KODRIX_SOURCE_DIR "/data/examples/wifi.xls")}, env);
     QThread::msleep(500); // the name completer settles before Return opens the file
-    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")}, env);
+    runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")}, env);
     ASSERT_TRUE(waitForLog(QStringLiteral("message: 导入完毕！")));
     const QImage imported = screenshot("imported-list.png");
     // The example Wi-Fi list has a third row, whose bottom line the two-row list lacks.

@@ -33,6 +33,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace kodrix;
 using namespace kodrix::report;
 namespace t = kodrix::report::designer_text;
@@ -53,6 +55,17 @@ QAction *fieldAction(QWidget &window, const QString &field) {
                 if (action->text() == field)
                     return action;
     return nullptr;
+}
+
+// A designer on a copy of the shipped style `style`, in `folder`, shown; null when it
+// could not be.
+std::unique_ptr<DesignerWindow> showDesigner(const test::TempFolder &folder, const QString &style) {
+    const QString path = folder.file(QStringLiteral("label.fr3"));
+    if (!QFile::copy(QStringLiteral(KODRIX_SOURCE_DIR "/data/styles/") + style + QStringLiteral(".fr3"), path))
+        return nullptr;
+    auto window = std::make_unique<DesignerWindow>(path, boundDescriptions());
+    window->show();
+    return QTest::qWaitForWindowExposed(window.get()) ? std::move(window) : nullptr;
 }
 
 } // namespace
@@ -183,13 +196,10 @@ TEST(DesignerWindow, MovingSeveralObjectsIsOneUndoStep) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         test::TempFolder folder;
-        const QString path = folder.file(QStringLiteral("label.fr3"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(KODRIX_SOURCE_DIR "/data/styles/MECARD格式名片样式.fr3"), path));
-        DesignerWindow window(path, boundDescriptions());
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        DesignModel &model = window.model();
-        DesignCanvas &canvas = window.canvas();
+        const auto window = showDesigner(folder, QStringLiteral("MECARD格式名片样式"));
+        ASSERT_NE(window, nullptr);
+        DesignModel &model = window->model();
+        DesignCanvas &canvas = window->canvas();
         const QStringList objects = {QStringLiteral("Memo3"), QStringLiteral("Picture1")};
         canvas.select(objects);
         canvas.setFocus();
@@ -206,6 +216,41 @@ TEST(DesignerWindow, MovingSeveralObjectsIsOneUndoStep) {
         for (int i = 0; i < 2; ++i)
             EXPECT_EQ(model.geometry(objects[i]), before[i]) << objects[i].toStdString();
     }
+}
+
+// A user clicks one tool after another: the tools must not move under the pointer as the
+// undo history grows, and the window must not outgrow the screen when an object's long
+// property list shows.
+TEST(DesignerWindow, ToolsKeepTheirPlacesAndTheWindowItsSizeAsObjectsAreInserted) {
+    test::TempFolder folder;
+    const auto shown = showDesigner(folder, QStringLiteral("文本样式"));
+    ASSERT_NE(shown, nullptr);
+    DesignerWindow &window = *shown;
+    auto *bar = window.findChild<QToolBar *>();
+    auto places = [&] {
+        QList<QRect> rects;
+        for (QAction *action : bar->actions())
+            if (QWidget *tool = bar->widgetForAction(action))
+                rects << tool->geometry();
+        return rects;
+    };
+    const QList<QRect> before = places();
+    const QSize size = window.size();
+
+    QTest::mouseClick(bar->widgetForAction(toolbarAction(window, t::kInsertCode)), Qt::LeftButton);
+    fieldAction(window, QStringLiteral("姓名"))->trigger();
+    QTest::qWait(50); // the layouts settle
+    ASSERT_EQ(window.canvas().selection().size(), 1);
+
+    EXPECT_EQ(places(), before);
+    EXPECT_EQ(window.size(), size);
+    QAction *undo = toolbarAction(window, t::kUndo);
+    ASSERT_NE(undo, nullptr);
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_TRUE(undo->toolTip().startsWith(t::kUndo + QLatin1Char(' '))) << "the tip names what undo takes back";
+    EXPECT_FALSE(toolbarAction(window, t::kRedo)->isEnabled());
+    undo->trigger();
+    EXPECT_TRUE(toolbarAction(window, t::kRedo)->isEnabled());
 }
 
 TEST(DesignerWindow, ClosingWithUnsavedChangesAsksToSaveDiscardOrGoBack) {

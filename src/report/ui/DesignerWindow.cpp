@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -40,12 +42,20 @@ DesignerWindow::DesignerWindow(const QString &styleFile, const QStringList &fiel
     descriptions.prepend(kCodeDescription);
     properties_ = new DesignProperties(model_, descriptions, this);
     properties_->setFixedWidth(260);
+    // The object properties are taller than a small screen: they scroll instead of
+    // stretching the window past the screen's bottom.
+    auto *propertyScroll = new QScrollArea(this);
+    propertyScroll->setWidget(properties_);
+    propertyScroll->setWidgetResizable(true);
+    propertyScroll->setFrameShape(QFrame::NoFrame);
+    propertyScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    propertyScroll->setFixedWidth(260 + propertyScroll->verticalScrollBar()->sizeHint().width());
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     buildToolbar(fields);
     auto *body = new QHBoxLayout;
     body->addWidget(canvas_, 1);
-    body->addWidget(properties_);
+    body->addWidget(propertyScroll);
     layout->addLayout(body, 1);
 
     connect(canvas_, &DesignCanvas::selectionChanged, this, [this] {
@@ -63,12 +73,21 @@ void DesignerWindow::buildToolbar(const QStringList &fields) {
 
     QAction *save = bar->addAction(t::kSave, this, [this] { this->save(); });
     save->setShortcut(QKeySequence::Save);
-    QAction *undo = model_.undoStack().createUndoAction(this, t::kUndo);
+    // Undo and redo keep their short names, so that the tools right of them stay where the
+    // pointer expects them; what they would take back shows as their tip.
+    QUndoStack &stack = model_.undoStack();
+    QAction *undo = bar->addAction(t::kUndo, &stack, &QUndoStack::undo);
     undo->setShortcut(QKeySequence::Undo);
-    QAction *redo = model_.undoStack().createRedoAction(this, t::kRedo);
+    undo->setEnabled(stack.canUndo());
+    connect(&stack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(&stack, &QUndoStack::undoTextChanged, undo,
+            [undo](const QString &text) { undo->setToolTip(t::kUndo + QLatin1Char(' ') + text); });
+    QAction *redo = bar->addAction(t::kRedo, &stack, &QUndoStack::redo);
     redo->setShortcut(QKeySequence::Redo);
-    bar->addAction(undo);
-    bar->addAction(redo);
+    redo->setEnabled(stack.canRedo());
+    connect(&stack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    connect(&stack, &QUndoStack::redoTextChanged, redo,
+            [redo](const QString &text) { redo->setToolTip(t::kRedo + QLatin1Char(' ') + text); });
     bar->addAction(t::kPreview, this, [this] {
         PreviewWindow::showModal(windowTitle(), preview_(model_.document()), this);
     });
