@@ -6,11 +6,54 @@
 #include "settings/SettingsFile.h"
 #include "store/ListContentType.h"
 
-#include <QSet>
+#include <QHash>
+
+#include <cstdint>
+#include <vector>
 
 namespace kodrix {
 
 namespace {
+
+// The file names of the rows read so far, packed into one buffer: a set of QStrings costs an
+// allocation and a hash node per name, which adds up while the whole sheet is in memory.
+class SeenNames {
+public:
+    // Adds `name`; false when it was there already (compared exactly).
+    bool insert(QStringView name) {
+        const std::size_t slot = slotOf(name);
+        if (slots_[slot] != 0)
+            return false;
+        text_.insert(text_.end(), name.utf16(), name.utf16() + name.size());
+        ends_.push_back(static_cast<std::uint32_t>(text_.size()));
+        slots_[slot] = static_cast<std::uint32_t>(ends_.size());
+        if (ends_.size() * 2 > slots_.size())
+            grow(); // the table stays at most half full
+        return true;
+    }
+
+private:
+    std::size_t slotOf(QStringView name) const {
+        std::size_t slot = qHash(name) & (slots_.size() - 1);
+        while (slots_[slot] != 0 && nameAt(slots_[slot] - 1) != name)
+            slot = (slot + 1) & (slots_.size() - 1);
+        return slot;
+    }
+    QStringView nameAt(std::size_t index) const {
+        const std::size_t begin = index == 0 ? 0 : ends_[index - 1];
+        return QStringView(text_.data() + begin, static_cast<qsizetype>(ends_[index] - begin));
+    }
+    void grow() {
+        slots_.assign(slots_.size() * 2, 0);
+        for (std::size_t index = 0; index < ends_.size(); ++index)
+            slots_[slotOf(nameAt(index))] = static_cast<std::uint32_t>(index + 1);
+    }
+
+    std::vector<char16_t> text_;
+    // A sheet has at most 65,536 rows of at most 32,767 characters a cell: 32 bits suffice.
+    std::vector<std::uint32_t> ends_;                // where each name ends in text_
+    std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(16, 0); // a name's index + 1, or 0
+};
 
 // Where a replacement stopped short, in the order the user is told: a sheet the import
 // cannot read, then a file name that a later row repeats (compared exactly), then a row the
@@ -37,17 +80,15 @@ struct Refusals {
 // is reported first, as it would be had every row been read before any was written.
 Status writeSheetRows(const Workbook &sheet, ImportTarget &target, const RecordSet::RowWriter &write,
                       Refusals &refusals, int &count, std::optional<ContentType> &type) {
-    QSet<QString> seen;
-    seen.reserve(sheet.rowCount());
+    SeenNames seen;
     const Result<ContentType> read = readSheetRecords(sheet, target.makeId, [&](Record &&record) {
         if (refusals.repeatedName)
             return;
         QString name = record[Column::filename];
-        if (seen.contains(name)) {
+        if (!seen.insert(name)) {
             refusals.repeatedName = std::move(name);
             return;
         }
-        seen.insert(std::move(name));
         if (refusals.notStored)
             return;
         if (Status stored = write(record); !stored)
