@@ -93,7 +93,8 @@ Status writeSheetRows(const Workbook &sheet, ImportTarget &target, const RecordS
             return;
         if (Status stored = write(record); !stored)
             refusals.notStored = stored.error();
-        ++count;
+        else
+            ++count;
     });
     if (!read)
         refusals.sheet = read.error();
