@@ -40,8 +40,8 @@ struct ImportOutcome {
 };
 
 // Replaces the list with the records of a workbook and makes its content type current.
-// Every row is read and checked first; then the list is replaced in one transaction and the
-// content type stored, so a refusal or a failure leaves the list and the type as they were.
+// The rows go into the table as they are read, in one transaction that also stores the
+// content type, so a refusal or a failure leaves the list and the type as they were.
 ImportOutcome importSpreadsheet(const QString &file, ImportTarget &target);
 
 // Appends one record per line of a text file; the content type stays as it is.

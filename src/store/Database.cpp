@@ -58,6 +58,10 @@ Result<std::unique_ptr<Database>> Database::openWith(const QString &file, bool r
         if (!probe.exec(QStringLiteral("select count(*) from sqlite_master")) ||
             (!readOnly && (!probe.exec(QStringLiteral("begin immediate")) || !probe.exec(QStringLiteral("rollback")))))
             return R::failure(databaseOpenFailedMessage(file, engineText(probe.lastError())));
+        // The list is read and written in one pass from start to end, where a page is seldom
+        // needed twice: a small page cache (256 KB instead of the engine's 2 MB) keeps the
+        // memory of a large list's read or import down at no cost in time.
+        probe.exec(QStringLiteral("pragma cache_size = -256"));
     }
     return R(std::move(database));
 }

@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <optional>
 
 namespace kodrix {
 
@@ -94,6 +95,43 @@ Status RecordSet::batchUpdate(BatchMode mode, const std::function<Status()> &als
     if (!written)
         return written;
     adoptWrittenRows(mode, insertedRowids);
+    return {};
+}
+
+Status RecordSet::replaceTable(const std::function<Status(const RowWriter &write)> &rows,
+                               const std::function<Status()> &alsoWrite) {
+    Status written = database_.inTransaction([&]() -> Status {
+        std::optional<ListInserter> insert;
+        Status started;
+        auto start = [&]() -> Status {
+            if (insert)
+                return started;
+            insert.emplace(database_);
+            if (!database_.ExecSql(QStringLiteral("delete from list")))
+                return started = Status::failure(database_.lastError());
+            for (const Row &row : rows_) {
+                if (row.rowid != 0)
+                    continue;
+                if (auto inserted = insert->insert(row.record); !inserted)
+                    return started = Status::failure(inserted.error());
+            }
+            return started = insert->prepared();
+        };
+        const RowWriter write = [&](const Record &record) -> Status {
+            if (Status ready = start(); !ready)
+                return ready;
+            auto inserted = insert->insert(record);
+            return inserted ? Status() : Status::failure(inserted.error());
+        };
+        if (Status made = rows(write); !made)
+            return made;
+        if (Status ready = start(); !ready)
+            return ready;
+        return alsoWrite ? alsoWrite() : Status();
+    });
+    if (!written)
+        return written;
+    requery();
     return {};
 }
 

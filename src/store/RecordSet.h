@@ -57,6 +57,18 @@ public:
     // changes stay.
     Status batchUpdate(BatchMode mode = BatchMode::KeepOtherRows, const std::function<Status()> &alsoWrite = {});
 
+    // Writes one row of a replacement (see replaceTable); fails when the row is not stored.
+    using RowWriter = std::function<Status(const Record &record)>;
+    // Replaces the table, in one transaction, with the set's pending inserts followed by the
+    // rows `rows` hands to its writer as it makes them, so that a large list goes into the
+    // table without being held in the set first. The table is emptied only when the first row
+    // is written (or when `rows` ends without one), so nothing is written when `rows` fails
+    // before that. `alsoWrite`, when given, runs in the transaction after the rows. When
+    // `rows` or a write fails nothing is written and the set stays as it was; on success the
+    // set is read again, as requery() does.
+    Status replaceTable(const std::function<Status(const RowWriter &write)> &rows,
+                        const std::function<Status()> &alsoWrite = {});
+
     Database &database() { return database_; }
 
     // Moves to the first row whose `column` contains `text` (case-sensitive) and returns true;

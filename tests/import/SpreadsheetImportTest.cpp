@@ -209,6 +209,8 @@ TEST_F(SpreadsheetImport, RefusesWithoutChangingTheListOrTheType) {
         {"type-empty.xls", kWrongFileMessage, nullptr},
         {"repeated-names.xls",
          QStringLiteral("文件名：甲重复！请在保证所有文件名都不重复的情况下再导入，谢谢！"), nullptr},
+        {"repeated-names-late.xls",
+         QStringLiteral("文件名：n7重复！请在保证所有文件名都不重复的情况下再导入，谢谢！"), nullptr},
         {"multi-text-eight-headers.xls", multiTextTooFewHeadersMessage(8), nullptr},
         {"large-cell.xls", {}, "太长"},
         {"encrypted.xls", {}, "密码"},
@@ -232,12 +234,20 @@ TEST_F(SpreadsheetImport, RefusesWithoutChangingTheListOrTheType) {
     }
 }
 
+// A repeated file name is what the user is told even when the database refuses the rows too.
 TEST_F(SpreadsheetImport, LeavesEverythingAsItWasWhenTheDatabaseRefusesTheRows) {
     ASSERT_TRUE(fx.database().ExecSql(QStringLiteral(
         "create trigger refuse before insert on list begin select raise(abort, 'disk full'); end")));
-    const ImportOutcome outcome = import(fixture("phone.xls"));
-    EXPECT_TRUE(outcome.message.contains(QStringLiteral("disk full"))) << outcome.message.toStdString();
-    expectNothingChanged(outcome);
+    const struct {
+        const char *file;
+        const char *told;
+    } cases[] = {{"phone.xls", "disk full"}, {"repeated-names.xls", "文件名：甲重复！"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const ImportOutcome outcome = import(fixture(QString::fromUtf8(c.file)));
+        EXPECT_TRUE(outcome.message.contains(QString::fromUtf8(c.told))) << outcome.message.toStdString();
+        expectNothingChanged(outcome);
+    }
 }
 
 // The type goes into the database with the list; the settings file only keeps a copy, so

@@ -103,6 +103,9 @@ for name, type_name in [("type-trailing-space.xls", "电话 "), ("type-lower-cas
 
 # File names repeat once trimmed: " 甲\t" is stored as "甲".
 sheet("repeated-names.xls", "单项文本", ["文件名", "文本"], [["甲", "1"], ["乙", "2"], [" 甲\t", "3"]])
+# A name repeated far down a long sheet, after names that differ from it only in case.
+sheet("repeated-names-late.xls", "单项文本", ["文件名", "文本"],
+      [["n%d" % n, "x"] for n in range(300)] + [["N7", "x"], ["n7", "x"]])
 
 # Trimming removes codes 0 to 32 at both ends and nothing else.
 sheet("trimming.xls", "单项文本", ["文件名", "文本"], [

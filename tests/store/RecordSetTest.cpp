@@ -92,6 +92,54 @@ TEST_F(RecordSetTest, FailedBatchUpdateWritesNothingAndKeepsThePendingRows) {
     EXPECT_EQ(fileNames(other), (QStringList{"3", "1", "2"}));
 }
 
+// Rows handed over one by one follow the set's own pending inserts; when the producer or the
+// engine refuses a row, neither the table nor the set changes.
+TEST(RecordSetReplaceTable, TakesRowsWrittenOneByOne) {
+    struct Case {
+        const char *what;
+        bool engineRefuses;
+        bool producerFails;
+        QStringList table;
+    };
+    const Case cases[] = {
+        {"all rows written", false, false, {"5", "6", "7"}},
+        {"the producer fails after a row", false, true, {"3", "1", "2"}},
+        {"the engine refuses the rows", true, false, {"3", "1", "2"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        StoreFixture own;
+        RecordSet rows(own.db());
+        ASSERT_TRUE(rows.requery().ok());
+        for (const char *name : {"3", "1", "2"})
+            rows.insert(record("a", "old", QString::fromLatin1(name)));
+        ASSERT_TRUE(rows.batchUpdate().ok());
+        rows.insert(record("p", "pending", "5"));
+        if (c.engineRefuses) {
+            ASSERT_TRUE(own.db().ExecSql(QStringLiteral("create trigger refuse before insert on list "
+                                                        "begin select raise(abort, 'refused'); end")));
+        }
+        const Status replaced = rows.replaceTable([&](const RecordSet::RowWriter &write) -> Status {
+            if (Status written = write(record("b", "new", "6")); !written)
+                return written;
+            if (c.producerFails)
+                return Status::failure(QStringLiteral("unreadable"));
+            return write(record("c", "new", "7"));
+        });
+        EXPECT_EQ(replaced.ok(), !c.engineRefuses && !c.producerFails);
+        RecordSet other(own.db());
+        ASSERT_TRUE(other.requery().ok());
+        EXPECT_EQ(fileNames(other), c.table);
+        if (replaced.ok()) {
+            EXPECT_EQ(fileNames(rows), c.table);
+            EXPECT_FALSE(rows.hasPendingChanges());
+        } else {
+            EXPECT_EQ(fileNames(rows), (QStringList{"3", "1", "2", "5"})) << "the set stays as it was";
+            EXPECT_TRUE(rows.hasPendingChanges());
+        }
+    }
+}
+
 TEST_F(RecordSetTest, ClearingAListThatCannotBeWrittenFailsWithTheEngineTextAndKeepsTheRows) {
     auto readOnly = Database::openReadOnly(store.dbFile());
     ASSERT_TRUE(readOnly.ok());
