@@ -7,34 +7,77 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#include <QFile>
+
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <memory>
+
+#include <unistd.h>
 
 using namespace kodrix;
 using namespace kodrix::cli;
 
 namespace {
 
+// The picture, style, sheet and update commands are built into kodrix-cli-full only; the
+// list tool hands them over to it (see handOver).
+#ifdef KODRIX_CLI_FULL
+#define FULL_TOOL_COMMAND(run) &run
+#else
+#define FULL_TOOL_COMMAND(run) nullptr
+#endif
+
 constexpr std::array kCommands = {
     Command{"settings", "settings [set KEY VALUE]  显示或修改软件设置", &runSettings},
     Command{"list", "list                      按列表顺序输出全部记录（每行一个 JSON 对象）", &runList},
     Command{"payloads", "payloads                  输出每条记录的二维码内容（每行一个 JSON 字符串）", &runPayloads},
-    Command{"generate", "generate [--colour-at X,Y] [--background-at X,Y]  生成全部二维码图片", &runGenerate},
-    Command{"verify", "verify                    识别上次生成的每张图片并与记录内容比较", &runVerify},
+    Command{"generate", "generate [--colour-at X,Y] [--background-at X,Y]  生成全部二维码图片", FULL_TOOL_COMMAND(runGenerate)},
+    Command{"verify", "verify                    识别上次生成的每张图片并与记录内容比较", FULL_TOOL_COMMAND(runVerify)},
     Command{"import", "import FILE               导入 .xls 工作簿（替换列表）或 .txt 文本文件（追加）", &runImport},
     Command{"styles", "styles                    按最后修改时间列出样式，最新的在前\n"
                       "  styles add NAME TYPE      用套用样式类型 TYPE 增加样式 NAME\n"
                       "  styles rename OLD NEW     重命名样式\n"
                       "  styles delete NAME        删除样式及其样式文件\n"
-                      "  styles preview NAME --pdf OUT.pdf  把样式本身（不带数据）输出为 PDF", &runStyles},
-    Command{"sheet", "sheet --style NAME --pdf OUT.pdf  用样式 NAME 排版全部记录的二维码，输出为 PDF", &runSheet},
-    Command{"update-check", "update-check [--base URL] [--download]  检查新版本；--download 下载并校验新版本（不启动）", &runUpdateCheck},
+                      "  styles preview NAME --pdf OUT.pdf  把样式本身（不带数据）输出为 PDF", FULL_TOOL_COMMAND(runStyles)},
+    Command{"sheet", "sheet --style NAME --pdf OUT.pdf  用样式 NAME 排版全部记录的二维码，输出为 PDF", FULL_TOOL_COMMAND(runSheet)},
+    Command{"update-check", "update-check [--base URL] [--download]  检查新版本；--download 下载并校验新版本（不启动）", FULL_TOOL_COMMAND(runUpdateCheck)},
 };
+
+#undef FULL_TOOL_COMMAND
+
+// Runs kodrix-cli-full, which sits beside this tool, in this process's place with the same
+// command line; comes back only when it cannot be started.
+int handOver(char **argv) {
+    const QString full = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QStringLiteral("/kodrix-cli-full");
+    QByteArray path = QFile::encodeName(full);
+    argv[0] = path.data();
+    execv(path.constData(), argv);
+    printError(QStringLiteral("无法启动“%1”（%2），请重新安装本软件。").arg(full, QString::fromLocal8Bit(std::strerror(errno))));
+    return 1;
+}
+
+// Where the command's name stands: after "--program-folder DIR" when that is given.
+qsizetype commandAt(const QStringList &arguments) {
+    return arguments.size() > 1 && arguments[0] == u"--program-folder" ? 2 : 0;
+}
+
+// The command named on the command line, when it is one of ours.
+const Command *namedCommand(const QStringList &arguments) {
+    const qsizetype at = commandAt(arguments);
+    if (at >= arguments.size())
+        return nullptr;
+    for (const Command &candidate : kCommands)
+        if (arguments[at] == QLatin1String(candidate.name))
+            return &candidate;
+    return nullptr;
+}
 
 // Commands that draw or read pictures run on the GUI application (offscreen); the others
 // run on the core one, which loads less and so keeps a large list's run smaller.
 bool needsPictures(const QStringList &arguments) {
-    const int at = arguments.size() > 1 && arguments[0] == u"--program-folder" ? 2 : 0;
+    const qsizetype at = commandAt(arguments);
     if (at >= arguments.size())
         return true;
     const QString &command = arguments[at];
@@ -68,6 +111,8 @@ int main(int argc, char **argv) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
+    if (const Command *command = namedCommand(arguments); command && !command->run)
+        return handOver(argv);
     const std::unique_ptr<QCoreApplication> app = needsPictures(arguments)
                                                       ? std::make_unique<QGuiApplication>(argc, argv)
                                                       : std::make_unique<QCoreApplication>(argc, argv);
@@ -88,15 +133,12 @@ int main(int argc, char **argv) {
         return 0;
     }
 
-    const QString name = arguments.takeFirst();
-    const Command *command = nullptr;
-    for (const Command &candidate : kCommands)
-        if (name == QLatin1String(candidate.name))
-            command = &candidate;
+    const Command *command = namedCommand(arguments);
     if (!command) {
-        printError(QStringLiteral("未知命令：") + name);
+        printError(QStringLiteral("未知命令：") + arguments[0]);
         return usage();
     }
+    arguments.removeFirst();
 
     const ProgramFolder programFolder(folder);
     // A mistyped folder is refused rather than filled with working folders and settings.

@@ -189,6 +189,21 @@ TEST_F(CliStyles, ToolFollowsCommandLineConventions) {
     EXPECT_TRUE(unknown.out.isEmpty());
 }
 
+// kodrix-cli hands the style, sheet and picture commands to kodrix-cli-full beside it; copied
+// alone, it says what is missing.
+TEST_F(CliStyles, ToolCopiedAloneNamesTheMissingFullTool) {
+    TempFolder alone;
+    const QString tool = alone.file(QStringLiteral("kodrix-cli"));
+    ASSERT_TRUE(QFile::copy(builtProgramFolder() + QStringLiteral("kodrix-cli"), tool));
+    QProcess process;
+    process.start(tool, {QStringLiteral("--program-folder"), program.path(), QStringLiteral("styles")});
+    ASSERT_TRUE(process.waitForFinished(20000));
+    EXPECT_EQ(process.exitCode(), 1);
+    const QString error = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_TRUE(error.contains(alone.file(QStringLiteral("kodrix-cli-full")))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("请重新安装本软件"))) << error.toStdString();
+}
+
 TEST_F(CliStyles, ColouredCodesKeepTheirColoursOnTheSheet) {
     program.write(QStringLiteral("codes.txt"), QByteArray("红色二维码\nhttps://example.com/red"));
     ok({QStringLiteral("import"), program.file(QStringLiteral("codes.txt"))});
