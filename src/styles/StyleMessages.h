@@ -58,6 +58,9 @@ inline QString tableFailed(const QString &engineText) {
     return QStringLiteral("样式列表更新时出错：") + engineText;
 }
 
+// Design command on an empty list: a design saved there would belong to no style
+inline const QString kNoStyleToDesign = QStringLiteral("样式列表是空的，请先增加样式");
+
 // Sheet preview
 inline const QString kNotGenerated = QStringLiteral("二维码没有生成，不能预览，请先生成！");
 inline const QString kPreviewFailed = QStringLiteral("预览出错！");

@@ -166,8 +166,12 @@ void StylePanel::confirmAdd() {
 
 void StylePanel::designStyle() {
     auto registry = this->registry();
-    if (!registry || currentRow() < 0)
+    if (!registry)
         return;
+    if (currentRow() < 0) {
+        notify(t::kNoStyleToDesign);
+        return;
+    }
     const QString name = selectedName();
     // A style whose file went away opens as an empty page; saving writes it again.
     // The style has changed only when the designer was open.

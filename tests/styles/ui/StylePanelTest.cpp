@@ -134,7 +134,7 @@ TEST_F(StylePanelTest, DesignOpensTheSelectedStyleAndThenMovesItToTheTop) {
     };
     const Case cases[] = {
         {"listed style", {fresh, old}, {}, true, {stylePath(folder, old)}, {old, fresh}, {}},
-        {"empty list", {}, {}, true, {}, {}, {}},
+        {"empty list", {}, {}, true, {}, {}, {style_text::kNoStyleToDesign}},
         {"file deleted", {fresh, old}, old, true, {stylePath(folder, old)}, {old, fresh}, {}},
         {"unreadable file", {fresh, old}, {}, false, {stylePath(folder, old)}, {fresh, old}, {}},
     };
