@@ -117,16 +117,23 @@ Status RecordSet::replaceTable(const std::function<Status(const RowWriter &write
             }
             return started = insert->prepared();
         };
+        // The first row the engine refuses fails the replacement, whatever `rows` does next.
+        Status stored;
         const RowWriter write = [&](const Record &record) -> Status {
             if (Status ready = start(); !ready)
                 return ready;
-            auto inserted = insert->insert(record);
-            return inserted ? Status() : Status::failure(inserted.error());
+            if (stored) {
+                if (auto inserted = insert->insert(record); !inserted)
+                    stored = Status::failure(inserted.error());
+            }
+            return stored;
         };
         if (Status made = rows(write); !made)
             return made;
         if (Status ready = start(); !ready)
             return ready;
+        if (!stored)
+            return stored;
         return alsoWrite ? alsoWrite() : Status();
     });
     if (!written)

@@ -95,38 +95,53 @@ TEST_F(RecordSetTest, FailedBatchUpdateWritesNothingAndKeepsThePendingRows) {
 // Rows handed over one by one follow the set's own pending inserts; when the producer or the
 // engine refuses a row, neither the table nor the set changes.
 TEST(RecordSetReplaceTable, TakesRowsWrittenOneByOne) {
+    // The set holds 3, 1, 2 in the table and 5 waiting; the producer writes 6 and 7.
+    const QStringList old{"3", "1", "2"};
     struct Case {
         const char *what;
-        bool engineRefuses;
-        bool producerFails;
+        const char *refused;   // the file name the engine refuses, if any
+        bool producerFails;    // after its first row
+        bool ignoresRefusals;  // goes on past a refused row and reports success
+        bool noRows;
+        bool alsoWriteFails;
         QStringList table;
     };
     const Case cases[] = {
-        {"all rows written", false, false, {"5", "6", "7"}},
-        {"the producer fails after a row", false, true, {"3", "1", "2"}},
-        {"the engine refuses the rows", true, false, {"3", "1", "2"}},
+        {"all rows written", nullptr, false, false, false, false, {"5", "6", "7"}},
+        {"no rows", nullptr, false, false, true, false, {"5"}},
+        {"the producer fails after a row", nullptr, true, false, false, false, old},
+        {"the engine refuses the waiting row", "5", false, false, false, false, old},
+        {"the engine refuses a row after others went in", "7", false, false, false, false, old},
+        {"a producer that goes on past a refused row", "6", false, true, false, false, old},
+        {"the write after the rows fails", nullptr, false, false, false, true, old},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         StoreFixture own;
         RecordSet rows(own.db());
         ASSERT_TRUE(rows.requery().ok());
-        for (const char *name : {"3", "1", "2"})
-            rows.insert(record("a", "old", QString::fromLatin1(name)));
+        for (const QString &name : old)
+            rows.insert(record("a", "old", name));
         ASSERT_TRUE(rows.batchUpdate().ok());
         rows.insert(record("p", "pending", "5"));
-        if (c.engineRefuses) {
-            ASSERT_TRUE(own.db().ExecSql(QStringLiteral("create trigger refuse before insert on list "
-                                                        "begin select raise(abort, 'refused'); end")));
+        if (c.refused) {
+            ASSERT_TRUE(own.db().ExecSql(QStringLiteral("create trigger refuse before insert on list when new.filename = '%1' "
+                                                        "begin select raise(abort, 'refused'); end")
+                                             .arg(QLatin1String(c.refused))));
         }
-        const Status replaced = rows.replaceTable([&](const RecordSet::RowWriter &write) -> Status {
-            if (Status written = write(record("b", "new", "6")); !written)
-                return written;
-            if (c.producerFails)
-                return Status::failure(QStringLiteral("unreadable"));
-            return write(record("c", "new", "7"));
-        });
-        EXPECT_EQ(replaced.ok(), !c.engineRefuses && !c.producerFails);
+        const Status replaced = rows.replaceTable(
+            [&](const RecordSet::RowWriter &write) -> Status {
+                if (c.noRows)
+                    return {};
+                if (Status written = write(record("b", "new", "6")); !written && !c.ignoresRefusals)
+                    return written;
+                if (c.producerFails)
+                    return Status::failure(QStringLiteral("unreadable"));
+                const Status last = write(record("c", "new", "7"));
+                return c.ignoresRefusals ? Status() : last;
+            },
+            [&]() { return c.alsoWriteFails ? Status::failure(QStringLiteral("settings")) : Status(); });
+        EXPECT_EQ(replaced.ok(), c.table != old);
         RecordSet other(own.db());
         ASSERT_TRUE(other.requery().ok());
         EXPECT_EQ(fileNames(other), c.table);
@@ -134,7 +149,7 @@ TEST(RecordSetReplaceTable, TakesRowsWrittenOneByOne) {
             EXPECT_EQ(fileNames(rows), c.table);
             EXPECT_FALSE(rows.hasPendingChanges());
         } else {
-            EXPECT_EQ(fileNames(rows), (QStringList{"3", "1", "2", "5"})) << "the set stays as it was";
+            EXPECT_EQ(fileNames(rows), old + QStringList{"5"}) << "the set stays as it was";
             EXPECT_TRUE(rows.hasPendingChanges());
         }
     }
