@@ -63,15 +63,17 @@ qsizetype commandAt(const QStringList &arguments) {
     return arguments.size() > 1 && arguments[0] == u"--program-folder" ? 2 : 0;
 }
 
-// The command named on the command line, when it is one of ours.
-const Command *namedCommand(const QStringList &arguments) {
-    const qsizetype at = commandAt(arguments);
-    if (at >= arguments.size())
-        return nullptr;
+const Command *findCommand(const QString &name) {
     for (const Command &candidate : kCommands)
-        if (arguments[at] == QLatin1String(candidate.name))
+        if (name == QLatin1String(candidate.name))
             return &candidate;
     return nullptr;
+}
+
+// The command named on the whole command line, when it is one of ours.
+const Command *namedCommand(const QStringList &arguments) {
+    const qsizetype at = commandAt(arguments);
+    return at < arguments.size() ? findCommand(arguments[at]) : nullptr;
 }
 
 // Commands that draw or read pictures run on the GUI application (offscreen); the others
@@ -133,7 +135,7 @@ int main(int argc, char **argv) {
         return 0;
     }
 
-    const Command *command = namedCommand(arguments);
+    const Command *command = findCommand(arguments[0]);
     if (!command) {
         printError(QStringLiteral("未知命令：") + arguments[0]);
         return usage();

@@ -187,6 +187,11 @@ TEST_F(CliStyles, ToolFollowsCommandLineConventions) {
     EXPECT_EQ(unknown.exitCode, 2);
     EXPECT_TRUE(unknown.err.startsWith(QStringLiteral("未知命令：printall\n"))) << unknown.err.toStdString();
     EXPECT_TRUE(unknown.out.isEmpty());
+
+    // The folder is given once; a second one is no command.
+    const CliRun twice = cli({QStringLiteral("--program-folder"), program.path(), QStringLiteral("list")});
+    EXPECT_EQ(twice.exitCode, 2);
+    EXPECT_TRUE(twice.err.startsWith(QStringLiteral("未知命令：--program-folder\n"))) << twice.err.toStdString();
 }
 
 // kodrix-cli hands the style, sheet and picture commands to kodrix-cli-full beside it; copied
