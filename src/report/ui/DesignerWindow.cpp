@@ -76,18 +76,20 @@ void DesignerWindow::buildToolbar(const QStringList &fields) {
     // Undo and redo keep their short names, so that the tools right of them stay where the
     // pointer expects them; what they would take back shows as their tip.
     QUndoStack &stack = model_.undoStack();
-    QAction *undo = bar->addAction(t::kUndo, &stack, &QUndoStack::undo);
-    undo->setShortcut(QKeySequence::Undo);
-    undo->setEnabled(stack.canUndo());
-    connect(&stack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
-    connect(&stack, &QUndoStack::undoTextChanged, undo,
-            [undo](const QString &text) { undo->setToolTip(t::kUndo + QLatin1Char(' ') + text); });
-    QAction *redo = bar->addAction(t::kRedo, &stack, &QUndoStack::redo);
-    redo->setShortcut(QKeySequence::Redo);
-    redo->setEnabled(stack.canRedo());
-    connect(&stack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
-    connect(&stack, &QUndoStack::redoTextChanged, redo,
-            [redo](const QString &text) { redo->setToolTip(t::kRedo + QLatin1Char(' ') + text); });
+    auto addStackAction = [&](const QString &name, QKeySequence::StandardKey key, void (QUndoStack::*step)(),
+                              bool possible, void (QUndoStack::*possibleChanged)(bool),
+                              void (QUndoStack::*stepTextChanged)(const QString &)) {
+        QAction *action = bar->addAction(name, &stack, step);
+        action->setShortcut(key);
+        action->setEnabled(possible);
+        connect(&stack, possibleChanged, action, &QAction::setEnabled);
+        connect(&stack, stepTextChanged, action,
+                [action, name](const QString &text) { action->setToolTip(name + QLatin1Char(' ') + text); });
+    };
+    addStackAction(t::kUndo, QKeySequence::Undo, &QUndoStack::undo, stack.canUndo(), &QUndoStack::canUndoChanged,
+                   &QUndoStack::undoTextChanged);
+    addStackAction(t::kRedo, QKeySequence::Redo, &QUndoStack::redo, stack.canRedo(), &QUndoStack::canRedoChanged,
+                   &QUndoStack::redoTextChanged);
     bar->addAction(t::kPreview, this, [this] {
         PreviewWindow::showModal(windowTitle(), preview_(model_.document()), this);
     });
