@@ -99,7 +99,8 @@ int main(int argc, char **argv) {
     window.grab(); // every visible row of the grid painted
     const qint64 usable = timer.elapsed();
     if (window.recordGrid().model()->rowCount() != count) {
-        std::fprintf(stderr, "the grid shows %d rows, not %d\n", window.recordGrid().model()->rowCount(), count);
+        std::fprintf(stderr, "the grid shows %d rows, not %d\n", window.recordGrid().model()->rowCount(),
+                     count);
         return 1;
     }
 
@@ -111,7 +112,8 @@ int main(int argc, char **argv) {
     const double containsNone = keyMs(text, QStringLiteral("没有的字"));
 
     std::printf("records                          %d\n", count);
-    std::printf("start to usable window           %lld ms   (target < 1000 ms)\n", static_cast<long long>(usable));
+    std::printf("start to usable window           %lld ms   (target < 1000 ms)\n",
+                static_cast<long long>(usable));
     std::printf("  of which the list read alone   %lld ms\n", static_cast<long long>(listRead));
     std::printf("one key, 姓名 prefix search      %.2f ms   (target < 30 ms)\n", prefix);
     std::printf("one key, 文本 search, no match   %.2f ms   (target < 30 ms)\n", containsNone);

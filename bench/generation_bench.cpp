@@ -105,8 +105,8 @@ Options parse(int argc, char **argv) {
 }
 
 // The pictures the run made for the first `count` records, composed again in memory.
-std::vector<QImage> samplePictures(const Settings &settings, const ProgramFolder &folder, const RecordSet &records,
-                                   int count) {
+std::vector<QImage> samplePictures(const Settings &settings, const ProgramFolder &folder,
+                                   const RecordSet &records, int count) {
     auto prepared = prepareRun(settings, folder);
     auto encoder = EncoderModules::load(folder);
     std::vector<QImage> pictures;
@@ -118,7 +118,8 @@ std::vector<QImage> samplePictures(const Settings &settings, const ProgramFolder
         const QString payload = buildPayload(settings.doctype, records.at(row), kChannelOwn);
         auto working = makeWorkingPicture(*encoder, payloadBytes(payload), prepared->settings.width,
                                           prepared->settings.height);
-        if (auto picture = working ? compose(*working, prepared->settings, state) : Result<QImage>::failure({}))
+        if (auto picture =
+                working ? compose(*working, prepared->settings, state) : Result<QImage>::failure({}))
             pictures.push_back(*picture);
     }
     return pictures;
@@ -135,7 +136,8 @@ int main(int argc, char **argv) {
     QTemporaryDir temp;
     const ProgramFolder folder(temp.path());
     for (const char *name : {"PtQREncode.dll", "PtImageRW.dll", "data.mdb"})
-        QFile::copy(QStringLiteral(KODRIX_PROGRAM_DIR "/") + QString::fromLatin1(name), folder.file(QString::fromLatin1(name)));
+        QFile::copy(QStringLiteral(KODRIX_PROGRAM_DIR "/") + QString::fromLatin1(name),
+                    folder.file(QString::fromLatin1(name)));
 
     auto database = Database::open(folder.file(u"data.mdb"));
     if (!database) {
@@ -182,17 +184,20 @@ int main(int argc, char **argv) {
     clock.restart();
     runInParallel(
         options.records, threads,
-        [&](int task, int) { bytes += encodeJpeg(sample[static_cast<size_t>(task) % sample.size()]).size(); }, {});
+        [&](int task, int) { bytes += encodeJpeg(sample[static_cast<size_t>(task) % sample.size()]).size(); },
+        {});
     const double jpegSeconds = clock.nsecsElapsed() / 1e9;
 
     const double perSecond = options.records / runSeconds;
-    std::printf("records:              %d vCards, 300 x 300 JPEG, uniform colour, transparent logo, %d threads\n",
-                options.records, threads);
+    std::printf(
+        "records:              %d vCards, 300 x 300 JPEG, uniform colour, transparent logo, %d threads\n",
+        options.records, threads);
     std::printf("generation run:       %.2f s, %.0f records/s (target >= 4000)\n", runSeconds, perSecond);
     std::printf("bare JPEG encoding:   %.2f s, %.0f pictures/s, %.1f KB each\n", jpegSeconds,
                 options.records / jpegSeconds, bytes.load() / 1024.0 / options.records);
     std::printf("run / bare JPEG:      %.2f (target <= 1.5)\n", runSeconds / jpegSeconds);
-    std::printf("peak memory:          %.1f MB after reading the list, %.1f MB after the run (target < 200 MB at 100000)\n",
+    std::printf("peak memory:          %.1f MB after reading the list, %.1f MB after the run (target < 200 "
+                "MB at 100000)\n",
                 listKilobytes / 1024.0, runKilobytes / 1024.0);
     return 0;
 }

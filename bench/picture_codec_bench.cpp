@@ -5,8 +5,8 @@
 #include "qr/EncoderBinding.h"
 #include "qr/PictureFiles.h"
 
-#include <QElapsedTimer>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -69,7 +69,8 @@ int main(int argc, char **argv) {
     }
     QTemporaryDir scratch;
     const QString bitmap = scratch.filePath(QStringLiteral("QRCode.bmp"));
-    const QByteArray payload = QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nN:张三\r\nTEL:13800138000\r\nEND:VCARD").toUtf8();
+    const QByteArray payload =
+        QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nN:张三\r\nTEL:13800138000\r\nEND:VCARD").toUtf8();
 
     QImage picture;
     const double encoded = perSecond(count, [&](int) {
@@ -78,10 +79,12 @@ int main(int argc, char **argv) {
     });
     std::size_t sink = 0;
     const double encodeOnly = perSecond(count, [&](int) { modules->encodeToFile(payload, 0, 1, 0, bitmap); });
-    const double inMemory = perSecond(count, [&](int) { sink += modules->encodeToPicture(payload, 0, 1, 0)->width(); });
+    const double inMemory =
+        perSecond(count, [&](int) { sink += modules->encodeToPicture(payload, 0, 1, 0)->width(); });
     QImage small = *loadpic(bitmap);
     const double readOnly = perSecond(count, [&](int) { sink += loadpic(bitmap)->width(); });
-    const double stretchOnly = perSecond(count, [&](int) { sink += stretchPicture(small, 300, 300)->width(); });
+    const double stretchOnly =
+        perSecond(count, [&](int) { sink += stretchPicture(small, 300, 300)->width(); });
     const double ours = perSecond(count, [&](int) { sink += encodeJpeg(picture).size(); });
     const double bare = perSecond(count, [&](int) { sink += bareJpeg(picture); });
     const double bitmaps = perSecond(count, [&](int) { sink += encodeBitmap(picture).size(); });

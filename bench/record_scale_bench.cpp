@@ -72,7 +72,9 @@ ChildRun runChild(const QString &program, const QStringList &arguments) {
         wait4(pid, &status, 0, &usage);
         run.seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
         run.peakMegabytes = usage.ru_maxrss / 1024;
-        auto secondsOf = [](const timeval &t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+        auto secondsOf = [](const timeval &t) {
+            return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+        };
         run.cpuSeconds = secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime);
         run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
@@ -92,7 +94,8 @@ QString makeWorkFolder(const QTemporaryDir &temp, const QString &name) {
     const QString folder = temp.filePath(name);
     QDir().mkpath(folder);
     const QDir program(QStringLiteral(KODRIX_PROGRAM_DIR));
-    for (const QString &file : {QStringLiteral("data.mdb"), QStringLiteral("PtQREncode.dll"), QStringLiteral("PtImageRW.dll")})
+    for (const QString &file :
+         {QStringLiteral("data.mdb"), QStringLiteral("PtQREncode.dll"), QStringLiteral("PtImageRW.dll")})
         QFile::copy(program.filePath(file), folder + u'/' + file);
     return folder;
 }
@@ -166,18 +169,22 @@ QString seconds(const ChildRun &run) {
         return QStringLiteral("failed");
     return QStringLiteral("%1 s (CPU %2 s)").arg(run.seconds, 0, 'f', 2).arg(run.cpuSeconds, 0, 'f', 2);
 }
-QString megabytes(const ChildRun &run) { return QString::number(run.peakMegabytes) + QStringLiteral(" MB"); }
+QString megabytes(const ChildRun &run) {
+    return QString::number(run.peakMegabytes) + QStringLiteral(" MB");
+}
 
 // Runs one command per build on that build's folder and prints time and memory rows.
 std::vector<ChildRun> runCase(const std::vector<Build> &builds, const std::vector<QString> &folders,
                               const QStringList &command) {
     std::vector<ChildRun> runs;
     for (size_t i = 0; i < builds.size(); ++i)
-        runs.push_back(runChild(builds[i].cli(), QStringList{QStringLiteral("--program-folder"), folders[i]} + command));
+        runs.push_back(
+            runChild(builds[i].cli(), QStringList{QStringLiteral("--program-folder"), folders[i]} + command));
     return runs;
 }
 
-void printRuns(const char *what, const char *timeTarget, const char *memoryTarget, const std::vector<ChildRun> &runs) {
+void printRuns(const char *what, const char *timeTarget, const char *memoryTarget,
+               const std::vector<ChildRun> &runs) {
     std::vector<QString> times;
     std::vector<QString> peaks;
     for (const ChildRun &run : runs) {
@@ -224,8 +231,10 @@ void inProcessCases(const QString &vcardFolder, const QString &linesFolder) {
             bytes += records.at(row).heapSize();
         printRow("100,000 vCards: requery (SQLite interface)", "< 0.5 s",
                  {QString::number(direct / 1000.0, 'f', 3) + QStringLiteral(" s")});
-        printRow("100,000 vCards: same rows through Qt SQL forward-only", "-", {QString::number(qt / 1000.0, 'f', 3) + QStringLiteral(" s")});
-        printRow("100,000 vCards: value bytes per record", "-", {QString::number(double(bytes) / records.size(), 'f', 1)});
+        printRow("100,000 vCards: same rows through Qt SQL forward-only", "-",
+                 {QString::number(qt / 1000.0, 'f', 3) + QStringLiteral(" s")});
+        printRow("100,000 vCards: value bytes per record", "-",
+                 {QString::number(double(bytes) / records.size(), 'f', 1)});
         printRow("100,000 vCards: size of data.mdb", "-",
                  {QString::number(QFileInfo(vcardFolder + QStringLiteral("/data.mdb")).size() / 1e6, 'f', 1) +
                   QStringLiteral(" MB")});
@@ -235,7 +244,8 @@ void inProcessCases(const QString &vcardFolder, const QString &linesFolder) {
     QElapsedTimer timer;
     timer.start();
     records.requery();
-    printRow("1,000,000 lines: requery", "-", {QString::number(timer.elapsed() / 1000.0, 'f', 3) + QStringLiteral(" s")});
+    printRow("1,000,000 lines: requery", "-",
+             {QString::number(timer.elapsed() / 1000.0, 'f', 3) + QStringLiteral(" s")});
     struct Probe {
         const char *what;
         QString prefix;
@@ -264,8 +274,9 @@ void inProcessCases(const QString &vcardFolder, const QString &linesFolder) {
     }
     timer.restart();
     records.LocateContaining(Column::wenben, QStringLiteral("无此文字"));
-    printRow("1,000,000 lines: LocateContaining, no match", "-",
-             {QString::number(static_cast<double>(timer.nsecsElapsed()) / 1e6, 'f', 1) + QStringLiteral(" ms")});
+    printRow(
+        "1,000,000 lines: LocateContaining, no match", "-",
+        {QString::number(static_cast<double>(timer.nsecsElapsed()) / 1e6, 'f', 1) + QStringLiteral(" ms")});
 }
 
 } // namespace
@@ -315,11 +326,14 @@ int main(int argc, char **argv) {
     }
 
     printHeader(builds);
-    printRuns("100,000 vCards: kodrix-cli payloads", "-", "< 40 MB", runCase(builds, vcardFolders, {QStringLiteral("payloads")}));
-    printRuns("100,000 vCards: kodrix-cli list", "-", "-", runCase(builds, vcardFolders, {QStringLiteral("list")}));
+    printRuns("100,000 vCards: kodrix-cli payloads", "-", "< 40 MB",
+              runCase(builds, vcardFolders, {QStringLiteral("payloads")}));
+    printRuns("100,000 vCards: kodrix-cli list", "-", "-",
+              runCase(builds, vcardFolders, {QStringLiteral("list")}));
     printRuns("1,000,000 lines: kodrix-cli import", "< 3 s", "-",
               runCase(builds, linesFolders, {QStringLiteral("import"), linesFile}));
-    printRuns("1,000,000 lines: kodrix-cli list", "-", "< 300 MB", runCase(builds, linesFolders, {QStringLiteral("list")}));
+    printRuns("1,000,000 lines: kodrix-cli list", "-", "< 300 MB",
+              runCase(builds, linesFolders, {QStringLiteral("list")}));
     printRuns("1,000,000 lines: kodrix-cli payloads", "-", "< 300 MB",
               runCase(builds, linesFolders, {QStringLiteral("payloads")}));
     if (!workbook.isEmpty()) {
@@ -338,7 +352,9 @@ int main(int argc, char **argv) {
         std::vector<QString> folders;
         for (size_t i = 0; i < builds.size(); ++i) {
             folders.push_back(makeWorkFolder(temp, QStringLiteral("generate-%1").arg(i)));
-            if (!runChild(builds[i].cli(), {QStringLiteral("--program-folder"), folders.back(), QStringLiteral("import"), file}).ok) {
+            if (!runChild(builds[i].cli(), {QStringLiteral("--program-folder"), folders.back(),
+                                            QStringLiteral("import"), file})
+                     .ok) {
                 std::fprintf(stderr, "cannot import the list to generate\n");
                 return 1;
             }

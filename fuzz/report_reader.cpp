@@ -11,7 +11,9 @@
 #include <cstdint>
 
 // fontconfig keeps its caches until the process ends; that is not a leak of ours.
-extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+extern "C" const char *__lsan_default_suppressions() {
+    return "leak:libfontconfig\n";
+}
 
 // The layout measures text, which needs the application's font database.
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {

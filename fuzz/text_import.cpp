@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!text)
         return 0;
     kodrix::forEachTextLine(*text, [](QStringView line) {
-        if (line.contains(QLatin1Char('\n')) || line.contains(QLatin1Char('\r')) || line.contains(QChar(u'\0')))
+        if (line.contains(QLatin1Char('\n')) || line.contains(QLatin1Char('\r')) ||
+            line.contains(QChar(u'\0')))
             std::abort();
     });
     return 0;

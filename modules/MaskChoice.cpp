@@ -24,9 +24,7 @@ constexpr int kBalanceWeight = 10;
 
 using Word = std::uint64_t;
 
-template <int N> struct Bits {
-    Word w[N];
-};
+template <int N> struct Bits { Word w[N]; };
 
 template <int N> inline Bits<N> operator&(const Bits<N> &a, const Bits<N> &b) {
     Bits<N> r;
@@ -94,14 +92,22 @@ template <int N> inline void setBit(Bits<N> &a, int index, bool value) {
 // Whether mask `mask` flips the data module in column x, row y.
 bool flips(int mask, int x, int y) {
     switch (mask) {
-    case 0: return (x + y) % 2 == 0;
-    case 1: return y % 2 == 0;
-    case 2: return x % 3 == 0;
-    case 3: return (x + y) % 3 == 0;
-    case 4: return (y / 2 + x / 3) % 2 == 0;
-    case 5: return (x * y) % 2 + (x * y) % 3 == 0;
-    case 6: return ((x * y) % 2 + (x * y) % 3) % 2 == 0;
-    default: return ((x * y) % 3 + (x + y) % 2) % 2 == 0;
+    case 0:
+        return (x + y) % 2 == 0;
+    case 1:
+        return y % 2 == 0;
+    case 2:
+        return x % 3 == 0;
+    case 3:
+        return (x + y) % 3 == 0;
+    case 4:
+        return (y / 2 + x / 3) % 2 == 0;
+    case 5:
+        return (x * y) % 2 + (x * y) % 3 == 0;
+    case 6:
+        return ((x * y) % 2 + (x * y) % 3) % 2 == 0;
+    default:
+        return ((x * y) % 3 + (x + y) % 2) % 2 == 0;
     }
 }
 
@@ -186,9 +192,13 @@ struct SpreadTable {
 };
 constexpr SpreadTable kSpread;
 
-bool isSymbolWidth(int width) { return width >= 21 && width <= kMaxWidth && (width - 17) % 4 == 0; }
+bool isSymbolWidth(int width) {
+    return width >= 21 && width <= kMaxWidth && (width - 17) % 4 == 0;
+}
 
-bool levelValid(int level) { return level >= 0 && level < 4; }
+bool levelValid(int level) {
+    return level >= 0 && level < 4;
+}
 
 // Whether the format information in the symbol reads as mask 0 at `level`.
 bool carriesMaskZero(const unsigned char *modules, int width, int level) {
@@ -235,8 +245,8 @@ template <int N> int scaledFinders(const Bits<N> &dark, const Bits<N> &valid, in
 }
 
 // Run and finder-like penalties of one row or column.
-template <int N> int linePenalty(const Bits<N> &dark, const Bits<N> &valid, const Bits<N> &validButLast,
-                                 int width) {
+template <int N>
+int linePenalty(const Bits<N> &dark, const Bits<N> &valid, const Bits<N> &validButLast, int width) {
     // Runs: same[x] when modules x and x + 1 match; five[x] when x .. x + 4 all match.
     // A run of length L >= 5 sets L - 4 bits of five[] and begins once.
     const Bits<N> same = ~(dark ^ ahead(dark, 1)) & validButLast;
@@ -378,9 +388,12 @@ int symbolPenalty(const unsigned char *modules, int width) {
     if (!modules || width < 1 || width > kMaxWidth)
         return -1;
     switch ((width + 63) / 64) {
-    case 1: return finishedPenalty<1>(modules, width);
-    case 2: return finishedPenalty<2>(modules, width);
-    default: return finishedPenalty<3>(modules, width);
+    case 1:
+        return finishedPenalty<1>(modules, width);
+    case 2:
+        return finishedPenalty<2>(modules, width);
+    default:
+        return finishedPenalty<3>(modules, width);
     }
 }
 
@@ -388,9 +401,15 @@ bool maskPenalties(const unsigned char *modules, int width, int level, int penal
     if (!modules || !isSymbolWidth(width) || !levelValid(level) || !carriesMaskZero(modules, width, level))
         return false;
     switch ((width + 63) / 64) {
-    case 1: penaltiesOf<1>(modules, width, level, penalties); break;
-    case 2: penaltiesOf<2>(modules, width, level, penalties); break;
-    default: penaltiesOf<3>(modules, width, level, penalties); break;
+    case 1:
+        penaltiesOf<1>(modules, width, level, penalties);
+        break;
+    case 2:
+        penaltiesOf<2>(modules, width, level, penalties);
+        break;
+    default:
+        penaltiesOf<3>(modules, width, level, penalties);
+        break;
     }
     return true;
 }

@@ -32,7 +32,9 @@ inline ImageData *imageOf(PtImageRecord *record) {
 inline const ImageData *imageOf(const PtImageRecord *record) {
     return record ? std::launder(reinterpret_cast<const ImageData *>(record->storage.bytes)) : nullptr;
 }
-inline bool isPrepared(const ImageData *image) { return image && image->magic == kImageMagic; }
+inline bool isPrepared(const ImageData *image) {
+    return image && image->magic == kImageMagic;
+}
 
 // Replaces the pixels of a prepared image by a fresh buffer of the given size, filled
 // with `fill`. Returns false (and leaves the image empty) when memory runs out.

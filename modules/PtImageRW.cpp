@@ -18,7 +18,9 @@ struct FileClose {
 };
 using File = std::unique_ptr<std::FILE, FileClose>;
 
-std::size_t rowBytes(int width) { return (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3}; }
+std::size_t rowBytes(int width) {
+    return (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
+}
 
 void put16(unsigned char *at, std::uint32_t value) {
     at[0] = static_cast<unsigned char>(value);
@@ -28,8 +30,12 @@ void put32(unsigned char *at, std::uint32_t value) {
     put16(at, value);
     put16(at + 2, value >> 16);
 }
-std::uint32_t get16(const unsigned char *at) { return at[0] | (std::uint32_t{at[1]} << 8); }
-std::uint32_t get32(const unsigned char *at) { return get16(at) | (get16(at + 2) << 16); }
+std::uint32_t get16(const unsigned char *at) {
+    return at[0] | (std::uint32_t{at[1]} << 8);
+}
+std::uint32_t get32(const unsigned char *at) {
+    return get16(at) | (get16(at + 2) << 16);
+}
 
 void writeHeaders(unsigned char *headers, int width, int height) {
     const std::uint32_t imageSize = static_cast<std::uint32_t>(rowBytes(width) * height);
@@ -42,9 +48,9 @@ void writeHeaders(unsigned char *headers, int width, int height) {
     put32(info + 0, static_cast<std::uint32_t>(kInfoHeaderSize));
     put32(info + 4, static_cast<std::uint32_t>(width));
     put32(info + 8, static_cast<std::uint32_t>(height)); // positive: rows bottom-up
-    put16(info + 12, 1);                                  // planes
-    put16(info + 14, 24);                                 // bits per pixel
-    put32(info + 16, 0);                                  // BI_RGB, uncompressed
+    put16(info + 12, 1);                                 // planes
+    put16(info + 14, 24);                                // bits per pixel
+    put32(info + 16, 0);                                 // BI_RGB, uncompressed
     put32(info + 20, imageSize);
     put32(info + 24, 2835); // 72 dpi
     put32(info + 28, 2835);
@@ -119,7 +125,9 @@ PT_EXPORT int PtSaveImage(const char *fileName, const PtImageRecord *record) {
     return 0;
 }
 
-PT_EXPORT int PtShowImage(const PtImageRecord *, void *, int, int) { return 0; }
+PT_EXPORT int PtShowImage(const PtImageRecord *, void *, int, int) {
+    return 0;
+}
 
 PT_EXPORT int PtLoadImage(const char *fileName, PtImageRecord *record) {
     pt::ImageData *image = pt::imageOf(record);

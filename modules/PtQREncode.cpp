@@ -109,8 +109,7 @@ int render(const QRcode &code, int quietZone, int scale, pt::ImageData *image) {
     if (!pt::allocatePixels(image, pixels, pixels, 255))
         return PT_QR_NO_MEMORY;
     for (int my = 0; my < code.width; ++my) {
-        std::uint8_t *firstRow =
-            image->pixels + static_cast<std::size_t>((quietZone + my) * scale) * pixels;
+        std::uint8_t *firstRow = image->pixels + static_cast<std::size_t>((quietZone + my) * scale) * pixels;
         const unsigned char *modulesRow = code.data + static_cast<std::size_t>(my) * code.width;
         for (int mx = 0; mx < code.width; ++mx)
             if (modulesRow[mx] & 1)

@@ -70,7 +70,7 @@ PT_STATIC_ASSERT(offsetof(PtQREncodeParams, zero) == 24, "zero words at 24");
 
 // Results of PtQREncode and PtQREncodeToImage.
 enum {
-    PT_QR_OK = 1,          // the symbol is in the image record
+    PT_QR_OK = 1,           // the symbol is in the image record
     PT_QR_BAD_ARGUMENT = 0, // a null block or record, or a record PtInitImage did not prepare
     PT_QR_TOO_LONG = 2,     // the text does not fit even version 40 at the chosen level
     PT_QR_BAD_OPTION = 3,   // an option or a reserved field out of range, or no bytes

@@ -11,11 +11,12 @@ namespace kodrix {
 // request it runs `closeMainWindow` and answers once that has returned.
 class CloseRequestServer final : public QObject {
     Q_OBJECT
-public:
-    CloseRequestServer(const QString &serverName, std::function<void()> closeMainWindow, QObject *parent = nullptr);
+  public:
+    CloseRequestServer(const QString &serverName, std::function<void()> closeMainWindow,
+                       QObject *parent = nullptr);
     bool isListening() const { return server_.isListening(); }
 
-private:
+  private:
     void onNewConnection();
 
     QLocalServer server_;

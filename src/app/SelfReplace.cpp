@@ -40,14 +40,19 @@ bool requestRunningInstanceClose(const QString &serverName, std::chrono::millise
 
 Status replaceInstalledExecutable(const QString &runningExecutable, const RetryPolicy &policy) {
     const QFileInfo running(runningExecutable);
-    const QString installed = running.absolutePath() + QLatin1Char('/') + kInstalledExecutableName + kExecutableSuffix;
+    const QString installed =
+        running.absolutePath() + QLatin1Char('/') + kInstalledExecutableName + kExecutableSuffix;
     if (running.absoluteFilePath() == installed)
         return {};
 
     if (!retry(policy, [&] { return !QFile::exists(installed) || QFile::remove(installed); }))
-        return Status::failure(QStringLiteral("无法删除旧版本程序：%1，请关闭正在运行的旧版本后重试。").arg(installed));
-    if (!retry(policy, [&] { return QFile::exists(installed) || QFile::rename(running.absoluteFilePath(), installed); }))
-        return Status::failure(QStringLiteral("无法用新版本替换程序：%1，请检查程序目录是否可写。").arg(installed));
+        return Status::failure(
+            QStringLiteral("无法删除旧版本程序：%1，请关闭正在运行的旧版本后重试。").arg(installed));
+    if (!retry(policy, [&] {
+            return QFile::exists(installed) || QFile::rename(running.absoluteFilePath(), installed);
+        }))
+        return Status::failure(
+            QStringLiteral("无法用新版本替换程序：%1，请检查程序目录是否可写。").arg(installed));
     return {};
 }
 

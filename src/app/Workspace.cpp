@@ -12,7 +12,9 @@
 namespace kodrix {
 
 namespace {
-bool isWritable(const QString &path) { return ::access(QFile::encodeName(path).constData(), W_OK) == 0; }
+bool isWritable(const QString &path) {
+    return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+}
 } // namespace
 
 void Workspace::prepareFolders(Settings &settings) const {
@@ -39,7 +41,9 @@ Status Workspace::openDatabase() {
     std::unique_ptr<Database> database = std::move(opened).value();
 
     const QString file = database->file();
-    auto fail = [&](const QString &engineText) { return Status::failure(databaseOpenFailedMessage(file, engineText)); };
+    auto fail = [&](const QString &engineText) {
+        return Status::failure(databaseOpenFailedMessage(file, engineText));
+    };
 
     if (!readOnly) {
         if (Status upgraded = upgradeSchema(*database); !upgraded)

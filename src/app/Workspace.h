@@ -21,7 +21,7 @@ inline constexpr char16_t kDatabaseFileName[] = u"data.mdb";
 // record database with its upgrade, the style table and the working list. The main window
 // and the command-line tool both work through one of these.
 class Workspace {
-public:
+  public:
     explicit Workspace(ProgramFolder folder) : folder_(std::move(folder)) {}
 
     // Fills an empty output folder setting with its default (in memory only) and makes the
@@ -43,7 +43,7 @@ public:
     RecordSet *records() { return records_.get(); }
     const QList<StyleRow> &styles() const { return styles_; }
 
-private:
+  private:
     ProgramFolder folder_;
     std::unique_ptr<Database> database_;
     std::unique_ptr<RecordSet> records_;

@@ -6,8 +6,8 @@
 #include "app/Workspace.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/StyleCommands.h"
-#include "common/ui/Messages.h"
 #include "common/SingleInstance.h"
+#include "common/ui/Messages.h"
 #include "settings/LiveSettings.h"
 #include "settings/SettingsFile.h"
 #include "update/ui/UpdateController.h"
@@ -57,7 +57,8 @@ int main(int argc, char **argv) {
         return 0;
     }
     // Another user's instance, or a tool with another runtime folder, may work on this folder.
-    auto folderLock = acquireInstanceLock(handOver, [&] { return SingleInstanceLock::acquireFolder(folder.path()); });
+    auto folderLock =
+        acquireInstanceLock(handOver, [&] { return SingleInstanceLock::acquireFolder(folder.path()); });
     if (!folderLock) {
         showMessage(folderLock.error());
         return 0;
@@ -82,7 +83,8 @@ int main(int argc, char **argv) {
     updater->setChannelSelector([&window] { return window.channel(); });
     QObject::connect(&window.hotAreas(), &HotAreas::updateRequested, updater,
                      &update::UpdateController::checkRequestedByUser);
-    QObject::connect(&window, &MainWindow::firstShown, updater, &update::UpdateController::scheduleStartUpCheck);
+    QObject::connect(&window, &MainWindow::firstShown, updater,
+                     &update::UpdateController::scheduleStartUpCheck);
 
     window.show();
     if (!missing.isEmpty())

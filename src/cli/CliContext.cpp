@@ -29,8 +29,12 @@ void printTo(std::FILE *stream, const QString &text) {
 }
 } // namespace
 
-void printLine(const QString &text) { printTo(stdout, text); }
+void printLine(const QString &text) {
+    printTo(stdout, text);
+}
 
-void printError(const QString &text) { printTo(stderr, text); }
+void printError(const QString &text) {
+    printTo(stderr, text);
+}
 
 } // namespace kodrix::cli

@@ -13,7 +13,7 @@ namespace kodrix::cli {
 // What every command works on: the program folder, its live settings and, on demand, the
 // opened workspace.
 class CliContext {
-public:
+  public:
     explicit CliContext(ProgramFolder folder);
 
     const ProgramFolder &folder() const { return workspace_.folder(); }
@@ -22,7 +22,7 @@ public:
     bool openWorkspace();
     Workspace &workspace() { return workspace_; }
 
-private:
+  private:
     Workspace workspace_;
     Settings settings_;
 };

@@ -11,7 +11,8 @@ namespace kodrix::cli {
 
 namespace {
 
-const QString kGenerateUsage = QStringLiteral("用法：kodrix-cli generate [--colour-at X,Y] [--background-at X,Y]");
+const QString kGenerateUsage =
+    QStringLiteral("用法：kodrix-cli generate [--colour-at X,Y] [--background-at X,Y]");
 
 std::optional<QPoint> parsePoint(const QString &text) {
     const QStringList parts = text.split(QLatin1Char(','));
@@ -51,7 +52,7 @@ std::optional<GenerateOptions> parseOptions(const QStringList &arguments) {
 
 // Reports progress on stderr at most every two seconds.
 class ProgressLine {
-public:
+  public:
     ProgressLine() { clock_.start(); }
     bool operator()(int done, int total) {
         if (done < total && clock_.elapsed() < 2000)
@@ -61,7 +62,7 @@ public:
         return true;
     }
 
-private:
+  private:
     QElapsedTimer clock_;
 };
 

@@ -29,7 +29,8 @@ int runSheet(CliContext &context, const QStringList &arguments) {
         return 1;
     const Settings &settings = context.settings();
     const SheetRequest request{style, settings.savepath, settings.picturetype};
-    if (Status written = writeSheetPdf(context.folder(), request, *context.workspace().records(), pdf); !written) {
+    if (Status written = writeSheetPdf(context.folder(), request, *context.workspace().records(), pdf);
+        !written) {
         printError(written.error());
         return 1;
     }

@@ -22,7 +22,8 @@ int printStyles(StyleRegistry &registry) {
         return 1;
     }
     for (const StyleRow &row : *rows)
-        printLine(QStringLiteral("{\"name\":%1,\"lasttime\":%2}").arg(jsonQuote(row.name), jsonQuote(row.lasttime)));
+        printLine(QStringLiteral("{\"name\":%1,\"lasttime\":%2}")
+                      .arg(jsonQuote(row.name), jsonQuote(row.lasttime)));
     return 0;
 }
 
@@ -45,8 +46,11 @@ int usageError() {
 int runStyles(CliContext &context, const QStringList &arguments) {
     // Each action and the number of arguments it takes, its own name included.
     static const QHash<QString, int> kArity = {
-        {QString(), 0}, {QStringLiteral("add"), 3}, {QStringLiteral("rename"), 3},
-        {QStringLiteral("delete"), 2}, {QStringLiteral("preview"), 4},
+        {QString(), 0},
+        {QStringLiteral("add"), 3},
+        {QStringLiteral("rename"), 3},
+        {QStringLiteral("delete"), 2},
+        {QStringLiteral("preview"), 4},
     };
     const QString action = arguments.value(0);
     if (kArity.value(action, -1) != arguments.size() || (action == u"preview" && arguments[2] != u"--pdf"))

@@ -32,17 +32,26 @@ namespace {
 constexpr std::array kCommands = {
     Command{"settings", "settings [set KEY VALUE]  显示或修改软件设置", &runSettings},
     Command{"list", "list                      按列表顺序输出全部记录（每行一个 JSON 对象）", &runList},
-    Command{"payloads", "payloads                  输出每条记录的二维码内容（每行一个 JSON 字符串）", &runPayloads},
-    Command{"generate", "generate [--colour-at X,Y] [--background-at X,Y]  生成全部二维码图片", FULL_TOOL_COMMAND(runGenerate)},
-    Command{"verify", "verify                    识别上次生成的每张图片并与记录内容比较", FULL_TOOL_COMMAND(runVerify)},
-    Command{"import", "import FILE               导入 .xls 工作簿（替换列表）或 .txt 文本文件（追加）", &runImport},
-    Command{"styles", "styles                    按最后修改时间列出样式，最新的在前\n"
-                      "  styles add NAME TYPE      用套用样式类型 TYPE 增加样式 NAME\n"
-                      "  styles rename OLD NEW     重命名样式\n"
-                      "  styles delete NAME        删除样式及其样式文件\n"
-                      "  styles preview NAME --pdf OUT.pdf  把样式本身（不带数据）输出为 PDF", FULL_TOOL_COMMAND(runStyles)},
-    Command{"sheet", "sheet --style NAME --pdf OUT.pdf  用样式 NAME 排版全部记录的二维码，输出为 PDF", FULL_TOOL_COMMAND(runSheet)},
-    Command{"update-check", "update-check [--base URL] [--download]  检查新版本；--download 下载并校验新版本（不启动）", FULL_TOOL_COMMAND(runUpdateCheck)},
+    Command{"payloads", "payloads                  输出每条记录的二维码内容（每行一个 JSON 字符串）",
+            &runPayloads},
+    Command{"generate", "generate [--colour-at X,Y] [--background-at X,Y]  生成全部二维码图片",
+            FULL_TOOL_COMMAND(runGenerate)},
+    Command{"verify", "verify                    识别上次生成的每张图片并与记录内容比较",
+            FULL_TOOL_COMMAND(runVerify)},
+    Command{"import", "import FILE               导入 .xls 工作簿（替换列表）或 .txt 文本文件（追加）",
+            &runImport},
+    Command{"styles",
+            "styles                    按最后修改时间列出样式，最新的在前\n"
+            "  styles add NAME TYPE      用套用样式类型 TYPE 增加样式 NAME\n"
+            "  styles rename OLD NEW     重命名样式\n"
+            "  styles delete NAME        删除样式及其样式文件\n"
+            "  styles preview NAME --pdf OUT.pdf  把样式本身（不带数据）输出为 PDF",
+            FULL_TOOL_COMMAND(runStyles)},
+    Command{"sheet", "sheet --style NAME --pdf OUT.pdf  用样式 NAME 排版全部记录的二维码，输出为 PDF",
+            FULL_TOOL_COMMAND(runSheet)},
+    Command{"update-check",
+            "update-check [--base URL] [--download]  检查新版本；--download 下载并校验新版本（不启动）",
+            FULL_TOOL_COMMAND(runUpdateCheck)},
 };
 
 #undef FULL_TOOL_COMMAND
@@ -50,11 +59,13 @@ constexpr std::array kCommands = {
 // Runs kodrix-cli-full, which sits beside this tool, in this process's place with the same
 // command line; comes back only when it cannot be started.
 int handOver(char **argv) {
-    const QString full = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QStringLiteral("/kodrix-cli-full");
+    const QString full =
+        QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QStringLiteral("/kodrix-cli-full");
     QByteArray path = QFile::encodeName(full);
     argv[0] = path.data();
     execv(path.constData(), argv);
-    printError(QStringLiteral("无法启动“%1”（%2），请重新安装本软件。").arg(full, QString::fromLocal8Bit(std::strerror(errno))));
+    printError(QStringLiteral("无法启动“%1”（%2），请重新安装本软件。")
+                   .arg(full, QString::fromLocal8Bit(std::strerror(errno))));
     return 1;
 }
 

@@ -8,7 +8,7 @@ namespace kodrix {
 // The folder the program runs from. Every file the program owns is this folder's path
 // (always ending in "/") followed by a relative name, with nothing put between.
 class ProgramFolder {
-public:
+  public:
     explicit ProgramFolder(const QString &directory);
 
     // The folder of the running executable.
@@ -17,7 +17,7 @@ public:
     const QString &path() const { return path_; }
     QString file(QStringView relativeName) const { return QString(path_).append(relativeName); }
 
-private:
+  private:
     QString path_;
 };
 

@@ -9,7 +9,7 @@ namespace kodrix {
 
 // The outcome of an operation that can fail with a message the user can read.
 template <typename T> class Result {
-public:
+  public:
     Result(T value) : value_(std::move(value)) {}
     static Result failure(QString message) { return Result(std::move(message), 0); }
 
@@ -23,7 +23,7 @@ public:
     T *operator->() { return &*value_; }
     const QString &error() const { return error_; }
 
-private:
+  private:
     Result(QString message, int) : error_(std::move(message)) {}
     std::optional<T> value_;
     QString error_;
@@ -31,7 +31,7 @@ private:
 
 // Success or a message, for operations without a value.
 class Status {
-public:
+  public:
     Status() = default;
     static Status failure(QString message) {
         Status s;
@@ -43,7 +43,7 @@ public:
     explicit operator bool() const { return ok(); }
     const QString &error() const { return error_; }
 
-private:
+  private:
     bool failed_ = false;
     QString error_;
 };

@@ -24,9 +24,13 @@ void SingleInstanceLock::exportRuntimeFolder() {
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder()));
 }
 
-QString SingleInstanceLock::lockFilePath() { return runtimeFolder() + QStringLiteral("/kodrix.lock"); }
+QString SingleInstanceLock::lockFilePath() {
+    return runtimeFolder() + QStringLiteral("/kodrix.lock");
+}
 
-QString SingleInstanceLock::closeServerName() { return runtimeFolder() + QStringLiteral("/kodrix.sock"); }
+QString SingleInstanceLock::closeServerName() {
+    return runtimeFolder() + QStringLiteral("/kodrix.sock");
+}
 
 namespace {
 
@@ -63,7 +67,9 @@ Result<SingleInstanceLock> SingleInstanceLock::acquireFolder(const QString &fold
     return lockOrRefuse(fd, [](int held) { return SingleInstanceLock(held); });
 }
 
-SingleInstanceLock::SingleInstanceLock(SingleInstanceLock &&other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+SingleInstanceLock::SingleInstanceLock(SingleInstanceLock &&other) noexcept : fd_(other.fd_) {
+    other.fd_ = -1;
+}
 
 SingleInstanceLock &SingleInstanceLock::operator=(SingleInstanceLock &&other) noexcept {
     if (this != &other) {

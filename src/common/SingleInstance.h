@@ -11,7 +11,7 @@ namespace kodrix {
 // The one-instance-per-user rule. The lock is an flock on a file with a fixed name in the
 // user's runtime folder, so the kernel releases it when the holder dies, even by a crash.
 class SingleInstanceLock {
-public:
+  public:
     SingleInstanceLock(SingleInstanceLock &&) noexcept;
     SingleInstanceLock &operator=(SingleInstanceLock &&) noexcept;
     ~SingleInstanceLock();
@@ -34,7 +34,7 @@ public:
     // Name of the local socket on which a running instance takes close requests.
     static QString closeServerName();
 
-private:
+  private:
     explicit SingleInstanceLock(int fd) : fd_(fd) {}
     static QString folderLockFilePath(const QString &folderPath);
     int fd_ = -1;

@@ -57,7 +57,9 @@ QByteArray convert(const char *to, const char *from, const QByteArray &input, co
 
 } // namespace
 
-QString fromGbk(const QByteArray &bytes) { return fromCodePage(bytes, "GBK"); }
+QString fromGbk(const QByteArray &bytes) {
+    return fromCodePage(bytes, "GBK");
+}
 
 QString fromCodePage(const QByteArray &bytes, const char *codePage) {
     return QString::fromUtf8(convert("UTF-8", codePage, bytes, QByteArray("\xEF\xBF\xBD"), 1));

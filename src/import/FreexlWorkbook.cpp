@@ -65,7 +65,7 @@ QString encryptedFailure(const QString &file) {
 }
 
 class FreexlWorkbook final : public Workbook {
-public:
+  public:
     FreexlWorkbook(Handle handle, int rows, int columns, QHash<std::pair<int, int>, QString> formulaResults)
         : handle_(std::move(handle)), rows_(rows), columns_(columns),
           formulaResults_(std::move(formulaResults)) {}
@@ -98,7 +98,7 @@ public:
     int rowCount() const override { return rows_; }
     int columnCount() const override { return columns_; }
 
-private:
+  private:
     Handle handle_;
     int rows_;
     int columns_;

@@ -29,13 +29,13 @@ QString templateViewingCopy(const ProgramFolder &folder, const QString &item);
 // Hands a document to the desktop, which opens it with the application registered for its
 // type. Tests put a recorder in its place.
 class DocumentOpener {
-public:
+  public:
     virtual ~DocumentOpener() = default;
     virtual void open(const QString &file) = 0;
 };
 
 class DesktopDocumentOpener final : public DocumentOpener {
-public:
+  public:
     void open(const QString &file) override;
 };
 

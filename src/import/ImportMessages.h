@@ -28,10 +28,13 @@ inline QString listNotStoredMessage(const QString &engineText) {
 
 // The reason a text file's bytes are refused: they are not text in `encoding`.
 inline QString invalidTextEncodingReason(const QString &encoding) {
-    return QStringLiteral("文件内容不是有效的%1文本，请另存为UTF-8或带BOM的Unicode文本后再导入").arg(encoding);
+    return QStringLiteral("文件内容不是有效的%1文本，请另存为UTF-8或带BOM的Unicode文本后再导入")
+        .arg(encoding);
 }
 
-inline QString notARegularFileReason() { return QStringLiteral("不是普通文件"); }
+inline QString notARegularFileReason() {
+    return QStringLiteral("不是普通文件");
+}
 
 inline QString textFileUnreadableMessage(const QString &file, const QString &reason) {
     return QStringLiteral("无法读取文件：") + file + QStringLiteral("（") + reason + QStringLiteral("）");

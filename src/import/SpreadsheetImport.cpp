@@ -18,7 +18,7 @@ namespace {
 // The file names of the rows read so far, packed into one buffer: a set of QStrings costs an
 // allocation and a hash node per name, which adds up while the whole sheet is in memory.
 class SeenNames {
-public:
+  public:
     // Adds `name`; false when it was there already (compared exactly).
     bool insert(QStringView name) {
         const std::size_t slot = slotOf(name);
@@ -32,7 +32,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::size_t slotOf(QStringView name) const {
         std::size_t slot = qHash(name) & (slots_.size() - 1);
         while (slots_[slot] != 0 && nameAt(slots_[slot] - 1) != name)
@@ -51,7 +51,7 @@ private:
 
     std::vector<char16_t> text_;
     // A sheet has at most 65,536 rows of at most 32,767 characters a cell: 32 bits suffice.
-    std::vector<std::uint32_t> ends_;                // where each name ends in text_
+    std::vector<std::uint32_t> ends_;                                      // where each name ends in text_
     std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(16, 0); // a name's index + 1, or 0
 };
 

@@ -50,7 +50,8 @@ Result<QString> decodeImportText(const QByteArray &bytes) {
         // Qt drops a half character at the end without a word; it is a broken file too.
         const bool halfUnit = mark.encoding != QStringConverter::Utf8 && body.size() % 2 != 0;
         if (decoder.hasError() || halfUnit || hasLoneSurrogate(text))
-            return Result<QString>::failure(invalidTextEncodingReason(QString::fromLatin1(QStringConverter::nameForEncoding(mark.encoding))));
+            return Result<QString>::failure(invalidTextEncodingReason(
+                QString::fromLatin1(QStringConverter::nameForEncoding(mark.encoding))));
         return upToZero(std::move(text));
     }
     // Neither UTF-8 nor GBK uses the byte 0 inside a character, so the cut is safe in both.

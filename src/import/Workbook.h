@@ -11,7 +11,7 @@ namespace kodrix {
 // A spreadsheet workbook opened for reading: the cells of its first sheet as text, the way
 // a spreadsheet program shows them. Rows and columns count from 1.
 class Workbook {
-public:
+  public:
     virtual ~Workbook() = default;
 
     // The text of one cell. A cell without a value, and any cell outside the sheet, gives

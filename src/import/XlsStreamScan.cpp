@@ -42,7 +42,7 @@ std::uint32_t u32(std::span<const uchar> bytes, size_t at) {
 
 // The compound file container: sectors and the table that chains them.
 class CompoundFile {
-public:
+  public:
     explicit CompoundFile(std::span<const uchar> bytes) : bytes_(bytes) {}
 
     bool readHeader() {
@@ -151,13 +151,14 @@ public:
         for (std::uint32_t id = start; out.size() < size; id = u32(*table, 4 * size_t{id})) {
             if (size_t{id} * 4 + 4 > table->size() || (size_t{id} + 1) * miniSize > container->size())
                 return std::nullopt;
-            out.insert(out.end(), container->begin() + id * miniSize, container->begin() + (id + 1) * miniSize);
+            out.insert(out.end(), container->begin() + id * miniSize,
+                       container->begin() + (id + 1) * miniSize);
         }
         out.resize(size);
         return out;
     }
 
-private:
+  private:
     std::optional<std::span<const uchar>> sector(std::uint32_t id) const {
         if (id > kLastRegularSector)
             return std::nullopt;
@@ -178,7 +179,7 @@ private:
 // Reads the shared string table record by record and counts, for each text, the record
 // boundaries its characters run over.
 class StringTable {
-public:
+  public:
     explicit StringTable(std::vector<std::span<const uchar>> records) : records_(std::move(records)) {}
 
     SharedStringCheck check() {
@@ -231,7 +232,7 @@ public:
         return SharedStringCheck::Fine;
     }
 
-private:
+  private:
     std::span<const uchar> current() const { return records_[record_]; }
 
     bool nextRecord() {
@@ -293,7 +294,8 @@ std::optional<Record> recordAt(std::span<const uchar> stream, size_t at) {
 // record (and its own buffer) when the length is larger.
 bool recordTextsFit(std::span<const uchar> stream) {
     const auto first = recordAt(stream, 0);
-    const bool biff8 = first && first->kind == kBofRecord && first->body.size() >= 2 && u16(first->body, 0) == 0x0600;
+    const bool biff8 =
+        first && first->kind == kBofRecord && first->body.size() >= 2 && u16(first->body, 0) == 0x0600;
     for (auto record = first; record; record = recordAt(stream, record->next)) {
         const std::span<const uchar> body = record->body;
         size_t lengthAt = 0; // where the text's character count is
@@ -312,7 +314,8 @@ bool recordTextsFit(std::span<const uchar> stream) {
             continue;
         }
         // The count is one byte for a sheet name, else two (one for an Excel 5.0/95 format).
-        const bool shortCount = record->kind == kBoundSheetRecord || (record->kind == kFormatRecord && !biff8);
+        const bool shortCount =
+            record->kind == kBoundSheetRecord || (record->kind == kFormatRecord && !biff8);
         const size_t countBytes = shortCount ? 1 : 2;
         if (body.size() < lengthAt + countBytes)
             return false;
@@ -343,15 +346,16 @@ bool recordSizesFit(std::span<const uchar> stream) {
         size_t biff5;
     };
     static constexpr Least kLeast[] = {
-        {kBofRecord, 8, 6},  {0x0200, 14, 10}, {0x00E0, 20, 16}, {kCodePageRecord, 2, 2},
-        {0x0022, 2, 2},      {kSstRecord, 8, 8}, {0x00FD, 10, 10}, {0x0203, 14, 14},
-        {0x027E, 10, 10},    {0x00BD, 6, 6},   {0x0205, 8, 8},   {kFormulaRecord, 20, 20},
-        {0x0201, 6, 6},      {0x00BE, 6, 6},   {0x0208, 16, 16}, {kBoundSheetRecord, 8, 7},
+        {kBofRecord, 8, 6},    {0x0200, 14, 10},     {0x00E0, 20, 16},         {kCodePageRecord, 2, 2},
+        {0x0022, 2, 2},        {kSstRecord, 8, 8},   {0x00FD, 10, 10},         {0x0203, 14, 14},
+        {0x027E, 10, 10},      {0x00BD, 6, 6},       {0x0205, 8, 8},           {kFormulaRecord, 20, 20},
+        {0x0201, 6, 6},        {0x00BE, 6, 6},       {0x0208, 16, 16},         {kBoundSheetRecord, 8, 7},
         {kFormatRecord, 5, 3}, {kLabelRecord, 9, 8}, {kRichLabelRecord, 9, 8},
     };
     constexpr size_t kLongestRecord = 8224;
     const auto first = recordAt(stream, 0);
-    const bool biff8 = first && first->kind == kBofRecord && first->body.size() >= 2 && u16(first->body, 0) == 0x0600;
+    const bool biff8 =
+        first && first->kind == kBofRecord && first->body.size() >= 2 && u16(first->body, 0) == 0x0600;
     for (auto record = first; record; record = recordAt(stream, record->next)) {
         const std::span<const uchar> body = record->body;
         if (body.size() > kLongestRecord)

@@ -15,12 +15,23 @@ constexpr qsizetype kFileHeaderSize = 14;
 constexpr qsizetype kInfoHeaderSize = 40;
 constexpr qsizetype kCoreHeaderSize = 12;
 
-enum Compression : std::uint32_t { Rgb = 0, Rle8 = 1, Rle4 = 2, BitFields = 3, Jpeg = 4, Png = 5, AlphaBitFields = 6 };
+enum Compression : std::uint32_t {
+    Rgb = 0,
+    Rle8 = 1,
+    Rle4 = 2,
+    BitFields = 3,
+    Jpeg = 4,
+    Png = 5,
+    AlphaBitFields = 6
+};
 
 std::uint32_t get16(const QByteArray &bytes, qsizetype at) {
-    return static_cast<std::uint8_t>(bytes[at]) | (std::uint32_t{static_cast<std::uint8_t>(bytes[at + 1])} << 8);
+    return static_cast<std::uint8_t>(bytes[at]) |
+           (std::uint32_t{static_cast<std::uint8_t>(bytes[at + 1])} << 8);
 }
-std::uint32_t get32(const QByteArray &bytes, qsizetype at) { return get16(bytes, at) | (get16(bytes, at + 2) << 16); }
+std::uint32_t get32(const QByteArray &bytes, qsizetype at) {
+    return get16(bytes, at) | (get16(bytes, at + 2) << 16);
+}
 
 void put16(char *at, std::uint32_t value) {
     at[0] = static_cast<char>(value & 0xFF);
@@ -91,13 +102,14 @@ Decoded decode(const QByteArray &bytes) {
     QImageReader reader(&buffer, "bmp");
     QImage picture;
     if (!reader.read(&picture) || picture.isNull()) {
-        result.error = reader.error() == QImageReader::InvalidDataError || reader.error() == QImageReader::UnknownError
-                           ? DecodeError::Broken
-                           : DecodeError::NoMemory;
+        result.error =
+            reader.error() == QImageReader::InvalidDataError || reader.error() == QImageReader::UnknownError
+                ? DecodeError::Broken
+                : DecodeError::NoMemory;
         return result;
     }
     result.picture = picture.format() == QImage::Format_RGB32 ? std::move(picture)
-                                                               : picture.convertToFormat(QImage::Format_RGB32);
+                                                              : picture.convertToFormat(QImage::Format_RGB32);
     if (result.picture.isNull())
         result.error = DecodeError::NoMemory;
     return result;

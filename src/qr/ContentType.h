@@ -15,7 +15,7 @@ enum class ContentType { SingleText, MultiText, Mecard, Vcard, Phone, Url, Email
 
 struct ContentTypeInfo {
     ContentType type;
-    const char *name;              // the exact text stored in "doctype" and in cell (1, 1)
+    const char *name;               // the exact text stored in "doctype" and in cell (1, 1)
     std::span<const Column> fields; // the record fields the type uses, in payload order
 };
 

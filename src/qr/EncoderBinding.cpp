@@ -26,7 +26,7 @@ const QString kImageFile = QStringLiteral("PtImageRW.dll");
 
 // A module loaded by path, unloaded when the handle goes.
 class ModuleHandle {
-public:
+  public:
     ModuleHandle() = default;
     explicit ModuleHandle(void *handle) : handle_(handle) {}
     ModuleHandle(ModuleHandle &&other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
@@ -40,7 +40,7 @@ public:
     }
     void *get() const { return handle_; }
 
-private:
+  private:
     void *handle_ = nullptr;
 };
 
@@ -48,13 +48,15 @@ Result<ModuleHandle> openModule(const ProgramFolder &folder, const QString &file
     const QString path = folder.file(fileName);
     if (!QFileInfo(path).isFile())
         return Result<ModuleHandle>::failure(
-            QStringLiteral("%1文件丢失，无法生成二维码，重新安装软件可以解决此问题。（%2）").arg(fileName, path));
+            QStringLiteral("%1文件丢失，无法生成二维码，重新安装软件可以解决此问题。（%2）")
+                .arg(fileName, path));
     dlerror();
     void *handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char *reason = dlerror();
-        return Result<ModuleHandle>::failure(QStringLiteral("%1无法加载，重新安装软件可以解决此问题。（%2）")
-                                                 .arg(fileName, QString::fromLocal8Bit(reason ? reason : "")));
+        return Result<ModuleHandle>::failure(
+            QStringLiteral("%1无法加载，重新安装软件可以解决此问题。（%2）")
+                .arg(fileName, QString::fromLocal8Bit(reason ? reason : "")));
     }
     return ModuleHandle(handle);
 }
@@ -82,13 +84,13 @@ QString encoderFailure(int code) {
 
 // Frees the image record whatever way the encoding ends.
 class ImageGuard {
-public:
+  public:
     ImageGuard(PtFreeImageFn release, PtImageRecord *image) : release_(release), image_(image) {}
     ImageGuard(const ImageGuard &) = delete;
     ImageGuard &operator=(const ImageGuard &) = delete;
     ~ImageGuard() { release_(image_); }
 
-private:
+  private:
     PtFreeImageFn release_;
     PtImageRecord *image_;
 };
@@ -96,7 +98,7 @@ private:
 // A file that lives in memory (memfd), reached by the modules through its /proc path;
 // where that is not available, a temporary file of the system's temp folder.
 class ScratchFile {
-public:
+  public:
     ScratchFile() : fd_(memfd_create("kodrix-qrcode", MFD_CLOEXEC)) {
         if (fd_ >= 0 && QFileInfo::exists(QStringLiteral("/proc/self/fd/%1").arg(fd_)))
             return;
@@ -124,7 +126,8 @@ public:
         QByteArray bytes(static_cast<qsizetype>(info.st_size), Qt::Uninitialized);
         qsizetype done = 0;
         while (done < bytes.size()) {
-            const ssize_t got = pread(fd_, bytes.data() + done, static_cast<size_t>(bytes.size() - done), done);
+            const ssize_t got =
+                pread(fd_, bytes.data() + done, static_cast<size_t>(bytes.size() - done), done);
             if (got <= 0)
                 return {};
             done += got;
@@ -132,7 +135,7 @@ public:
         return bytes;
     }
 
-private:
+  private:
     void closeMemory() {
         if (fd_ >= 0)
             close(fd_);
@@ -223,7 +226,8 @@ Status EncoderModules::encodeToFile(const QByteArray &bytes, std::uint16_t optio
 
     const int encoded = handles_->encode(&block, &image);
     if (encoded != PT_QR_OK)
-        return Status::failure(length == 0 ? QStringLiteral("内容为空，无法生成二维码。") : encoderFailure(encoded));
+        return Status::failure(length == 0 ? QStringLiteral("内容为空，无法生成二维码。")
+                                           : encoderFailure(encoded));
     if (handles_->saveImage(QFile::encodeName(path).constData(), &image) != 1)
         return Status::failure(QStringLiteral("%1无法写入。").arg(path));
     return {};
@@ -243,8 +247,8 @@ Result<QImage> EncoderModules::encodeToPicture(const QByteArray &bytes, std::uin
     return std::move(decoded.picture);
 }
 
-Status EncodeQRToFile(const QByteArray &bytes, std::uint16_t option1, std::uint16_t option2, std::uint16_t option3,
-                      const QString &path, const ProgramFolder &folder) {
+Status EncodeQRToFile(const QByteArray &bytes, std::uint16_t option1, std::uint16_t option2,
+                      std::uint16_t option3, const QString &path, const ProgramFolder &folder) {
     const Result<EncoderModules> modules = EncoderModules::load(folder);
     if (!modules)
         return Status::failure(modules.error());

@@ -19,7 +19,7 @@ inline constexpr qsizetype kMaxQrPayloadBytes = 2953;
 // loaded by path with their entry points resolved. Keep one for the length of a run.
 // encodeToFile is safe to call from several threads at once.
 class EncoderModules {
-public:
+  public:
     ~EncoderModules();
     EncoderModules(EncoderModules &&) noexcept;
     EncoderModules &operator=(EncoderModules &&) noexcept;
@@ -37,7 +37,7 @@ public:
     Result<QImage> encodeToPicture(const QByteArray &bytes, std::uint16_t option1, std::uint16_t option2,
                                    std::uint16_t option3) const;
 
-private:
+  private:
     struct Handles;
     explicit EncoderModules(std::unique_ptr<Handles> handles);
     std::unique_ptr<Handles> handles_;

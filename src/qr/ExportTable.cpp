@@ -14,7 +14,7 @@ constexpr std::size_t kExportDirectorySize = 40;
 
 // Little-endian reads of an image, each refused when the bytes lie outside it.
 class ImageReader {
-public:
+  public:
     explicit ImageReader(std::span<const std::byte> image) : image_(image) {}
 
     bool readable(std::uint64_t offset, std::uint64_t count) const {
@@ -41,7 +41,7 @@ public:
                std::memcmp(image_.data() + offset, expected.data(), expected.size()) == 0;
     }
 
-private:
+  private:
     std::optional<std::uint32_t> read(std::uint64_t offset, int width) const {
         if (!readable(offset, width))
             return std::nullopt;
@@ -87,7 +87,8 @@ std::optional<ExportDirectory> exportDirectory(const ImageReader &image) {
 
 // Index into the function table of a named export. The whole name table is scanned, so
 // a later entry of the same name wins; entries outside the image are skipped.
-std::optional<std::int64_t> indexOfName(const ImageReader &image, const ExportDirectory &dir, std::string_view name) {
+std::optional<std::int64_t> indexOfName(const ImageReader &image, const ExportDirectory &dir,
+                                        std::string_view name) {
     std::optional<std::int64_t> index;
     for (std::uint64_t i = 0; i < dir.nameCount; ++i) {
         const std::uint64_t entry = dir.names + 4 * i;
@@ -122,7 +123,8 @@ std::optional<ExportEntry> FindExport(std::span<const std::byte> image, const Ex
     if (!index || *index < 0 || *index >= dir->functionCount)
         return std::nullopt;
 
-    const std::optional<std::uint32_t> rva = reader.u32(dir->functions + 4 * static_cast<std::uint64_t>(*index));
+    const std::optional<std::uint32_t> rva =
+        reader.u32(dir->functions + 4 * static_cast<std::uint64_t>(*index));
     if (!rva || *rva == 0)
         return std::nullopt;
 
@@ -133,7 +135,8 @@ std::optional<ExportEntry> FindExport(std::span<const std::byte> image, const Ex
         const std::size_t dot = forwarder->find('.');
         if (dot == std::string_view::npos)
             return std::nullopt;
-        return ExportForwarder{std::string(forwarder->substr(0, dot)), std::string(forwarder->substr(dot + 1))};
+        return ExportForwarder{std::string(forwarder->substr(0, dot)),
+                               std::string(forwarder->substr(dot + 1))};
     }
     // An export that points outside the module is no export of it.
     if (*rva >= image.size())

@@ -25,7 +25,7 @@ struct RunOutcome {
 // threads while progress() reports and cancel() stops between records.
 class GenerationController final : public QObject {
     Q_OBJECT
-public:
+  public:
     enum class Phase { Making, ReadingBack };
     Q_ENUM(Phase)
 
@@ -42,13 +42,13 @@ public:
     void cancel() { cancelled_ = true; }
     bool isRunning() const { return worker_ != nullptr; }
 
-signals:
+  signals:
     // From a worker thread; receivers on the window's thread get it queued.
     void progress(kodrix::GenerationController::Phase phase, int done, int total);
     // On the thread of this object, once per started run.
     void finished(const kodrix::RunOutcome &outcome);
 
-private:
+  private:
     void work();
     void workerDone();
 

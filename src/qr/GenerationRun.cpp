@@ -74,12 +74,13 @@ std::vector<RecordFailure> inListOrder(std::vector<std::vector<RecordFailure>> &
     std::vector<RecordFailure> all;
     for (auto &list : perWorker)
         all.insert(all.end(), std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));
-    std::sort(all.begin(), all.end(), [](const RecordFailure &a, const RecordFailure &b) { return a.row < b.row; });
+    std::sort(all.begin(), all.end(),
+              [](const RecordFailure &a, const RecordFailure &b) { return a.row < b.row; });
     return all;
 }
 
 class Run {
-public:
+  public:
     Run(const RunRequest &request, PreparedRun prepared, EncoderModules encoder)
         : request_(request), settings_(std::move(prepared.settings)), encoder_(std::move(encoder)) {
         state_.pictures = std::move(prepared.pictures);
@@ -94,7 +95,8 @@ public:
             const QString payload = payloadOf(row);
             if (payload.isEmpty())
                 continue;
-            auto working = makeWorkingPicture(encoder_, payloadBytes(payload), settings_.width, settings_.height);
+            auto working =
+                makeWorkingPicture(encoder_, payloadBytes(payload), settings_.width, settings_.height);
             if (!working) // this row fails again, and is reported, when it is made
                 continue;
             auto settled = kodrix::settlePlacements(*working, settings_, state_, provider);
@@ -133,8 +135,8 @@ public:
                 stopped_ = true; // no record is started after this one
             return !stopped_.load();
         };
-        const bool finished = runInParallel(static_cast<int>(chains.heads.size()), threads, work, watch) &&
-                              !stopped_.load();
+        const bool finished =
+            runInParallel(static_cast<int>(chains.heads.size()), threads, work, watch) && !stopped_.load();
 
         RunSummary summary;
         summary.outputFolder = settings_.values.savepath;
@@ -147,7 +149,7 @@ public:
         return summary;
     }
 
-private:
+  private:
     QString payloadOf(int row) const {
         return buildPayload(settings_.values.doctype, request_.recordAt(row), request_.channel);
     }
@@ -164,7 +166,8 @@ private:
             written.push_back(row);
             return;
         }
-        replaced.push_back({*same + 1, name, QStringLiteral("图片被第%1行文件名相同的图片替换").arg(row + 1)});
+        replaced.push_back(
+            {*same + 1, name, QStringLiteral("图片被第%1行文件名相同的图片替换").arg(row + 1)});
         *same = row;
     }
 
@@ -184,7 +187,8 @@ private:
         auto picture = compose(std::move(working).value(), settings_, state_);
         if (!picture)
             return Status::failure(picture.error());
-        if (Status written = writePicture(settings_.values.savepath, fileName, *picture, settings_.values.picturetype);
+        if (Status written =
+                writePicture(settings_.values.savepath, fileName, *picture, settings_.values.picturetype);
             !written)
             return written;
         made_.fetch_add(1, std::memory_order_relaxed);
@@ -214,7 +218,8 @@ QString RunSummary::completionMessage() const {
                                                 : QStringLiteral("批量生成完毕，已经保存在：");
     text += outputFolder;
     if (leftAlone > 0)
-        text += QStringLiteral("\n保存目录里另有%1个文件或文件夹不是本软件生成的图片，已保留，没有删除。").arg(leftAlone);
+        text += QStringLiteral("\n保存目录里另有%1个文件或文件夹不是本软件生成的图片，已保留，没有删除。")
+                    .arg(leftAlone);
     return text;
 }
 
@@ -246,7 +251,7 @@ QString RunSummary::problemReport() const {
 }
 
 class GenerationJob::Steps {
-public:
+  public:
     Steps(const RunRequest &request, PreparedRun prepared, EncoderModules encoder)
         : request(request), run(request, std::move(prepared), std::move(encoder)) {}
 
@@ -300,7 +305,9 @@ RunSummary GenerationJob::cancelledBeforeStart() const {
     return summary;
 }
 
-const RunSettings &GenerationJob::settings() const { return steps_->run.settings(); }
+const RunSettings &GenerationJob::settings() const {
+    return steps_->run.settings();
+}
 
 Result<RunSummary> runGeneration(const RunRequest &request) {
     using R = Result<RunSummary>;

@@ -77,7 +77,7 @@ struct RunSummary {
 //      reports through the request's progress, which may cancel between records.
 // The request must outlive the job.
 class GenerationJob {
-public:
+  public:
     static Result<std::unique_ptr<GenerationJob>> prepare(const RunRequest &request);
     ~GenerationJob();
 
@@ -90,7 +90,7 @@ public:
     RunSummary cancelledBeforeStart() const;
     const RunSettings &settings() const;
 
-private:
+  private:
     class Steps;
     explicit GenerationJob(std::unique_ptr<Steps> steps);
     std::unique_ptr<Steps> steps_;

@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 namespace kodrix::jpeg {
 namespace {
@@ -86,7 +86,8 @@ void cmykToRgb32(const JSAMPLE *cmyk, QRgb *out, int width, bool inverted) {
     }
 }
 
-DecodeError decodeRows(jpeg_decompress_struct &info, ErrorManager &error, const QByteArray &bytes, QImage &picture) {
+DecodeError decodeRows(jpeg_decompress_struct &info, ErrorManager &error, const QByteArray &bytes,
+                       QImage &picture) {
     if (setjmp(error.jump))
         return errorOfCode(error.code);
     jpeg_create_decompress(&info);
@@ -99,7 +100,8 @@ DecodeError decodeRows(jpeg_decompress_struct &info, ErrorManager &error, const 
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : kRgb32OpaqueSpace;
     jpeg_start_decompress(&info);
-    picture = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height), QImage::Format_RGB32);
+    picture = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
+                     QImage::Format_RGB32);
     if (picture.isNull())
         return DecodeError::NoMemory;
 

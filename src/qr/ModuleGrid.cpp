@@ -15,7 +15,9 @@ constexpr int kFinderModules = 7;
 // A row or column with fewer dark pixels than this is taken as noise, not as the symbol.
 constexpr int kLeastDarkInLine = 2;
 
-bool isDark(const uchar *line, int x, int threshold) { return line[x] <= threshold; }
+bool isDark(const uchar *line, int x, int threshold) {
+    return line[x] <= threshold;
+}
 
 } // namespace
 
@@ -43,8 +45,8 @@ int darkThreshold(const QImage &grey) {
             continue;
         const double meanBelow = sumBelow / static_cast<double>(below);
         const double meanAbove = (sum - sumBelow) / static_cast<double>(above);
-        const double spread = static_cast<double>(below) * static_cast<double>(above) * (meanAbove - meanBelow) *
-                              (meanAbove - meanBelow);
+        const double spread = static_cast<double>(below) * static_cast<double>(above) *
+                              (meanAbove - meanBelow) * (meanAbove - meanBelow);
         if (spread > bestSpread) {
             bestSpread = spread;
             best = level;

@@ -23,7 +23,9 @@ bool holds(const QString &outer, const QString &inner) {
     return inner.startsWith(prefix);
 }
 
-QString canonical(const QString &path) { return QFileInfo(path).canonicalFilePath(); }
+QString canonical(const QString &path) {
+    return QFileInfo(path).canonicalFilePath();
+}
 
 QString refusal(const QString &folder, const QString &what) {
     return QStringLiteral("二维码保存目录“%1”是%2，不能清空，请在软件设置里另选保存目录！").arg(folder, what);

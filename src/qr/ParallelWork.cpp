@@ -9,7 +9,9 @@
 
 namespace kodrix {
 
-int defaultThreadCount() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency())); }
+int defaultThreadCount() {
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
 
 bool runInParallel(int taskCount, int threads, const std::function<void(int task, int worker)> &work,
                    const std::function<bool()> &watch, std::chrono::milliseconds interval) {

@@ -28,10 +28,9 @@ QString join(const Record &record, std::span<const Element> elements, bool escap
 
 QString mecard(const Record &record) {
     static constexpr Element elements[] = {
-        {"N:", Column::xingming, ";"},   {"ORG:", Column::gongsi, ";"},
-        {"TIL:", Column::zhiwei, ";"},   {"TEL:", Column::dianhua, ";"},
-        {"NOTE:QQ :", Column::qq, ";"},  {"EMAIL:", Column::email, ";"},
-        {"ADR:", Column::dizhi, ";"},    {"URL:", Column::gerenzhuye, ";"},
+        {"N:", Column::xingming, ";"},  {"ORG:", Column::gongsi, ";"},     {"TIL:", Column::zhiwei, ";"},
+        {"TEL:", Column::dianhua, ";"}, {"NOTE:QQ :", Column::qq, ";"},    {"EMAIL:", Column::email, ";"},
+        {"ADR:", Column::dizhi, ";"},   {"URL:", Column::gerenzhuye, ";"},
     };
     return QStringLiteral("MECARD:") + join(record, elements, true) + QLatin1Char(';');
 }
@@ -92,14 +91,22 @@ QString buildPayload(const QString &type, const Record &record, const QString &c
         return {};
     switch (*contentType) {
     case ContentType::SingleText:
-    case ContentType::MultiText: return record[Column::wenben];
-    case ContentType::Mecard: return mecard(record);
-    case ContentType::Vcard: return vcard(record, channel);
-    case ContentType::Phone: return record[Column::dianhua];
-    case ContentType::Url: return record[Column::wangzhi];
-    case ContentType::Email: return record[Column::email];
-    case ContentType::Sms: return sms(record);
-    case ContentType::Wifi: return wifi(record);
+    case ContentType::MultiText:
+        return record[Column::wenben];
+    case ContentType::Mecard:
+        return mecard(record);
+    case ContentType::Vcard:
+        return vcard(record, channel);
+    case ContentType::Phone:
+        return record[Column::dianhua];
+    case ContentType::Url:
+        return record[Column::wangzhi];
+    case ContentType::Email:
+        return record[Column::email];
+    case ContentType::Sms:
+        return sms(record);
+    case ContentType::Wifi:
+        return wifi(record);
     }
     return {};
 }

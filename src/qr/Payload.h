@@ -12,7 +12,9 @@ namespace kodrix {
 QString buildPayload(const QString &type, const Record &record, const QString &channel);
 
 // The bytes handed to the encoder: the payload in UTF-8, straight from Unicode.
-inline QByteArray payloadBytes(const QString &payload) { return payload.toUtf8(); }
+inline QByteArray payloadBytes(const QString &payload) {
+    return payload.toUtf8();
+}
 
 // Escapes `\ ; , : "` with a backslash, as MECARD and WIFI readers expect.
 QString escapeReservedCharacters(const QString &value);

@@ -51,7 +51,9 @@ template <typename Codec> Result<QImage> readWith(const QString &path, Codec dec
     return std::move(decoded.picture);
 }
 
-Result<QImage> readBitmapFile(const QString &path) { return readWith(path, bitmap::decode); }
+Result<QImage> readBitmapFile(const QString &path) {
+    return readWith(path, bitmap::decode);
+}
 
 Status writeWholeFile(const QString &path, const QByteArray &bytes) {
     if (Status written = writeFileAtomically(path, bytes); !written)
@@ -91,7 +93,8 @@ Result<QImage> loadpic(const QString &path) {
     return QImage();
 }
 
-Status savepic(const QString &folder, const QString &fileName, const QImage &picture, const QString &pictureType) {
+Status savepic(const QString &folder, const QString &fileName, const QImage &picture,
+               const QString &pictureType) {
     const QString path = folder + fileName + pictureType;
     const QString type = pictureType.toUpper();
     if (type != QLatin1String(".JPG") && type != QLatin1String(".BMP"))
@@ -114,7 +117,8 @@ Result<QImage> stretchPicture(const QImage &source, int width, int height) {
     if (source.isNull())
         return Result<QImage>::failure(QStringLiteral("图片缩放失败：图片为空。"));
 
-    const QImage rgb = source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32);
+    const QImage rgb =
+        source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32);
     QImage out(width, height, QImage::Format_RGB32);
     if (out.isNull() || rgb.isNull())
         return Result<QImage>::failure(QStringLiteral("图片缩放失败：内存不足。"));
@@ -155,8 +159,12 @@ Status stretchPictureFile(const QString &source, const QString &target, int widt
     return stretchFile(picture, target, width, height);
 }
 
-QByteArray encodeJpeg(const QImage &picture) { return jpeg::encode(picture); }
+QByteArray encodeJpeg(const QImage &picture) {
+    return jpeg::encode(picture);
+}
 
-QByteArray encodeBitmap(const QImage &picture) { return bitmap::encode(picture); }
+QByteArray encodeBitmap(const QImage &picture) {
+    return bitmap::encode(picture);
+}
 
 } // namespace kodrix

@@ -21,7 +21,8 @@ Result<QImage> loadpic(const QString &path);
 // Writes `picture` to folder + fileName + pictureType: ".JPG" (any case) as JPEG, quality
 // 90, baseline, 24-bit; ".BMP" as an uncompressed Windows bitmap; anything else writes
 // nothing and fails.
-Status savepic(const QString &folder, const QString &fileName, const QImage &picture, const QString &pictureType);
+Status savepic(const QString &folder, const QString &fileName, const QImage &picture,
+               const QString &pictureType);
 
 // Nearest-neighbour rescaling that never blends colours; the same size gives an identical
 // picture. A width or height of 0 is an error.

@@ -9,7 +9,9 @@ namespace kodrix {
 
 // The one pixel rule of the composition: white is exactly 255,255,255; every other colour,
 // near-white included, is dark, that is, part of the code.
-inline bool isWhite(QRgb pixel) { return (pixel & 0x00FFFFFFu) == 0x00FFFFFFu; }
+inline bool isWhite(QRgb pixel) {
+    return (pixel & 0x00FFFFFFu) == 0x00FFFFFFu;
+}
 
 // The composition works on opaque 32-bit pictures; this gives `picture` in that format.
 QImage asRgb32(QImage picture);

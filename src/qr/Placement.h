@@ -21,7 +21,7 @@ struct PlacementRequest {
 // Asked once per run for each kind of placement the settings need, with the first code
 // of the run; the answer holds for every later record of the run.
 class PlacementProvider {
-public:
+  public:
     virtual ~PlacementProvider() = default;
     // The top-left corner of the code on the picture, or nothing when the user cancels.
     // The run clamps the answer onto the picture (clampPlacement).
@@ -38,19 +38,19 @@ QPoint centredPlacement(QSize code, QSize picture);
 
 // Places the code in the middle of every picture.
 class CentredPlacement final : public PlacementProvider {
-public:
+  public:
     std::optional<QPoint> place(const PlacementRequest &request) override;
 };
 
 // Fixed points given in advance (for example on the command line); a kind without a point
 // is centred.
 class FixedPlacement final : public PlacementProvider {
-public:
+  public:
     FixedPlacement(std::optional<QPoint> colourAt, std::optional<QPoint> backgroundAt)
         : colourAt_(colourAt), backgroundAt_(backgroundAt) {}
     std::optional<QPoint> place(const PlacementRequest &request) override;
 
-private:
+  private:
     std::optional<QPoint> colourAt_;
     std::optional<QPoint> backgroundAt_;
 };

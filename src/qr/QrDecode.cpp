@@ -41,7 +41,8 @@ ZXing::Result readOnModuleGrid(const QImage &grey) {
     if (!box)
         return {};
     for (const int modules : candidateSides(grey, *box, threshold)) {
-        ZXing::Result result = readSymbol(redrawOnGrid(grey, *box, threshold, modules, kRedrawnModulePixels), true);
+        ZXing::Result result =
+            readSymbol(redrawOnGrid(grey, *box, threshold, modules, kRedrawnModulePixels), true);
         if (result.isValid())
             return result;
     }
@@ -58,7 +59,8 @@ Result<QByteArray> decodeQrBytes(const QImage &picture) {
     const int side = std::min(grey.width(), grey.height());
     if (side < kSmallestReadableSide) {
         const int factor = (kSmallestReadableSide + side - 1) / side;
-        enlarged = grey.scaled(grey.width() * factor, grey.height() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        enlarged = grey.scaled(grey.width() * factor, grey.height() * factor, Qt::IgnoreAspectRatio,
+                               Qt::FastTransformation);
     }
     ZXing::Result result = readSymbol(enlarged, false);
     if (!result.isValid())

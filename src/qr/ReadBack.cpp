@@ -56,7 +56,8 @@ QString problemOf(const ReadBackRequest &request, const Record &record, const QS
     const QString &fileName = record[Column::filename];
     if (Status name = checkFileName(fileName); !name)
         return name.error();
-    return readBackProblem(request.settings.savepath + fileName + request.settings.picturetype, payloadBytes(payload));
+    return readBackProblem(request.settings.savepath + fileName + request.settings.picturetype,
+                           payloadBytes(payload));
 }
 
 } // namespace
@@ -91,14 +92,17 @@ ReadBackSummary readBackPictures(const ReadBackRequest &request) {
 
     std::vector<Problem> problems;
     for (auto &list : found)
-        problems.insert(problems.end(), std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));
-    std::sort(problems.begin(), problems.end(), [](const Problem &a, const Problem &b) { return a.row < b.row; });
+        problems.insert(problems.end(), std::make_move_iterator(list.begin()),
+                        std::make_move_iterator(list.end()));
+    std::sort(problems.begin(), problems.end(),
+              [](const Problem &a, const Problem &b) { return a.row < b.row; });
 
     ReadBackSummary summary;
     summary.checked = checked.load();
     summary.cancelled = done.load() < total;
     for (const Problem &problem : problems)
-        summary.failures.push_back({problem.row + 1, request.recordAt(problem.row)[Column::filename], problem.reason});
+        summary.failures.push_back(
+            {problem.row + 1, request.recordAt(problem.row)[Column::filename], problem.reason});
     summary.exact = summary.checked - static_cast<int>(summary.failures.size());
     return summary;
 }

@@ -14,8 +14,9 @@ Status checkFileName(const QString &fileName) {
     if (fileName.isEmpty())
         return Status::failure(QStringLiteral("文件名为空，图片没有名字，无法保存"));
     if (fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\')))
-        return Status::failure(QStringLiteral("文件名“%1”含有路径分隔符“/”或“\\”，图片只能直接保存在保存目录里")
-                                   .arg(visibleFileName(fileName)));
+        return Status::failure(
+            QStringLiteral("文件名“%1”含有路径分隔符“/”或“\\”，图片只能直接保存在保存目录里")
+                .arg(visibleFileName(fileName)));
     if (fileName.contains(QChar(u'\0')))
         return Status::failure(
             QStringLiteral("文件名“%1”含有零字符，不能用作文件名").arg(visibleFileName(fileName)));
@@ -34,7 +35,8 @@ QString visibleFileName(const QString &name) {
     return shown;
 }
 
-Result<QImage> makeWorkingPicture(const EncoderModules &encoder, const QByteArray &bytes, int width, int height) {
+Result<QImage> makeWorkingPicture(const EncoderModules &encoder, const QByteArray &bytes, int width,
+                                  int height) {
     auto symbol = encoder.encodeToPicture(bytes, 0, 1, 0);
     if (!symbol)
         return symbol;
@@ -47,8 +49,7 @@ Result<QImage> makeWorkingPicture(const EncoderModules &encoder, const QByteArra
 Status writePicture(const QString &folder, const QString &fileName, const QImage &picture,
                     const QString &pictureType) {
     const QString path = folder + fileName + pictureType;
-    const QByteArray bytes =
-        pictureType.toUpper() == u".JPG" ? encodeJpeg(picture) : encodeBitmap(picture);
+    const QByteArray bytes = pictureType.toUpper() == u".JPG" ? encodeJpeg(picture) : encodeBitmap(picture);
     if (bytes.isEmpty())
         return Status::failure(QStringLiteral("图片编码失败：%1").arg(path));
 

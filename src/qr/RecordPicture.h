@@ -20,7 +20,8 @@ Status checkFileName(const QString &fileName);
 QString visibleFileName(const QString &name);
 
 // Encodes `bytes` and rescales the symbol to width × height: the working picture.
-Result<QImage> makeWorkingPicture(const EncoderModules &encoder, const QByteArray &bytes, int width, int height);
+Result<QImage> makeWorkingPicture(const EncoderModules &encoder, const QByteArray &bytes, int width,
+                                  int height);
 
 // Writes `picture` to folder + fileName + pictureType as JPEG or bitmap, by the type's
 // letters without regard to case; a missing folder is created first.

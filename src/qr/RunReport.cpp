@@ -23,7 +23,8 @@ ClosingReport closingReport(const RunOutcome &outcome) {
             report.problems = true;
             QString lines = run_text::kReadBackFailures.arg(check.failures.size());
             for (const ReadBackFailure &failure : check.failures)
-                lines += QLatin1Char('\n') + run_text::recordLine(failure.row, failure.filename, failure.reason);
+                lines +=
+                    QLatin1Char('\n') + run_text::recordLine(failure.row, failure.filename, failure.reason);
             parts << lines;
         }
     }

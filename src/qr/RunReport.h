@@ -7,7 +7,6 @@
 
 namespace kodrix {
 
-
 struct ClosingReport {
     QString text;
     bool problems = false; // records without a picture, or pictures that did not read back

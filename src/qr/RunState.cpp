@@ -9,7 +9,9 @@ namespace kodrix {
 
 namespace {
 
-bool isExistingFile(const QString &path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
+bool isExistingFile(const QString &path) {
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
 
 // Reads a picture the composition needs at a given size; a file of no picture kind gives
 // an empty picture, which cannot be rescaled.
@@ -34,7 +36,9 @@ Result<QImage> loadNatural(const QString &path) {
 
 } // namespace
 
-QSize logoSize(int width, int height) { return {width / 5, height / 5}; }
+QSize logoSize(int width, int height) {
+    return {width / 5, height / 5};
+}
 
 QPoint logoPosition(int width, int height) {
     return {static_cast<int>(2LL * width / 5), static_cast<int>(2LL * height / 5)};

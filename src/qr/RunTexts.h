@@ -15,7 +15,8 @@ inline const QString kCancelledBeforeStart = QStringLiteral("已取消生成，�
 inline const QString kReportTitle = QStringLiteral("生成结果");
 inline const QString kOk = QStringLiteral("确定");
 inline const QString kColourPrompt = QStringLiteral("请您拖动条形码，选择条形码颜色，满意后，按回车键，谢谢");
-inline const QString kBackgroundPrompt = QStringLiteral("请您拖动条形码，选择条形码的位置，满意后，按回车键，谢谢");
+inline const QString kBackgroundPrompt =
+    QStringLiteral("请您拖动条形码，选择条形码的位置，满意后，按回车键，谢谢");
 inline const QString kPlacementCaption = QStringLiteral("二维码生成");
 inline const QString kProgressCaption = QStringLiteral("生成进度");
 inline const QString kAlreadyRunning = QStringLiteral("正在生成二维码，请等待本次生成结束");

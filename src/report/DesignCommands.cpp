@@ -2,8 +2,8 @@
 
 namespace kodrix::report {
 
-ChangeAttributesCommand::ChangeAttributesCommand(DesignModel &model, const Changes &changes, const QString &text,
-                                                 int dragId)
+ChangeAttributesCommand::ChangeAttributesCommand(DesignModel &model, const Changes &changes,
+                                                 const QString &text, int dragId)
     : QUndoCommand(text), model_(model), dragId_(dragId) {
     for (const auto &[name, after] : changes)
         if (const Node *node = model_.node(name))

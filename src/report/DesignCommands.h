@@ -34,8 +34,8 @@ class ChangeAttributesCommand final : public QUndoCommand {
 // command run the other way round.
 class PlaceNodeCommand final : public QUndoCommand {
   public:
-    PlaceNodeCommand(DesignModel &model, Node node, QString parentName, int index, bool insert, const QString &text,
-                     QUndoCommand *parent = nullptr);
+    PlaceNodeCommand(DesignModel &model, Node node, QString parentName, int index, bool insert,
+                     const QString &text, QUndoCommand *parent = nullptr);
     void undo() override { place(!insert_); }
     void redo() override { place(insert_); }
 

@@ -14,7 +14,9 @@ namespace kodrix::report {
 
 namespace {
 
-QString n(double value) { return formatNumber(value); }
+QString n(double value) {
+    return formatNumber(value);
+}
 
 struct KindNames {
     const char *prefix;
@@ -22,8 +24,10 @@ struct KindNames {
 };
 
 KindNames namesOf(InsertKind kind) {
-    static constexpr KindNames table[] = {
-        {"Memo", "TfrxMemoView"}, {"Picture", "TfrxPictureView"}, {"Line", "TfrxLineView"}, {"Shape", "TfrxShapeView"}};
+    static constexpr KindNames table[] = {{"Memo", "TfrxMemoView"},
+                                          {"Picture", "TfrxPictureView"},
+                                          {"Line", "TfrxLineView"},
+                                          {"Shape", "TfrxShapeView"}};
     return table[static_cast<int>(kind)];
 }
 
@@ -41,9 +45,9 @@ Document DesignModel::emptyReport() {
     Node page(QStringLiteral("TfrxReportPage"));
     page.setName(QStringLiteral("Page1"));
     const std::pair<const char *, const char *> defaults[] = {
-        {"Font.Charset", "1"},   {"Font.Color", "0"},     {"Font.Height", "-13"},     {"Font.Name", "Arial"},
-        {"Font.Style", "0"},     {"PaperWidth", "210"},   {"PaperHeight", "297"},     {"PaperSize", "9"},
-        {"LeftMargin", "10"},    {"RightMargin", "10"},   {"TopMargin", "10"},        {"BottomMargin", "10"},
+        {"Font.Charset", "1"}, {"Font.Color", "0"},   {"Font.Height", "-13"}, {"Font.Name", "Arial"},
+        {"Font.Style", "0"},   {"PaperWidth", "210"}, {"PaperHeight", "297"}, {"PaperSize", "9"},
+        {"LeftMargin", "10"},  {"RightMargin", "10"}, {"TopMargin", "10"},    {"BottomMargin", "10"},
     };
     for (const auto &[name, value] : defaults)
         page.setAttribute(QString::fromLatin1(name), QString::fromLatin1(value));
@@ -132,7 +136,8 @@ QString DesignModel::insertCodePicture(const QString &parentName, const QRectF &
     return name;
 }
 
-QString DesignModel::insertFieldMemo(const QString &parentName, const QRectF &rect, const QString &description) {
+QString DesignModel::insertFieldMemo(const QString &parentName, const QRectF &rect,
+                                     const QString &description) {
     undo_.beginMacro(kEditInsert);
     const QString name = insert(InsertKind::Memo, parentName, rect);
     if (!name.isEmpty())
@@ -145,8 +150,10 @@ QRectF DesignModel::geometry(const QString &name) const {
     const Node *node = document_.find(name);
     if (!node)
         return {};
-    return {numberAttribute(*node, QStringLiteral("Left"), 0), numberAttribute(*node, QStringLiteral("Top"), 0),
-            numberAttribute(*node, QStringLiteral("Width"), 0), numberAttribute(*node, QStringLiteral("Height"), 0)};
+    return {numberAttribute(*node, QStringLiteral("Left"), 0),
+            numberAttribute(*node, QStringLiteral("Top"), 0),
+            numberAttribute(*node, QStringLiteral("Width"), 0),
+            numberAttribute(*node, QStringLiteral("Height"), 0)};
 }
 
 void DesignModel::setGeometry(const QString &name, const QRectF &rect, bool snap, int dragId) {
@@ -193,7 +200,8 @@ void DesignModel::remove(const QStringList &names) {
         const Node *parent = document_.at(parentPath);
         if (parent->name().isEmpty())
             continue;
-        new PlaceNodeCommand(*this, *document_.at(*path), parent->name(), path->last(), false, kEditDelete, macro);
+        new PlaceNodeCommand(*this, *document_.at(*path), parent->name(), path->last(), false, kEditDelete,
+                             macro);
     }
     if (macro->childCount() == 0) {
         delete macro;
@@ -217,12 +225,24 @@ void DesignModel::align(const QStringList &names, Alignment how) {
             continue; // another band: its coordinates are not comparable
         QRectF r = geometry(name);
         switch (how) {
-        case Alignment::Left: r.moveLeft(first.left()); break;
-        case Alignment::Top: r.moveTop(first.top()); break;
-        case Alignment::Right: r.moveRight(first.right()); break;
-        case Alignment::Bottom: r.moveBottom(first.bottom()); break;
-        case Alignment::SameWidth: r.setWidth(first.width()); break;
-        case Alignment::SameHeight: r.setHeight(first.height()); break;
+        case Alignment::Left:
+            r.moveLeft(first.left());
+            break;
+        case Alignment::Top:
+            r.moveTop(first.top());
+            break;
+        case Alignment::Right:
+            r.moveRight(first.right());
+            break;
+        case Alignment::Bottom:
+            r.moveBottom(first.bottom());
+            break;
+        case Alignment::SameWidth:
+            r.setWidth(first.width());
+            break;
+        case Alignment::SameHeight:
+            r.setHeight(first.height());
+            break;
         }
         setGeometry(name, r, false);
     }
@@ -267,8 +287,10 @@ QStringList DesignModel::insertCopies(const QString &parentName, std::vector<Nod
         // A name no object has and no earlier copy of this paste took.
         const QString name = uniqueName(prefix, names);
         node.setName(name);
-        node.setAttribute(QStringLiteral("Left"), n(numberAttribute(node, QStringLiteral("Left"), 0) + offset.x()));
-        node.setAttribute(QStringLiteral("Top"), n(numberAttribute(node, QStringLiteral("Top"), 0) + offset.y()));
+        node.setAttribute(QStringLiteral("Left"),
+                          n(numberAttribute(node, QStringLiteral("Left"), 0) + offset.x()));
+        node.setAttribute(QStringLiteral("Top"),
+                          n(numberAttribute(node, QStringLiteral("Top"), 0) + offset.y()));
         node.children().clear(); // nested objects would bring their names twice
         new PlaceNodeCommand(*this, node, parentName, index++, true, kEditInsert, macro);
         names.append(name);

@@ -39,8 +39,8 @@ struct Placer {
             prepared.undrawable = prepared.undrawable || kind == NodeKind::Other;
             if (prepared.setup.rect.isEmpty() && kind == NodeKind::Other)
                 continue; // nothing to grab
-            out.objects.push_back({child.name(), kind, parent.name(), prepared.setup.rect, origin,
-                                   prepared.setup.description});
+            out.objects.push_back(
+                {child.name(), kind, parent.name(), prepared.setup.rect, origin, prepared.setup.description});
             out.page.objects.push_back(std::move(prepared));
         }
         ancestors.pop_back();

@@ -19,7 +19,7 @@ struct PlacedObject {
     QString name;
     NodeKind kind = NodeKind::Other;
     QString parentName;
-    QRectF rect;   // on the paper
+    QRectF rect;          // on the paper
     QPointF parentOrigin; // the parent's corner on the paper: rect less this is the file geometry
     QString description;
 };

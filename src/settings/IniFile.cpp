@@ -94,7 +94,8 @@ void IniFile::setValue(const QString &section, const QString &key, const QString
     // Append after the last line of the section, creating the section at the end if needed.
     int last = -1;
     for (int i = 0; i < lines_.size(); ++i)
-        if (lines_[i].section == s && (lines_[i].key.size() > 0 || lines_[i].text.trimmed().startsWith(QLatin1Char('['))))
+        if (lines_[i].section == s &&
+            (lines_[i].key.size() > 0 || lines_[i].text.trimmed().startsWith(QLatin1Char('['))))
             last = i;
     if (last < 0) {
         lines_.append({QLatin1Char('[') + section + QLatin1Char(']'), s, {}, {}});

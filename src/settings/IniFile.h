@@ -13,7 +13,7 @@ namespace kodrix {
 // matched without regard to case. Lines it does not know are kept as they were, so saving
 // never drops another program's sections or comments.
 class IniFile {
-public:
+  public:
     // Longest value read, in bytes of the file; a longer value is cut there.
     static constexpr int kMaxValueBytes = 2047;
 
@@ -28,11 +28,11 @@ public:
     // Writes the file in UTF-8 through a temporary file and a rename.
     Status save(const QString &path) const;
 
-private:
+  private:
     struct Line {
-        QString text;     // the line as read or written
-        QString section;  // section the line belongs to (lower case)
-        QString key;      // key in lower case; empty for headers, comments and blank lines
+        QString text;    // the line as read or written
+        QString section; // section the line belongs to (lower case)
+        QString key;     // key in lower case; empty for headers, comments and blank lines
         QString value;
     };
     int findKey(const QString &section, const QString &key) const;

@@ -13,7 +13,7 @@ namespace kodrix {
 // that changes a value is announced, so that the dialog and the windows stay in step.
 class LiveSettings final : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit LiveSettings(Settings initial, QObject *parent = nullptr)
         : QObject(parent), values_(std::move(initial)) {}
 
@@ -24,10 +24,10 @@ public:
     void edit(const std::function<void(Settings &)> &edit);
     void replace(const Settings &values);
 
-signals:
+  signals:
     void changed();
 
-private:
+  private:
     Settings values_;
 };
 

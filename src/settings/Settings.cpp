@@ -77,7 +77,9 @@ Result<QString> checkedText(const SettingKey &entry, const QString &value) {
 
 } // namespace
 
-std::span<const SettingKey> settingKeys() { return kKeys; }
+std::span<const SettingKey> settingKeys() {
+    return kKeys;
+}
 
 const SettingKey *findSettingKey(const QString &key) {
     for (const SettingKey &entry : kKeys)

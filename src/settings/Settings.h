@@ -7,15 +7,14 @@
 #include <QString>
 #include <QStringList>
 
-
 namespace kodrix {
 
 // The live output settings and the current content type. One object of this kind lives for
 // the whole program; the settings dialog edits it and every consumer reads it when it runs.
 // A generation run copies it once at its start.
 struct Settings {
-    QString savepath;         // output folder, ends in "/"
-    QString selectlogo;       // logo picture; empty for none
+    QString savepath;   // output folder, ends in "/"
+    QString selectlogo; // logo picture; empty for none
     QString height = QStringLiteral("300");
     QString width = QStringLiteral("300");
     QString picturetype = QStringLiteral(".JPG");

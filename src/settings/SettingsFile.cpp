@@ -12,7 +12,9 @@ const QString kSoftset = QStringLiteral("softset");
 const QString kTempdata = QStringLiteral("tempdata");
 const QString kDoctype = QStringLiteral("doctype");
 
-QString settingsPath(const ProgramFolder &folder) { return folder.file(kSettingsFileName); }
+QString settingsPath(const ProgramFolder &folder) {
+    return folder.file(kSettingsFileName);
+}
 
 // Puts the text read for one key into `settings`, leaving the default where it cannot.
 void loadKey(Settings &settings, const SettingKey &entry, const QString &text, QStringList &warnings) {

@@ -31,11 +31,17 @@ Database::~Database() {
     QSqlDatabase::removeDatabase(connectionName_);
 }
 
-QSqlDatabase Database::connection() const { return QSqlDatabase::database(connectionName_, false); }
+QSqlDatabase Database::connection() const {
+    return QSqlDatabase::database(connectionName_, false);
+}
 
-Result<std::unique_ptr<Database>> Database::open(const QString &file) { return openWith(file, false); }
+Result<std::unique_ptr<Database>> Database::open(const QString &file) {
+    return openWith(file, false);
+}
 
-Result<std::unique_ptr<Database>> Database::openReadOnly(const QString &file) { return openWith(file, true); }
+Result<std::unique_ptr<Database>> Database::openReadOnly(const QString &file) {
+    return openWith(file, true);
+}
 
 Result<std::unique_ptr<Database>> Database::openWith(const QString &file, bool readOnly) {
     using R = Result<std::unique_ptr<Database>>;
@@ -56,7 +62,8 @@ Result<std::unique_ptr<Database>> Database::openWith(const QString &file, bool r
         // and taking the write lock proves no other program holds it.
         QSqlQuery probe(db);
         if (!probe.exec(QStringLiteral("select count(*) from sqlite_master")) ||
-            (!readOnly && (!probe.exec(QStringLiteral("begin immediate")) || !probe.exec(QStringLiteral("rollback")))))
+            (!readOnly &&
+             (!probe.exec(QStringLiteral("begin immediate")) || !probe.exec(QStringLiteral("rollback")))))
             return R::failure(databaseOpenFailedMessage(file, engineText(probe.lastError())));
         // The list is read and written in one pass from start to end, where a page is seldom
         // needed twice: a small page cache (256 KB instead of the engine's 2 MB) keeps the

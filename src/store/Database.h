@@ -16,7 +16,7 @@ namespace kodrix {
 // The connection to the record database "data.mdb" (an SQLite file). Statements take their
 // values as bound parameters, so a value holding a quote is stored like any other.
 class Database {
-public:
+  public:
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
@@ -40,7 +40,7 @@ public:
     QSqlDatabase connection() const;
     const QString &file() const { return file_; }
 
-private:
+  private:
     Database(QString connectionName, QString file);
     static Result<std::unique_ptr<Database>> openWith(const QString &file, bool readOnly);
     bool prepareAndRun(QSqlQuery &query, const QString &statement, const QVariantList &values);

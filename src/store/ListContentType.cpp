@@ -12,7 +12,8 @@ Status storeListContentType(Database &database, const QString &doctype) {
 
 Result<std::optional<QString>> readListContentType(Database &database) {
     using R = Result<std::optional<QString>>;
-    auto table = database.OpenSql(QStringLiteral("select count(*) from sqlite_master where type='table' and name='listtype'"));
+    auto table = database.OpenSql(
+        QStringLiteral("select count(*) from sqlite_master where type='table' and name='listtype'"));
     if (!table || !table->next())
         return R::failure(database.lastError());
     if (table->value(0).toInt() == 0)

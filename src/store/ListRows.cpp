@@ -53,8 +53,8 @@ Status readListRows(Database &database, RecordArena &arena,
         return Status::failure(kConnectionUnavailableMessage);
     const QByteArray statementText = selectListStatement().toUtf8();
     sqlite3_stmt *raw = nullptr;
-    if (sqlite3_prepare_v2(engine, statementText.constData(), static_cast<int>(statementText.size()), &raw, nullptr) !=
-        SQLITE_OK)
+    if (sqlite3_prepare_v2(engine, statementText.constData(), static_cast<int>(statementText.size()), &raw,
+                           nullptr) != SQLITE_OK)
         return Status::failure(QString::fromUtf8(sqlite3_errmsg(engine)));
     const std::unique_ptr<sqlite3_stmt, StatementCloser> statement(raw);
 
@@ -94,8 +94,8 @@ ListInserter::ListInserter(Database &database) : engine_(std::make_unique<Engine
     }
     const QByteArray statementText = insertListStatement().toUtf8();
     sqlite3_stmt *raw = nullptr;
-    if (sqlite3_prepare_v2(engine_->engine, statementText.constData(), static_cast<int>(statementText.size()), &raw,
-                           nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(engine_->engine, statementText.constData(), static_cast<int>(statementText.size()),
+                           &raw, nullptr) != SQLITE_OK)
         prepared_ = Status::failure(QString::fromUtf8(sqlite3_errmsg(engine_->engine)));
     engine_->statement.reset(raw);
 }
@@ -117,7 +117,8 @@ Result<qint64> ListInserter::insert(const Record &record) {
             continue; // bindings were cleared to null
         record.text(column).visit([&](auto value) {
             if constexpr (std::is_same_v<decltype(value), QStringView>) {
-                sqlite3_bind_text16(statement, index, value.utf16(), static_cast<int>(value.size() * 2), SQLITE_STATIC);
+                sqlite3_bind_text16(statement, index, value.utf16(), static_cast<int>(value.size() * 2),
+                                    SQLITE_STATIC);
             } else {
                 bool ascii = true;
                 for (char ch : value)

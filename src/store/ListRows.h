@@ -24,7 +24,7 @@ namespace kodrix {
 // Inserts rows into table `list` with one prepared statement, binding each value as the
 // record holds it (null stays null). Runs inside the caller's transaction.
 class ListInserter {
-public:
+  public:
     explicit ListInserter(Database &database);
     ~ListInserter();
     ListInserter(const ListInserter &) = delete;
@@ -35,7 +35,7 @@ public:
     // Not ok when the statement could not be prepared; insert() fails then too.
     const Status &prepared() const { return prepared_; }
 
-private:
+  private:
     struct Engine;
     std::unique_ptr<Engine> engine_;
     Status prepared_;

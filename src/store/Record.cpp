@@ -49,13 +49,21 @@ static_assert(std::size(kColumns) == kColumnCount);
 
 } // namespace
 
-std::span<const ColumnInfo> allColumns() { return kColumns; }
+std::span<const ColumnInfo> allColumns() {
+    return kColumns;
+}
 
-const ColumnInfo &columnInfo(Column column) { return kColumns[static_cast<size_t>(column)]; }
+const ColumnInfo &columnInfo(Column column) {
+    return kColumns[static_cast<size_t>(column)];
+}
 
-QString columnName(Column column) { return QString::fromLatin1(columnInfo(column).name); }
+QString columnName(Column column) {
+    return QString::fromLatin1(columnInfo(column).name);
+}
 
-QString columnTitle(Column column) { return QString::fromUtf8(columnInfo(column).title); }
+QString columnTitle(Column column) {
+    return QString::fromUtf8(columnInfo(column).title);
+}
 
 std::optional<Column> columnByName(const QString &name) {
     static const QHash<QString, Column> byName = [] {

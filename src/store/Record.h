@@ -7,23 +7,53 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <utility>
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace kodrix {
 
 // The columns of table `list`, in table order. Every value is held as text.
 enum class Column {
-    id, mainid,
-    wenben, xingming, cardname, nickname, gongsi, zhiwei, dianhua, worktel, hometel, cell,
-    workfax, homefax, workaddr, homeaddr, qq, email, dizhi, gerenzhuye, wangzhi, shoujihaoma,
-    xinxi, zhanghao, mima, jiamileixing,
+    id,
+    mainid,
+    wenben,
+    xingming,
+    cardname,
+    nickname,
+    gongsi,
+    zhiwei,
+    dianhua,
+    worktel,
+    hometel,
+    cell,
+    workfax,
+    homefax,
+    workaddr,
+    homeaddr,
+    qq,
+    email,
+    dizhi,
+    gerenzhuye,
+    wangzhi,
+    shoujihaoma,
+    xinxi,
+    zhanghao,
+    mima,
+    jiamileixing,
     filename,
-    chuanzhi1, chuanzhi2, chuanzhi3, chuanzhi4, chuanzhi5,
-    chuanzhi6, chuanzhi7, chuanzhi8, chuanzhi9, chuanzhi10,
+    chuanzhi1,
+    chuanzhi2,
+    chuanzhi3,
+    chuanzhi4,
+    chuanzhi5,
+    chuanzhi6,
+    chuanzhi7,
+    chuanzhi8,
+    chuanzhi9,
+    chuanzhi10,
 };
 
 inline constexpr int kColumnCount = static_cast<int>(Column::chuanzhi10) + 1;
@@ -47,7 +77,7 @@ Column passThroughColumn(int n);
 // The text of one value inside a Record, without a copy: Latin-1 when every character of it
 // fits in one byte, else UTF-16. Valid while the record is neither changed nor destroyed.
 class RecordText {
-public:
+  public:
     RecordText() = default;
     static RecordText latin1(const char *data, qsizetype size) { return {data, size, false}; }
     static RecordText utf16(const char16_t *data, qsizetype size) { return {data, size, true}; }
@@ -59,8 +89,7 @@ public:
     QString toString() const;
 
     // Calls `f` with the value as a QLatin1StringView or a QStringView.
-    template <typename F>
-    decltype(auto) visit(F &&f) const {
+    template <typename F> decltype(auto) visit(F &&f) const {
         if (wide_)
             return f(QStringView(static_cast<const char16_t *>(data_), size_));
         return f(QLatin1StringView(static_cast<const char *>(data_), size_));
@@ -79,7 +108,7 @@ public:
     bool operator==(const RecordText &other) const;
     bool operator==(QStringView text) const;
 
-private:
+  private:
     RecordText(const void *data, qsizetype size, bool wide) : data_(data), size_(size), wide_(wide) {}
     const void *data_ = nullptr;
     qsizetype size_ = 0;
@@ -91,7 +120,7 @@ private:
 // so an empty column costs nothing. A null value and an empty one are told apart, as the
 // table does. Reading a value by `[]` gives a copy; text() reads it in place.
 class Record {
-public:
+  public:
     class Field;
 
     Record() = default;
@@ -117,14 +146,16 @@ public:
     // Bytes held by the values (the allocation), without the Record itself.
     std::size_t heapSize() const;
 
-private:
+  private:
     friend class RecordBuilder;
     // The lowest bit of block_ marks values that live in a RecordArena (blocks start on even
     // addresses); others were allocated for this record alone.
     static constexpr std::uintptr_t kBorrowed = 1;
     Record(unsigned char *block, bool borrowed)
         : block_(reinterpret_cast<std::uintptr_t>(block) | (borrowed ? kBorrowed : 0)) {}
-    const unsigned char *block() const { return reinterpret_cast<const unsigned char *>(block_ & ~kBorrowed); }
+    const unsigned char *block() const {
+        return reinterpret_cast<const unsigned char *>(block_ & ~kBorrowed);
+    }
     void release();
     std::uintptr_t block_ = 0; // 0 when every value is null
 };
@@ -132,12 +163,15 @@ private:
 // Storage for many records' values, in large chunks: records built into it cost no
 // allocation of their own. The arena must outlive them; copies of them own their values.
 class RecordArena {
-public:
+  public:
     unsigned char *allocate(std::size_t size);
-    void clear() { chunks_.clear(); used_ = capacity_ = 0; }
+    void clear() {
+        chunks_.clear();
+        used_ = capacity_ = 0;
+    }
     bool isEmpty() const { return chunks_.empty(); }
 
-private:
+  private:
     std::vector<std::unique_ptr<unsigned char[]>> chunks_;
     std::size_t used_ = 0;
     std::size_t capacity_ = 0;
@@ -145,7 +179,7 @@ private:
 
 // Writes and reads one value of a non-const Record: `record[c] = text`.
 class Record::Field {
-public:
+  public:
     Field &operator=(const QString &value);
     Field &operator=(QStringView value) { return *this = value.toString(); }
     Field &operator=(const char16_t *value) { return *this = QStringView(value); }
@@ -155,23 +189,25 @@ public:
     bool isEmpty() const { return record_.text(column_).isEmpty(); }
     friend bool operator==(const Field &a, const QString &b) { return QString(a) == b; }
 
-private:
+  private:
     friend class Record;
     Field(Record &record, Column column) : record_(record), column_(column) {}
     Record &record_;
     Column column_;
 };
 
-inline Record::Field Record::operator[](Column c) { return Field(*this, c); }
+inline Record::Field Record::operator[](Column c) {
+    return Field(*this, c);
+}
 
 // Gathers the values of one row, in any order, and makes the compact Record of them in one
 // allocation. Reused from row to row, so that reading many rows allocates little besides
 // the records themselves.
 class RecordBuilder {
-public:
+  public:
     RecordBuilder();
     void clear();
-    void set(Column c, QStringView value);      // a null view gives a null value
+    void set(Column c, QStringView value); // a null view gives a null value
     void setUtf8(Column c, const char *data, qsizetype size);
     void setNull(Column c);
     void setFrom(const Record &record);
@@ -179,7 +215,7 @@ public:
     // The same record with its values in `arena`.
     Record build(RecordArena &arena) const;
 
-private:
+  private:
     struct Slot {
         enum class State : unsigned char { Null, Empty, Latin1, Utf16 } state = State::Null;
         qsizetype offset = 0; // into scratch_, in bytes

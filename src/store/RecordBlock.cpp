@@ -8,8 +8,8 @@
 //            so UTF-16 values are aligned and no padding is needed
 #include "store/Record.h"
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace kodrix {
@@ -59,11 +59,14 @@ inline int bitCount(std::uint64_t n) {
     return static_cast<int>((n * 0x0101010101010101ULL) >> 56);
 }
 
-constexpr std::uint64_t bit(Column c) { return std::uint64_t{1} << static_cast<int>(c); }
+constexpr std::uint64_t bit(Column c) {
+    return std::uint64_t{1} << static_cast<int>(c);
+}
 
 // Even, so that UTF-16 values stay aligned after an odd number of one-byte offsets.
 std::size_t valuesStart(const Masks &masks) {
-    return (kHeaderSize + static_cast<std::size_t>(bitCount(masks.nonEmpty) * masks.endWidth) + 1) & ~std::size_t{1};
+    return (kHeaderSize + static_cast<std::size_t>(bitCount(masks.nonEmpty) * masks.endWidth) + 1) &
+           ~std::size_t{1};
 }
 
 std::size_t endAt(const unsigned char *block, const Masks &masks, int index) {
@@ -174,7 +177,9 @@ int RecordText::compare(const RecordText &other) const {
     return visit([&](auto value) { return other.visit([&](auto theirs) { return value.compare(theirs); }); });
 }
 
-bool RecordText::operator==(const RecordText &other) const { return size_ == other.size_ && compare(other) == 0; }
+bool RecordText::operator==(const RecordText &other) const {
+    return size_ == other.size_ && compare(other) == 0;
+}
 
 bool RecordText::operator==(QStringView text) const {
     return size_ == text.size() && visit([&](auto value) { return value.compare(text) == 0; });
@@ -238,7 +243,8 @@ RecordText Record::text(Column c) const {
     if (masks.wide & bit(c))
         return RecordText::utf16(reinterpret_cast<const char16_t *>(values + begin),
                                  static_cast<qsizetype>((end - begin) / 2));
-    return RecordText::latin1(reinterpret_cast<const char *>(values + begin), static_cast<qsizetype>(end - begin));
+    return RecordText::latin1(reinterpret_cast<const char *>(values + begin),
+                              static_cast<qsizetype>(end - begin));
 }
 
 bool Record::isNull(Column c) const {
@@ -262,7 +268,9 @@ void Record::set(Column c, QStringView value) {
     *this = builder.build();
 }
 
-void Record::setNull(Column c) { set(c, QStringView()); }
+void Record::setNull(Column c) {
+    set(c, QStringView());
+}
 
 bool Record::operator==(const Record &other) const {
     for (int c = 0; c < kColumnCount; ++c)
@@ -271,7 +279,9 @@ bool Record::operator==(const Record &other) const {
     return true;
 }
 
-std::size_t Record::heapSize() const { return block_ ? blockSize(block()) : 0; }
+std::size_t Record::heapSize() const {
+    return block_ ? blockSize(block()) : 0;
+}
 
 Record::Field &Record::Field::operator=(const QString &value) {
     record_.set(column_, value);
@@ -280,14 +290,18 @@ Record::Field &Record::Field::operator=(const QString &value) {
 
 // --- RecordBuilder ---
 
-RecordBuilder::RecordBuilder() { scratch_.reserve(256); }
+RecordBuilder::RecordBuilder() {
+    scratch_.reserve(256);
+}
 
 void RecordBuilder::clear() {
     slots_.fill({});
     scratch_.clear();
 }
 
-void RecordBuilder::setNull(Column c) { slots_[static_cast<size_t>(c)] = {}; }
+void RecordBuilder::setNull(Column c) {
+    slots_[static_cast<size_t>(c)] = {};
+}
 
 void RecordBuilder::storeLatin1(Column c, const char *data, qsizetype size) {
     Slot &slot = slots_[static_cast<size_t>(c)];
@@ -350,9 +364,13 @@ void RecordBuilder::setFrom(const Record &record) {
     }
 }
 
-Record RecordBuilder::build() const { return build(nullptr); }
+Record RecordBuilder::build() const {
+    return build(nullptr);
+}
 
-Record RecordBuilder::build(RecordArena &arena) const { return build(&arena); }
+Record RecordBuilder::build(RecordArena &arena) const {
+    return build(&arena);
+}
 
 Record RecordBuilder::build(RecordArena *arena) const {
     Masks masks;
@@ -380,7 +398,8 @@ Record RecordBuilder::build(RecordArena *arena) const {
     masks.endWidth = valueBytes <= 0xFF ? 1 : valueBytes <= 0xFFFF ? 2 : 4;
 
     const std::size_t start = valuesStart(masks);
-    unsigned char *block = arena ? arena->allocate(start + valueBytes) : new unsigned char[start + valueBytes];
+    unsigned char *block =
+        arena ? arena->allocate(start + valueBytes) : new unsigned char[start + valueBytes];
     writeHeader(block, masks);
     unsigned char *values = block + start;
     std::size_t at = 0;

@@ -9,7 +9,6 @@
 
 namespace kodrix {
 
-
 Status RecordSet::requery() {
     // The old rows go first, so that a large list is never held twice in memory.
     rows_.clear();
@@ -32,9 +31,13 @@ Status RecordSet::requery() {
     return {};
 }
 
-void RecordSet::setCurrentRow(int row) { current_ = std::clamp(row, 0, size()); }
+void RecordSet::setCurrentRow(int row) {
+    current_ = std::clamp(row, 0, size());
+}
 
-void RecordSet::insert(const Record &record) { insert(Record(record)); }
+void RecordSet::insert(const Record &record) {
+    insert(Record(record));
+}
 
 void RecordSet::insert(Record &&record) {
     rows_.push_back({0, std::move(record)});

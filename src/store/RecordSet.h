@@ -17,7 +17,7 @@ namespace kodrix {
 // in a single transaction; the set is then read again. The record grid, the import and the
 // generation run all work on this one object.
 class RecordSet {
-public:
+  public:
     explicit RecordSet(Database &database) : database_(database) {}
 
     // Reads the table again (pending changes are dropped) and makes the first row current.
@@ -32,7 +32,10 @@ public:
     int currentRow() const { return current_; }
     void setCurrentRow(int row);
     void first() { current_ = 0; }
-    void next() { if (current_ < size()) ++current_; }
+    void next() {
+        if (current_ < size())
+            ++current_;
+    }
     bool atEnd() const { return current_ >= size(); }
     const Record &current() const { return at(current_); }
 
@@ -55,7 +58,8 @@ public:
     // emptied first, in the same transaction; `alsoWrite`, when given, runs in that
     // transaction too, after the rows. On failure nothing is written and the pending
     // changes stay.
-    Status batchUpdate(BatchMode mode = BatchMode::KeepOtherRows, const std::function<Status()> &alsoWrite = {});
+    Status batchUpdate(BatchMode mode = BatchMode::KeepOtherRows,
+                       const std::function<Status()> &alsoWrite = {});
 
     // Writes one row of a replacement (see replaceTable); fails when the row is not stored.
     using RowWriter = std::function<Status(const Record &record)>;
@@ -80,7 +84,7 @@ public:
     // first; returns false and stays when there is none.
     bool locatePrefix(Column column, const QString &text);
 
-private:
+  private:
     struct Row {
         qint64 rowid = 0; // 0 while the row is a pending insert
         Record record;

@@ -13,7 +13,7 @@ namespace kodrix {
 // for them, so a long list costs nothing until it is scrolled into view. Read-only.
 class RecordTableModel final : public QAbstractTableModel {
     Q_OBJECT
-public:
+  public:
     explicit RecordTableModel(QObject *parent = nullptr);
 
     // The set shown; none (an empty grid) when the database could not be opened.
@@ -36,7 +36,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
-private:
+  private:
     RecordSet *records_ = nullptr;
     int markedRow_ = -1; // the row whose indicator is drawn
 };

@@ -44,7 +44,9 @@ Result<QSet<QString>> listColumns(Database &database) {
     return names;
 }
 
-Status failed(Database &database) { return Status::failure(database.lastError()); }
+Status failed(Database &database) {
+    return Status::failure(database.lastError());
+}
 
 } // namespace
 
@@ -72,8 +74,8 @@ Status upgradeSchema(Database &database) {
             const QString name = columnName(added.column);
             if (existing->contains(name))
                 continue;
-            if (!database.ExecSql(QStringLiteral("alter table list add column %1 %2")
-                                      .arg(name, columnType(added.column))))
+            if (!database.ExecSql(
+                    QStringLiteral("alter table list add column %1 %2").arg(name, columnType(added.column))))
                 return failed(database);
         }
         if (!database.ExecSql(QStringLiteral("update ver set version=?"),

@@ -14,9 +14,9 @@ Status rebuildStyleTable(Database &database, const QString &styleFolder) {
         if (!database.ExecSql(QStringLiteral("delete from style")))
             return Status::failure(database.lastError());
         QDir folder(styleFolder);
-        const QFileInfoList entries =
-            folder.entryInfoList({QStringLiteral("*.fr3")},
-                                 QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive, QDir::Unsorted);
+        const QFileInfoList entries = folder.entryInfoList(
+            {QStringLiteral("*.fr3")}, QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive,
+            QDir::Unsorted);
         for (const QFileInfo &entry : entries) {
             const QString fileName = entry.fileName();
             const QString name = fileName.size() > 4 ? fileName.left(fileName.size() - 4) : QString();

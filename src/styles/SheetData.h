@@ -19,7 +19,7 @@ namespace kodrix {
 // that record; a missing or unreadable file gives an empty picture, which prints as an empty
 // frame. Recent pictures are kept, so that repainting the preview does not read them again.
 class SheetData final : public report::DataSource {
-public:
+  public:
     // Takes the records of `records` in list order; the set is not read again afterwards.
     SheetData(const RecordSet &records, QString pictureCarrierText);
     SheetData(std::vector<Record> records, QString pictureCarrierText);
@@ -33,7 +33,7 @@ public:
     // trimmed; empty when nothing is left.
     QString picturePath(int row) const;
 
-private:
+  private:
     bool isSheetDataSet(const QString &dataSet) const;
 
     std::vector<Record> records_;

@@ -11,8 +11,9 @@
 namespace kodrix {
 
 QString previewFailedMessage(const QString &reason) {
-    return reason.startsWith(style_text::kPreviewFailed) ? reason
-                                                         : style_text::kPreviewFailed + QLatin1Char('\n') + reason;
+    return reason.startsWith(style_text::kPreviewFailed)
+               ? reason
+               : style_text::kPreviewFailed + QLatin1Char('\n') + reason;
 }
 
 namespace {
@@ -21,16 +22,19 @@ bool codesMade(const SheetRequest &request, const RecordSet &records) {
     return !request.savepath.isEmpty() && QFileInfo(request.savepath).isDir() && !records.isEmpty();
 }
 
-Result<BoundSheet> bindRecords(report::Document document, const SheetRequest &request, const RecordSet &records) {
+Result<BoundSheet> bindRecords(report::Document document, const SheetRequest &request,
+                               const RecordSet &records) {
     if (Status bound = bindSheet(document, request.savepath, request.picturetype); !bound)
         return Result<BoundSheet>::failure(previewFailedMessage(bound.error()));
-    return BoundSheet{std::move(document),
-                      std::make_shared<SheetData>(records, pictureCarrierText(request.savepath, request.picturetype))};
+    return BoundSheet{
+        std::move(document),
+        std::make_shared<SheetData>(records, pictureCarrierText(request.savepath, request.picturetype))};
 }
 
 } // namespace
 
-Result<BoundSheet> loadSheet(const ProgramFolder &folder, const SheetRequest &request, const RecordSet &records) {
+Result<BoundSheet> loadSheet(const ProgramFolder &folder, const SheetRequest &request,
+                             const RecordSet &records) {
     using R = Result<BoundSheet>;
     if (request.savepath.isEmpty() || !QFileInfo(request.savepath).isDir())
         return R::failure(style_text::kNotGenerated);
@@ -44,7 +48,8 @@ Result<BoundSheet> loadSheet(const ProgramFolder &folder, const SheetRequest &re
     return bindRecords(std::move(document).value(), request, records);
 }
 
-BoundSheet designPreviewSheet(report::Document design, const SheetRequest &request, const RecordSet &records) {
+BoundSheet designPreviewSheet(report::Document design, const SheetRequest &request,
+                              const RecordSet &records) {
     if (codesMade(request, records)) {
         if (auto sheet = bindRecords(design, request, records))
             return std::move(sheet).value();

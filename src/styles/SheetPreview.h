@@ -30,7 +30,8 @@ struct SheetRequest {
 // The checks and the binding of the sheet preview, in its order: the output folder must
 // exist (else "二维码没有生成…"), the style file must exist (else the message with its full
 // path), the style must read and bind (else "预览出错！" and why). The style file is only read.
-Result<BoundSheet> loadSheet(const ProgramFolder &folder, const SheetRequest &request, const RecordSet &records);
+Result<BoundSheet> loadSheet(const ProgramFolder &folder, const SheetRequest &request,
+                             const RecordSet &records);
 
 // The designer's preview of a design: laid out with the records when their codes have been
 // made (the output folder exists and the list has records) and the design binds to them, else

@@ -10,9 +10,13 @@ void StyleListModel::setRows(QList<StyleRow> rows) {
     endResetModel();
 }
 
-int StyleListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
+int StyleListModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : int(rows_.size());
+}
 
-int StyleListModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : 2; }
+int StyleListModel::columnCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : 2;
+}
 
 QVariant StyleListModel::data(const QModelIndex &index, int role) const {
     if (!index.isValid() || index.row() >= rows_.size())

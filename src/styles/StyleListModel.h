@@ -10,7 +10,7 @@ namespace kodrix {
 // The style list as a table for the style grid: name and last change time, newest first.
 class StyleListModel final : public QAbstractTableModel {
     Q_OBJECT
-public:
+  public:
     using QAbstractTableModel::QAbstractTableModel;
 
     void setRows(QList<StyleRow> rows);
@@ -21,7 +21,7 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-private:
+  private:
     QList<StyleRow> rows_;
 };
 

@@ -17,7 +17,9 @@ int locateStyle(const QList<StyleRow> &rows, StyleColumn column, const QString &
     return found < 0 ? current : found;
 }
 
-QString styleDateKey(QDate date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
+QString styleDateKey(QDate date) {
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
 
 QString styleDateTimeKey(QDate date, QTime time) {
     return QDateTime(date, time).toString(QStringLiteral("yyyy-MM-dd HH:mm"));

@@ -33,11 +33,14 @@ inline const QString kDeleteCaption = QStringLiteral("删除记录提示");
 inline QString templateMissing(const QString &type) {
     return type + QStringLiteral(".fr3文件丢失，重新安装软件可解决此问题");
 }
-inline const QString kRenameFailed = QStringLiteral("重命名样式文件时出错，可能是文件之前已经被删除或已经被占用");
-inline const QString kDeleteFailed = QStringLiteral("删除样式文件时出错，可能是文件之前已经被删除或已经被占用");
+inline const QString kRenameFailed =
+    QStringLiteral("重命名样式文件时出错，可能是文件之前已经被删除或已经被占用");
+inline const QString kDeleteFailed =
+    QStringLiteral("删除样式文件时出错，可能是文件之前已经被删除或已经被占用");
 // The bare preview names the style only; the sheet preview gives the whole path.
 inline QString styleFileMissing(const QString &nameOrPath) {
-    return QStringLiteral("样式文件：") + nameOrPath + QStringLiteral(".fr3不存在！请在样式文件文件夹里放入该文件");
+    return QStringLiteral("样式文件：") + nameOrPath +
+           QStringLiteral(".fr3不存在！请在样式文件文件夹里放入该文件");
 }
 inline QString styleExists(const QString &name) {
     return QStringLiteral("样式“") + name + QStringLiteral("”已经存在，请换一个样式文件名称");

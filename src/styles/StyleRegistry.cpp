@@ -17,7 +17,9 @@ bool isPlainName(const QString &name) {
 
 } // namespace
 
-Result<QList<StyleRow>> StyleRegistry::list() const { return readStyles(database_); }
+Result<QList<StyleRow>> StyleRegistry::list() const {
+    return readStyles(database_);
+}
 
 Result<bool> StyleRegistry::hasRow(const QString &name) const {
     auto query = database_.OpenSql(QStringLiteral("select count(*) from style where name = ?"), {name});
@@ -93,7 +95,8 @@ Status StyleRegistry::remove(const QString &name) {
 }
 
 Status StyleRegistry::touch(const QString &name, const QDateTime &now) {
-    if (!database_.ExecSql(QStringLiteral("update style set lasttime = ? where name = ?"), {styleTimeText(now), name}))
+    if (!database_.ExecSql(QStringLiteral("update style set lasttime = ? where name = ?"),
+                           {styleTimeText(now), name}))
         return Status::failure(style_text::tableFailed(database_.lastError()));
     return {};
 }

@@ -15,8 +15,9 @@ namespace kodrix {
 // of table `style` each. Every change keeps the two together: when the second half of a
 // change fails, the first is undone and the failure is reported.
 class StyleRegistry {
-public:
-    StyleRegistry(Database &database, ProgramFolder folder) : database_(database), folder_(std::move(folder)) {}
+  public:
+    StyleRegistry(Database &database, ProgramFolder folder)
+        : database_(database), folder_(std::move(folder)) {}
 
     // The style list, most recently changed first.
     Result<QList<StyleRow>> list() const;
@@ -38,7 +39,7 @@ public:
 
     const ProgramFolder &folder() const { return folder_; }
 
-private:
+  private:
     Result<bool> hasRow(const QString &name) const;
 
     Database &database_;

@@ -25,7 +25,9 @@ QString styleTemplatePath(const ProgramFolder &folder, const QString &type) {
     return folder.file(type + QStringLiteral(".fr3"));
 }
 
-QString styleFolderPath(const ProgramFolder &folder) { return folder.file(kStyleFolderName); }
+QString styleFolderPath(const ProgramFolder &folder) {
+    return folder.file(kStyleFolderName);
+}
 
 QString stylePath(const ProgramFolder &folder, const QString &name) {
     return styleFolderPath(folder) + name + QStringLiteral(".fr3");

@@ -39,8 +39,8 @@ void ExecutableDownload::start(const ReleaseInfo &release, const QByteArray &pub
         return fail(messages::kNoDownloadAddress);
 
     const QFileInfo target(targetPath_);
-    file_ = std::make_unique<QTemporaryFile>(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                                             QStringLiteral("-XXXXXX.part"));
+    file_ = std::make_unique<QTemporaryFile>(target.absolutePath() + QStringLiteral("/.") +
+                                             target.fileName() + QStringLiteral("-XXXXXX.part"));
     if (!file_->open())
         return fail(messages::saveFailed(file_->fileTemplate(), file_->errorString()));
 
@@ -127,9 +127,9 @@ Status ExecutableDownload::install() {
     if (!verified)
         return verified;
 
-    const QFileDevice::Permissions runnable = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                              QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                              QFileDevice::ExeOther;
+    const QFileDevice::Permissions runnable =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+        QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
     if (!file_->setPermissions(runnable) || ::fsync(file_->handle()) != 0)
         return Status::failure(messages::saveFailed(file_->fileName(), file_->errorString()));
     // Let go of the file completely: a program cannot be started while a handle writes to it.
@@ -137,7 +137,8 @@ Status ExecutableDownload::install() {
     file_->setAutoRemove(false);
     file_.reset();
     // rename(2) replaces an earlier copy in one step.
-    if (std::rename(QFile::encodeName(written).constData(), QFile::encodeName(targetPath_).constData()) != 0) {
+    if (std::rename(QFile::encodeName(written).constData(), QFile::encodeName(targetPath_).constData()) !=
+        0) {
         const QString reason = QString::fromLocal8Bit(std::strerror(errno));
         QFile::remove(written);
         return Status::failure(messages::saveFailed(targetPath_, reason));

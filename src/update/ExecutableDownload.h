@@ -19,23 +19,24 @@ namespace kodrix::update {
 // bit set. On any failure the temporary file goes and `targetPath` is left as it was.
 class ExecutableDownload final : public QObject {
     Q_OBJECT
-public:
+  public:
     struct Limits {
         qint64 maxBytes = 0;
         int transferTimeoutMs = 30000;
     };
 
-    ExecutableDownload(QNetworkAccessManager &network, QString targetPath, Limits limits, QObject *parent = nullptr);
+    ExecutableDownload(QNetworkAccessManager &network, QString targetPath, Limits limits,
+                       QObject *parent = nullptr);
     ~ExecutableDownload() override;
 
     void start(const ReleaseInfo &release, const QByteArray &publicKey);
 
-signals:
+  signals:
     void transferStarted(qint64 totalBytes);
     void transferProgress(qint64 receivedBytes);
     void finished(const kodrix::Status &status);
 
-private:
+  private:
     void onMetaData();
     void onReadyRead();
     void onFinished();

@@ -59,7 +59,7 @@ Status verifyRelease(QByteArrayView executable, const ReleaseInfo &info, const Q
     if (expected.isEmpty() || expected != sha256(executable))
         return Status::failure(messages::kHashMismatch);
     const auto signature = QByteArray::fromBase64Encoding(info.signature.trimmed().toLatin1(),
-                                                           QByteArray::AbortOnBase64DecodingErrors);
+                                                          QByteArray::AbortOnBase64DecodingErrors);
     if (!signature || !verifyEd25519(publicKey, executable, *signature))
         return Status::failure(messages::kBadSignature);
     return {};

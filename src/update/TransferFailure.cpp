@@ -11,7 +11,8 @@ QString transferFailure(const QNetworkReply &reply) {
     if (status != 0)
         return QStringLiteral("HTTP %1").arg(status);
     // A request is only ever cancelled here by its transfer time-out.
-    if (reply.error() == QNetworkReply::OperationCanceledError || reply.error() == QNetworkReply::TimeoutError)
+    if (reply.error() == QNetworkReply::OperationCanceledError ||
+        reply.error() == QNetworkReply::TimeoutError)
         return messages::kServerTimedOut;
     return reply.errorString();
 }

@@ -21,14 +21,16 @@ namespace {
 constexpr qint64 kMaxReleaseFileBytes = 1024 * 1024;
 } // namespace
 
-std::optional<qint64> launchDetached(const QString &program, const QStringList &arguments, const QString &workingFolder) {
+std::optional<qint64> launchDetached(const QString &program, const QStringList &arguments,
+                                     const QString &workingFolder) {
     qint64 pid = 0;
     if (!QProcess::startDetached(program, arguments, workingFolder, &pid))
         return std::nullopt;
     return pid;
 }
 
-UpdateChecker::UpdateChecker(UpdateOptions options, QObject *parent) : QObject(parent), options_(std::move(options)) {
+UpdateChecker::UpdateChecker(UpdateOptions options, QObject *parent)
+    : QObject(parent), options_(std::move(options)) {
     options_.baseAddress = normalizedBaseAddress(options_.baseAddress);
     if (options_.runningExecutable.isEmpty())
         options_.runningExecutable = QCoreApplication::applicationFilePath();
@@ -113,7 +115,8 @@ void UpdateChecker::accept(AfterDownload after) {
         return;
     awaitingAnswer_ = false;
     download_ = std::make_unique<ExecutableDownload>(
-        network_, downloadedExecutable(), ExecutableDownload::Limits{options_.maxDownloadBytes, options_.transferTimeoutMs});
+        network_, downloadedExecutable(),
+        ExecutableDownload::Limits{options_.maxDownloadBytes, options_.transferTimeoutMs});
     connect(download_.get(), &ExecutableDownload::transferStarted, this, &UpdateChecker::transferStarted);
     connect(download_.get(), &ExecutableDownload::transferProgress, this, &UpdateChecker::transferProgress);
     connect(download_.get(), &ExecutableDownload::finished, this,
@@ -128,7 +131,8 @@ void UpdateChecker::onDownloaded(const Status &status, AfterDownload after) {
     if (after == AfterDownload::Keep)
         return finish(Outcome::Saved);
     // Only the file this check has just verified is ever started.
-    startedProcess_ = options_.launcher(downloadedExecutable(), {options_.runningExecutable}, options_.folder.path());
+    startedProcess_ =
+        options_.launcher(downloadedExecutable(), {options_.runningExecutable}, options_.folder.path());
     if (!startedProcess_)
         return finish(Outcome::NotInstalled, messages::startFailed(downloadedExecutable()));
     finish(Outcome::Started);

@@ -25,7 +25,8 @@ class ExecutableDownload;
 // nothing when it could not be started.
 using Launcher = std::function<std::optional<qint64>(const QString &program, const QStringList &arguments,
                                                      const QString &workingFolder)>;
-std::optional<qint64> launchDetached(const QString &program, const QStringList &arguments, const QString &workingFolder);
+std::optional<qint64> launchDetached(const QString &program, const QStringList &arguments,
+                                     const QString &workingFolder);
 
 struct UpdateOptions {
     explicit UpdateOptions(ProgramFolder programFolder) : folder(std::move(programFolder)) {}
@@ -46,21 +47,21 @@ struct UpdateOptions {
 enum class Trigger { User, StartUp };
 
 enum class Outcome {
-    NoUpdateFound,  // the probe address does not answer
-    UpToDate,       // the latest release is not newer than this one
-    Declined,       // the user said no, and this release may go on running
-    MustEnd,        // the user said no, and this release is below the minimum
-    Saved,          // the verified new release is saved, not started
-    Started,        // the verified new release is saved and started; it will close this one
-    Failed,         // the release file could not be had or read; the window says nothing
-    NotInstalled,   // the new release was not downloaded, verified or started; `message` says why
+    NoUpdateFound, // the probe address does not answer
+    UpToDate,      // the latest release is not newer than this one
+    Declined,      // the user said no, and this release may go on running
+    MustEnd,       // the user said no, and this release is below the minimum
+    Saved,         // the verified new release is saved, not started
+    Started,       // the verified new release is saved and started; it will close this one
+    Failed,        // the release file could not be had or read; the window says nothing
+    NotInstalled,  // the new release was not downloaded, verified or started; `message` says why
 };
 
 // One update check, run asynchronously on the calling thread's event loop:
 // probe -> release file -> newerReleaseFound -> accept() or decline() -> download -> finished.
 class UpdateChecker final : public QObject {
     Q_OBJECT
-public:
+  public:
     enum class AfterDownload { Start, Keep };
 
     explicit UpdateChecker(UpdateOptions options, QObject *parent = nullptr);
@@ -78,13 +79,13 @@ public:
     void accept(AfterDownload after = AfterDownload::Start);
     void decline();
 
-signals:
+  signals:
     void newerReleaseFound(const kodrix::update::ReleaseInfo &release);
     void transferStarted(qint64 totalBytes);
     void transferProgress(qint64 receivedBytes);
     void finished(kodrix::update::Outcome outcome, const QString &message);
 
-private:
+  private:
     void onProbed(bool answers);
     void onReleaseFile();
     void onDownloaded(const Status &status, AfterDownload after);

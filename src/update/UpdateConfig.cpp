@@ -17,7 +17,8 @@ QString normalizedBaseAddress(const QString &address) {
 
 QString defaultBaseAddress() {
     const QString fromEnvironment = qEnvironmentVariable("KODRIX_UPDATE_BASE_URL");
-    return normalizedBaseAddress(fromEnvironment.isEmpty() ? QStringLiteral(KODRIX_UPDATE_BASE_URL) : fromEnvironment);
+    return normalizedBaseAddress(fromEnvironment.isEmpty() ? QStringLiteral(KODRIX_UPDATE_BASE_URL)
+                                                           : fromEnvironment);
 }
 
 QString probeAddress(const QString &base, const QString &channel) {

@@ -72,9 +72,10 @@ void UrlProbe::onFinished() {
     // No answer: a time-out (the transfer time-out cancels the request) or a reply that is
     // not HTTP is tried again; a refused connection or an unknown host is not.
     const QNetworkReply::NetworkError error = reply->error();
-    const bool retryable = error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError ||
-                           error == QNetworkReply::ProtocolFailure || error == QNetworkReply::ProtocolUnknownError ||
-                           error == QNetworkReply::RemoteHostClosedError || error == QNetworkReply::UnknownNetworkError;
+    const bool retryable =
+        error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError ||
+        error == QNetworkReply::ProtocolFailure || error == QNetworkReply::ProtocolUnknownError ||
+        error == QNetworkReply::RemoteHostClosedError || error == QNetworkReply::UnknownNetworkError;
     if (!retryable || attempts_ >= kMaxAttempts) {
         emit finished(false);
         return;

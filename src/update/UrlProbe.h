@@ -16,10 +16,11 @@ namespace kodrix::update {
 // is repeated after a pause, up to five attempts in all; other failures end at once.
 class UrlProbe final : public QObject {
     Q_OBJECT
-public:
+  public:
     static constexpr int kMaxAttempts = 5;
 
-    explicit UrlProbe(QNetworkAccessManager &network, std::chrono::milliseconds retryPause = std::chrono::seconds(2),
+    explicit UrlProbe(QNetworkAccessManager &network,
+                      std::chrono::milliseconds retryPause = std::chrono::seconds(2),
                       QObject *parent = nullptr);
     ~UrlProbe() override;
 
@@ -31,10 +32,10 @@ public:
     static QString withScheme(const QString &address);
     static bool statusAnswers(int status);
 
-signals:
+  signals:
     void finished(bool answers);
 
-private:
+  private:
     void attempt();
     void onFinished();
 

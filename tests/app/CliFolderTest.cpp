@@ -34,7 +34,8 @@ TEST(CliProgramFolder, TwoProcessesNeverWorkOnOneFolderAtOnce) {
         }
         EXPECT_TRUE(runCli(folder.path(), runtime.path(), {QStringLiteral("list")}).out.isEmpty());
     }
-    const CliRun after = runCli(folder.path(), runtime.path(), {QStringLiteral("import"), example("wifi.xls")});
+    const CliRun after =
+        runCli(folder.path(), runtime.path(), {QStringLiteral("import"), example("wifi.xls")});
     EXPECT_EQ(after.exitCode, 0) << after.err.toStdString();
 }
 

@@ -15,8 +15,8 @@ TEST(SelfReplace, MarkerIsACaseSensitiveSubstringOfTheFileName) {
         const char *fileName;
         bool marked;
     };
-    const Case cases[] = {{"stup", true},     {"mystup", true}, {"stup-2.1", true}, {"STUP", false},
-                          {"Stup", false},    {"Kodrix", false}, {"st up", false}};
+    const Case cases[] = {{"stup", true},  {"mystup", true},  {"stup-2.1", true}, {"STUP", false},
+                          {"Stup", false}, {"Kodrix", false}, {"st up", false}};
     for (const Case &c : cases)
         EXPECT_EQ(isReplacementExecutable(QString::fromLatin1(c.fileName)), c.marked) << c.fileName;
 }
@@ -38,8 +38,10 @@ TEST(SelfReplace, GivesUpWithAMessageWhenTheOldFileCannotBeRemoved) {
     // A non-empty folder in the way cannot be deleted as a file.
     folder.write(QStringLiteral("Kodrix/keep"), "x");
     folder.write(QStringLiteral("stup"), "new release");
-    const Status status = replaceInstalledExecutable(folder.file(QStringLiteral("stup")), {std::chrono::milliseconds(1), 3});
+    const Status status =
+        replaceInstalledExecutable(folder.file(QStringLiteral("stup")), {std::chrono::milliseconds(1), 3});
     ASSERT_FALSE(status.ok());
     EXPECT_TRUE(status.error().contains(folder.file(QStringLiteral("Kodrix"))));
-    EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("stup")))) << "the new release is kept for another try";
+    EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("stup"))))
+        << "the new release is kept for another try";
 }

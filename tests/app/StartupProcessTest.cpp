@@ -25,7 +25,9 @@ struct ProgramCopy {
         else
             writeExecutable(folder, builtProgramWith({}));
     }
-    std::unique_ptr<QProcess> start(const QString &name) const { return startProgram(folder.file(name), runtime.path()); }
+    std::unique_ptr<QProcess> start(const QString &name) const {
+        return startProgram(folder.file(name), runtime.path());
+    }
     TempFolder folder;
     TempFolder runtime;
 };
@@ -65,9 +67,12 @@ TEST(StartupProcess, MissingRequiredFilesAreAllReportedInOrderAndTheProgramEnds)
     auto process = program.start(QStringLiteral("Kodrix"));
     ASSERT_TRUE(process->waitForFinished(kWaitMs)) << "the program ends by itself";
     const QString errors = QString::fromUtf8(process->readAllStandardError());
-    const qsizetype db = errors.indexOf(QStringLiteral("data.mdb文件丢失，软件无法运行，重新安装软件可以解决此问题。"));
-    const qsizetype enc = errors.indexOf(QStringLiteral("PtQREncode.dll文件丢失，软件无法运行，重新安装软件可以解决此问题。"));
-    const qsizetype img = errors.indexOf(QStringLiteral("PtImageRW.dll文件丢失，软件无法运行，重新安装软件可以解决此问题。"));
+    const qsizetype db =
+        errors.indexOf(QStringLiteral("data.mdb文件丢失，软件无法运行，重新安装软件可以解决此问题。"));
+    const qsizetype enc =
+        errors.indexOf(QStringLiteral("PtQREncode.dll文件丢失，软件无法运行，重新安装软件可以解决此问题。"));
+    const qsizetype img =
+        errors.indexOf(QStringLiteral("PtImageRW.dll文件丢失，软件无法运行，重新安装软件可以解决此问题。"));
     EXPECT_TRUE(db >= 0 && db < enc && enc < img) << errors.toStdString();
 }
 
@@ -90,7 +95,8 @@ TEST(StartupProcess, DownloadedReleaseClosesTheRunningOneAndTakesItsPlace) {
         auto release = program.start(name);
         if (!c.replaces) {
             ASSERT_TRUE(release->waitForFinished(kWaitMs)) << c.name;
-            EXPECT_TRUE(QString::fromUtf8(release->readAllStandardError()).contains(QStringLiteral("已经有一个实例在运行")));
+            EXPECT_TRUE(QString::fromUtf8(release->readAllStandardError())
+                            .contains(QStringLiteral("已经有一个实例在运行")));
             EXPECT_EQ(running->state(), QProcess::Running);
             running->kill();
             running->waitForFinished(kWaitMs);

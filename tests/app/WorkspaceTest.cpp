@@ -1,5 +1,5 @@
-#include "app/RequiredFiles.h"
 #include "app/Workspace.h"
+#include "app/RequiredFiles.h"
 #include "settings/SettingsFile.h"
 #include "store/ListContentType.h"
 
@@ -65,10 +65,11 @@ TEST(Workspace, BrokenDatabaseIsReportedAndLeavesEmptyLists) {
 
 TEST(RequiredFiles, EveryMissingFileHasItsMessageInOrder) {
     TempFolder folder;
-    EXPECT_EQ(missingRequiredFileMessages(ProgramFolder(folder.path())),
-              (QStringList{QStringLiteral("data.mdb文件丢失，软件无法运行，重新安装软件可以解决此问题。"),
-                           QStringLiteral("PtQREncode.dll文件丢失，软件无法运行，重新安装软件可以解决此问题。"),
-                           QStringLiteral("PtImageRW.dll文件丢失，软件无法运行，重新安装软件可以解决此问题。")}));
+    EXPECT_EQ(
+        missingRequiredFileMessages(ProgramFolder(folder.path())),
+        (QStringList{QStringLiteral("data.mdb文件丢失，软件无法运行，重新安装软件可以解决此问题。"),
+                     QStringLiteral("PtQREncode.dll文件丢失，软件无法运行，重新安装软件可以解决此问题。"),
+                     QStringLiteral("PtImageRW.dll文件丢失，软件无法运行，重新安装软件可以解决此问题。")}));
     folder.write(QStringLiteral("PtQREncode.dll"), "x");
     EXPECT_EQ(missingRequiredFileMessages(ProgramFolder(folder.path())).size(), 2);
 }

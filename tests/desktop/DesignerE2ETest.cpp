@@ -36,10 +36,11 @@ constexpr double kPointsPerMm = 72 / 25.4;
 const QString kStyle = QStringLiteral("名片");
 // The designer's tools from the left; the test finds each by its place in this row.
 namespace t = report::designer_text;
-const QStringList kTools = {t::kSave,      t::kUndo,     t::kRedo,    t::kPreview,      t::kInsertCode,
-                            t::kInsertField, t::kInsertMemo, t::kInsertPicture, t::kInsertLine, t::kInsertShape,
-                            t::kDelete,    t::kCopy,     t::kPaste,   t::kToFront,      t::kToBack,
-                            t::kAlign,     t::kFitWidth, t::kFitPage, t::kZoomIn,       t::kZoomOut};
+const QStringList kTools = {t::kSave,       t::kUndo,        t::kRedo,       t::kPreview,
+                            t::kInsertCode, t::kInsertField, t::kInsertMemo, t::kInsertPicture,
+                            t::kInsertLine, t::kInsertShape, t::kDelete,     t::kCopy,
+                            t::kPaste,      t::kToFront,     t::kToBack,     t::kAlign,
+                            t::kFitWidth,   t::kFitPage,     t::kZoomIn,     t::kZoomOut};
 // The colour of the designer's selection handles.
 const QColor kSelectionColour(30, 100, 230);
 
@@ -80,7 +81,8 @@ QRect boxOf(const QImage &picture, const QColor &colour) {
 }
 
 // The first node, depth first, that `pick` accepts.
-const report::Node *findNode(const report::Node &node, const std::function<bool(const report::Node &)> &pick) {
+const report::Node *findNode(const report::Node &node,
+                             const std::function<bool(const report::Node &)> &pick) {
     if (pick(node))
         return &node;
     for (const report::Node &child : node.children())
@@ -92,14 +94,18 @@ const report::Node *findNode(const report::Node &node, const std::function<bool(
 // An object's rectangle on the printed page in millimetres: its place in the style plus the
 // page margins (the sheet's first record is printed at the top of the printable area).
 QRectF pageRectMm(const report::Node &object, const report::PageSetup &page) {
-    auto mm = [&](const char *name) { return report::numberAttribute(object, QString::fromLatin1(name), 0) / kPixelsPerMm; };
+    auto mm = [&](const char *name) {
+        return report::numberAttribute(object, QString::fromLatin1(name), 0) / kPixelsPerMm;
+    };
     return {page.leftMarginMm + mm("Left"), page.topMarginMm + mm("Top"), mm("Width"), mm("Height")};
 }
 
 class DesignerSession : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        if (const QString tool = missingTool({QStringLiteral("Xvfb"), QStringLiteral("xdotool"), QStringLiteral("pdftotext"), QStringLiteral("pdftoppm")}); !tool.isEmpty())
+        if (const QString tool = missingTool({QStringLiteral("Xvfb"), QStringLiteral("xdotool"),
+                                              QStringLiteral("pdftotext"), QStringLiteral("pdftoppm")});
+            !tool.isEmpty())
             GTEST_SKIP() << tool.toStdString() << " is not installed (./dev test installs it)";
         ASSERT_FALSE(x.name.isEmpty()) << "Xvfb did not start";
         env = displayEnvironment(x.name);
@@ -107,13 +113,16 @@ protected:
         // A program folder with two name cards' records, their pictures and one style.
         installProgram(folder, builtProgramWith({}));
         const QDir built(builtProgramFolder());
-        for (const QString &name : built.entryList({QStringLiteral("*.fr3"), QStringLiteral("*.dll")}, QDir::Files)) {
+        for (const QString &name :
+             built.entryList({QStringLiteral("*.fr3"), QStringLiteral("*.dll")}, QDir::Files)) {
             QFile::remove(folder.file(name));
             ASSERT_TRUE(QFile::copy(built.filePath(name), folder.file(name))) << name.toStdString();
         }
-        ASSERT_NO_FATAL_FAILURE(cli({QStringLiteral("import"), QStringLiteral(KODRIX_SOURCE_DIR "/data/examples/mecard.xls")}));
+        ASSERT_NO_FATAL_FAILURE(
+            cli({QStringLiteral("import"), QStringLiteral(KODRIX_SOURCE_DIR "/data/examples/mecard.xls")}));
         ASSERT_NO_FATAL_FAILURE(cli({QStringLiteral("generate")}));
-        ASSERT_NO_FATAL_FAILURE(cli({QStringLiteral("styles"), QStringLiteral("add"), kStyle, QStringLiteral("文本样式")}));
+        ASSERT_NO_FATAL_FAILURE(
+            cli({QStringLiteral("styles"), QStringLiteral("add"), kStyle, QStringLiteral("文本样式")}));
 
         program = startProgram(folder.file(QStringLiteral("Kodrix")), runtime.path(), env);
         QByteArray seen;
@@ -132,10 +141,12 @@ protected:
         const CliRun run = runCli(folder.path(), runtime.path(), arguments);
         ASSERT_EQ(run.exitCode, 0) << arguments.join(u' ').toStdString() << ": " << run.err.toStdString();
     }
-    QString xdotool(const QStringList &arguments) { return runTool(QStringLiteral("xdotool"), arguments, env); }
+    QString xdotool(const QStringList &arguments) {
+        return runTool(QStringLiteral("xdotool"), arguments, env);
+    }
     void click(QPoint at) {
-        xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
-                 QStringLiteral("1")});
+        xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                 QStringLiteral("click"), QStringLiteral("1")});
     }
     // Polls until `done` holds or the wait is over.
     static bool poll(const std::function<bool()> &done) {
@@ -160,8 +171,8 @@ protected:
         return found;
     }
     int visibleWindows() {
-        return int(xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                            QString::number(program->processId())})
+        return int(xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                            QStringLiteral("--pid"), QString::number(program->processId())})
                        .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
                        .size());
     }
@@ -169,8 +180,9 @@ protected:
     QImage grab(const QRect &rect, const QString &file) {
         QProcess grabber;
         grabber.setProcessEnvironment(env);
-        grabber.start(QStringLiteral(KODRIX_SCREEN_GRAB), {file, QString::number(rect.x()), QString::number(rect.y()),
-                                                           QString::number(rect.width()), QString::number(rect.height())});
+        grabber.start(QStringLiteral(KODRIX_SCREEN_GRAB),
+                      {file, QString::number(rect.x()), QString::number(rect.y()),
+                       QString::number(rect.width()), QString::number(rect.height())});
         grabber.waitForFinished(kWaitMs);
         return QImage(file).convertToFormat(QImage::Format_RGB32);
     }
@@ -205,15 +217,19 @@ TEST_F(DesignerSession, InsertedAndMovedObjectsReachTheSavedStyleAndTheSheet) {
     ASSERT_GE(window.width(), 900);
 
     // Its tools, found in a picture of the toolbar row taken with the pointer away from it.
-    xdotool({QStringLiteral("mousemove"), QString::number(window.center().x()), QString::number(window.center().y())});
+    xdotool({QStringLiteral("mousemove"), QString::number(window.center().x()),
+             QString::number(window.center().y())});
     QList<int> tools;
     poll([&] {
         tools = labelCentres(grab(QRect(window.x(), window.y() + 10, window.width(), 20),
                                   folder.file(QStringLiteral("toolbar.png"))));
         return tools.size() == kTools.size();
     });
-    ASSERT_EQ(tools.size(), kTools.size()) << "toolbar labels found at " << folder.file(QStringLiteral("toolbar.png")).toStdString();
-    auto tool = [&](const QString &text) { return QPoint(window.x() + tools[kTools.indexOf(text)], window.y() + 20); };
+    ASSERT_EQ(tools.size(), kTools.size())
+        << "toolbar labels found at " << folder.file(QStringLiteral("toolbar.png")).toStdString();
+    auto tool = [&](const QString &text) {
+        return QPoint(window.x() + tools[kTools.indexOf(text)], window.y() + 20);
+    };
     const QRect canvas(window.x() + 10, window.y() + 45, window.width() - 320, window.height() - 70);
 
     // A code picture, then the 姓名 field, chosen in the field menu with the arrow keys.
@@ -233,8 +249,8 @@ TEST_F(DesignerSession, InsertedAndMovedObjectsReachTheSavedStyleAndTheSheet) {
     // Drag the memo right and down by its middle, in small steps as a hand does.
     const QPoint grip = memoBox.center();
     const QPoint drop = grip + QPoint(300, 90);
-    xdotool({QStringLiteral("mousemove"), QString::number(grip.x()), QString::number(grip.y()), QStringLiteral("mousedown"),
-             QStringLiteral("1")});
+    xdotool({QStringLiteral("mousemove"), QString::number(grip.x()), QString::number(grip.y()),
+             QStringLiteral("mousedown"), QStringLiteral("1")});
     for (int step = 1; step <= 10; ++step) {
         const QPoint at = grip + (drop - grip) * step / 10;
         xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
@@ -265,7 +281,8 @@ TEST_F(DesignerSession, InsertedAndMovedObjectsReachTheSavedStyleAndTheSheet) {
     ASSERT_NE(pageNode, nullptr);
     const report::PageSetup page = report::pageSetup(*pageNode);
     const report::Node *memo = findNode(saved->root(), [](const report::Node &n) {
-        return n.className() == QLatin1String("TfrxMemoView") && n.attribute(QStringLiteral("Description")) == QStringLiteral("姓名");
+        return n.className() == QLatin1String("TfrxMemoView") &&
+               n.attribute(QStringLiteral("Description")) == QStringLiteral("姓名");
     });
     const report::Node *code = findNode(saved->root(), [](const report::Node &n) {
         return n.className() == QLatin1String("TfrxPictureView") && n.name() != QLatin1String("Picture1") &&
@@ -286,9 +303,11 @@ TEST_F(DesignerSession, InsertedAndMovedObjectsReachTheSavedStyleAndTheSheet) {
     click(origin + QPoint(795 + 16, 20 + 16)); // 关闭
     ASSERT_TRUE(waitForEnd(*program, kWaitMs)) << "the close command did not end the program";
     const QString pdf = folder.file(QStringLiteral("sheet.pdf"));
-    ASSERT_NO_FATAL_FAILURE(cli({QStringLiteral("sheet"), QStringLiteral("--style"), kStyle, QStringLiteral("--pdf"), pdf}));
-    const QString words = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
-                                                                QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")},
+    ASSERT_NO_FATAL_FAILURE(
+        cli({QStringLiteral("sheet"), QStringLiteral("--style"), kStyle, QStringLiteral("--pdf"), pdf}));
+    const QString words = runTool(QStringLiteral("pdftotext"),
+                                  {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                   QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")},
                                   env);
     static const QRegularExpression word(QString::fromUtf8(
         R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">张三</word>)re"));
@@ -301,21 +320,23 @@ TEST_F(DesignerSession, InsertedAndMovedObjectsReachTheSavedStyleAndTheSheet) {
     ASSERT_EQ(names.size(), 1) << words.toStdString();
     const QRectF memoPt(memoMm.topLeft() * kPointsPerMm, memoMm.size() * kPointsPerMm);
     EXPECT_TRUE(memoPt.adjusted(-1, -1, 1, 1).contains(names.front()))
-        << "张三 at (" << names.front().x() << ", " << names.front().y() << ") pt, the memo at (" << memoPt.x() << ", "
-        << memoPt.y() << ") pt";
+        << "张三 at (" << names.front().x() << ", " << names.front().y() << ") pt, the memo at ("
+        << memoPt.x() << ", " << memoPt.y() << ") pt";
     EXPECT_NEAR(names.front().left(), memoPt.left(), 3) << "left-aligned text starts at the memo's left edge";
 
     // The inserted picture carries the first record's code.
     const QString prefix = folder.file(QStringLiteral("page"));
     constexpr int dpi = 200;
-    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), QStringLiteral("-f"),
-                                         QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
-                                         QStringLiteral("-singlefile"), pdf, prefix},
+    runTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), QStringLiteral("-f"),
+             QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"),
+             pdf, prefix},
             env);
     const QImage printed(prefix + QStringLiteral(".png"));
     ASSERT_FALSE(printed.isNull());
     const double dots = dpi / 25.4;
-    const auto decoded = decodeQrBytes(printed.copy(QRectF(codeMm.topLeft() * dots, codeMm.size() * dots).toRect()));
+    const auto decoded =
+        decodeQrBytes(printed.copy(QRectF(codeMm.topLeft() * dots, codeMm.size() * dots).toRect()));
     ASSERT_TRUE(decoded.ok()) << decoded.error().toStdString();
     EXPECT_TRUE(QString::fromUtf8(*decoded).contains(QStringLiteral("张三"))) << decoded->toStdString();
 }

@@ -34,24 +34,26 @@ bool hasRowLine(const QImage &picture, int x, int top, int bottom) {
 }
 
 class DesktopSession : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        if (const QString tool = missingTool({QStringLiteral("Xvfb"), QStringLiteral("xdotool")}); !tool.isEmpty())
+        if (const QString tool = missingTool({QStringLiteral("Xvfb"), QStringLiteral("xdotool")});
+            !tool.isEmpty())
             GTEST_SKIP() << tool.toStdString() << " is not installed (./dev test installs it)";
         ASSERT_FALSE(x.name.isEmpty()) << "Xvfb did not start";
         env = displayEnvironment(x.name);
 
         installProgram(folder, builtProgramWith({}));
-        const CliRun imported = runCli(folder.path(), runtime.path(),
-                                       {QStringLiteral("import"), QStringLiteral(KODRIX_SOURCE_DIR "/data/examples/vcard.xls")});
+        const CliRun imported =
+            runCli(folder.path(), runtime.path(),
+                   {QStringLiteral("import"), QStringLiteral(KODRIX_SOURCE_DIR "/data/examples/vcard.xls")});
         ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
 
         program = startProgram(folder.file(QStringLiteral("Kodrix")), runtime.path(), env);
         ASSERT_TRUE(waitForLog(QStringLiteral("main window shown")));
         const QString found = runTool(QStringLiteral("xdotool"),
-                                  {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"),
-                                   QStringLiteral("Velquen二维码生成软件")},
-                                  env);
+                                      {QStringLiteral("search"), QStringLiteral("--sync"),
+                                       QStringLiteral("--name"), QStringLiteral("Velquen二维码生成软件")},
+                                      env);
         const QString window = found.split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0);
         ASSERT_FALSE(window.isEmpty());
         origin = windowGeometry(window, env).topLeft();
@@ -67,9 +69,9 @@ protected:
     // Clicks the window at a client position.
     void clickAt(int x, int y) {
         runTool(QStringLiteral("xdotool"),
-            {QStringLiteral("mousemove"), QString::number(origin.x() + x), QString::number(origin.y() + y),
-             QStringLiteral("click"), QStringLiteral("1")},
-            env);
+                {QStringLiteral("mousemove"), QString::number(origin.x() + x),
+                 QString::number(origin.y() + y), QStringLiteral("click"), QStringLiteral("1")},
+                env);
     }
     bool waitForLog(const QString &text) {
         if (waitForError(*program, text.toUtf8(), log, kWaitMs))
@@ -82,8 +84,9 @@ protected:
         QThread::msleep(400);
         QProcess grab;
         grab.setProcessEnvironment(env);
-        grab.start(QStringLiteral(KODRIX_SCREEN_GRAB), {file, QString::number(origin.x()), QString::number(origin.y()),
-                                                       QStringLiteral("843"), QStringLiteral("616")});
+        grab.start(QStringLiteral(KODRIX_SCREEN_GRAB),
+                   {file, QString::number(origin.x()), QString::number(origin.y()), QStringLiteral("843"),
+                    QStringLiteral("616")});
         grab.waitForFinished(kWaitMs);
         return QImage(file);
     }
@@ -101,9 +104,9 @@ protected:
         QDeadlineTimer deadline(kWaitMs);
         while (!deadline.hasExpired()) {
             const QString windows = runTool(QStringLiteral("xdotool"),
-                                        {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                         QString::number(program->processId())},
-                                        env);
+                                            {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                             QStringLiteral("--pid"), QString::number(program->processId())},
+                                            env);
             if (windows.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size() >= 2)
                 break;
             QThread::msleep(100);
@@ -138,9 +141,11 @@ TEST_F(DesktopSession, PaintedCommandsOpenThePanelsAndCloseEndsTheProgram) {
     clickAt(483 + 50, 76 + 16); // 查询记录
     ASSERT_TRUE(waitForLog(QStringLiteral("panel ewmshujuGroupBox shown")));
     clickAt(245 + 305, 179 + 40); // into the 姓名 input of the panel
-    runTool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"),
-                                    QStringLiteral("赵")}, env);
-    EXPECT_EQ(waitForColour("query-panel.png", secondRow, highlighted), highlighted) << "typing 赵 highlights 赵六";
+    runTool(QStringLiteral("xdotool"),
+            {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), QStringLiteral("赵")},
+            env);
+    EXPECT_EQ(waitForColour("query-panel.png", secondRow, highlighted), highlighted)
+        << "typing 赵 highlights 赵六";
 
     clickAt(595 + 55, 76 + 16); // 查看模板
     ASSERT_TRUE(waitForLog(QStringLiteral("panel ckmblxGroupBox shown")));
@@ -148,8 +153,10 @@ TEST_F(DesktopSession, PaintedCommandsOpenThePanelsAndCloseEndsTheProgram) {
 
     clickAt(11 + 55, 76 + 16); // 导入数据: the file chooser takes a typed name
     waitForDialog();
-    runTool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
-                                    QStringLiteral(KODRIX_SOURCE_DIR "/data/examples/wifi.xls")}, env);
+    runTool(QStringLiteral("xdotool"),
+            {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+             QStringLiteral(KODRIX_SOURCE_DIR "/data/examples/wifi.xls")},
+            env);
     QThread::msleep(500); // the name completer settles before Return opens the file
     runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")}, env);
     ASSERT_TRUE(waitForLog(QStringLiteral("message: 导入完毕！")));

@@ -15,7 +15,7 @@ Record recordWith(std::initializer_list<std::pair<Column, QString>> values);
 // A program folder of its own with a fresh database that already holds `records`, and the
 // workspace and settings a window works on.
 class DesktopFixture {
-public:
+  public:
     explicit DesktopFixture(const QList<Record> &records = {});
     TempFolder folder;
     Workspace workspace;

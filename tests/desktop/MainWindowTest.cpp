@@ -31,7 +31,7 @@ using namespace kodrix::test;
 namespace {
 
 class WindowTest : public ::testing::Test {
-protected:
+  protected:
     explicit WindowTest(const QList<Record> &records = {}) : fixture(records) {}
     void SetUp() override {
         window = std::make_unique<MainWindow>(fixture.workspace, fixture.settings);
@@ -63,12 +63,15 @@ TEST_F(WindowTest, EveryHotAreaLiesAtItsPlaceWithItsHintAndAHandCursor) {
         {"updateLabel", {480, 20, 33, 45}, "软件升级"},
         {"importLabel", {11, 76, 109, 32}, "导入根据模板整理好的数据"},
         {"Label2", {123, 76, 101, 32}, "导入"},
-        {"makeLabel", {131, 76, 101, 32},
+        {"makeLabel",
+         {131, 76, 101, 32},
          "生成二维码，二维码生成的是图片，保存在保存目录里，保存目录可在软件设置里进行设置"},
         {"clearLabel", {243, 76, 101, 32}, "清空导入的数据导入"},
         {"deleteewmLabel", {363, 76, 101, 32}, "删除选中的那一行"},
         {"queryewmLabel", {483, 76, 101, 32}, "查询，边输入边查询"},
-        {"mubanLabel", {595, 76, 110, 32}, "数据需要根据模板进行整理，整理好后方可导入，此按钮就是查看这些模板的"},
+        {"mubanLabel",
+         {595, 76, 110, 32},
+         "数据需要根据模板进行整理，整理好后方可导入，此按钮就是查看这些模板的"},
         {"ylewmLabel", {723, 76, 101, 32}, "预览生成的二维码，预览前请先选中一个样式"},
         {"addLabel", {11, 348, 109, 32}, "增加样式"},
         {"modifyLabel", {11, 380, 109, 32}, "修改样式"},
@@ -97,10 +100,10 @@ TEST_F(WindowTest, EachHotAreaEmitsItsOwnCommand) {
         void (HotAreas::*signal)();
     };
     const Case cases[] = {
-        {"softsetLabel", &HotAreas::settingsRequested},  {"updateLabel", &HotAreas::updateRequested},
-        {"Label2", &HotAreas::generateRequested},        {"makeLabel", &HotAreas::generateRequested},
-        {"ylewmLabel", &HotAreas::previewCodesRequested}, {"addLabel", &HotAreas::addStyleRequested},
-        {"modifyLabel", &HotAreas::modifyStyleRequested}, {"deleteysLabel", &HotAreas::deleteStyleRequested},
+        {"softsetLabel", &HotAreas::settingsRequested},    {"updateLabel", &HotAreas::updateRequested},
+        {"Label2", &HotAreas::generateRequested},          {"makeLabel", &HotAreas::generateRequested},
+        {"ylewmLabel", &HotAreas::previewCodesRequested},  {"addLabel", &HotAreas::addStyleRequested},
+        {"modifyLabel", &HotAreas::modifyStyleRequested},  {"deleteysLabel", &HotAreas::deleteStyleRequested},
         {"queryysLabel", &HotAreas::queryStylesRequested}, {"renameLabel", &HotAreas::renameStyleRequested},
         {"ylysLabel", &HotAreas::previewStyleRequested},
     };
@@ -145,13 +148,14 @@ void dragBy(QWidget *panel, QPoint offset) {
     const QPoint from(150, 10);
     const QPoint to = from + offset;
     QTest::mousePress(panel, Qt::LeftButton, {}, from);
-    QMouseEvent move(QEvent::MouseMove, to, panel->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, to, panel->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(panel, &move);
     QTest::mouseRelease(panel, Qt::LeftButton, {}, to);
 }
 
 class PressCounter final : public QObject {
-public:
+  public:
     bool eventFilter(QObject *, QEvent *event) override {
         count += event->type() == QEvent::MouseButtonPress ? 1 : 0;
         return false;
@@ -263,7 +267,7 @@ TEST(WindowWithoutDatabase, ShowsTheEngineTextAndStaysUsable) {
 namespace {
 
 class RecordingOpener final : public DocumentOpener {
-public:
+  public:
     void open(const QString &file) override { opened << file; }
     QStringList opened;
 };
@@ -297,7 +301,8 @@ TEST(TemplateChooser, OpensACopyAndHidesOrReportsAMissingTemplateAndStays) {
     panel.templateList()->setCurrentText(QStringLiteral("WIFI模板"));
     QTest::mouseClick(panel.findChild<QPushButton *>(QStringLiteral("BitBtn22")), Qt::LeftButton);
     ASSERT_EQ(reported.size(), 1);
-    EXPECT_EQ(reported.front(), folder.file(QStringLiteral("WIFI模板.xls文件丢失，重新安装软件可以解决此问题。")));
+    EXPECT_EQ(reported.front(),
+              folder.file(QStringLiteral("WIFI模板.xls文件丢失，重新安装软件可以解决此问题。")));
     EXPECT_TRUE(panel.isVisible());
     EXPECT_EQ(opener.opened.size(), 1);
 
@@ -313,7 +318,9 @@ TEST(ImportFromTheWindow, FilesAreStoredOnAWorkerAndTheGridShowsTheListAgain) {
     Settings settings = fixture.settings.snapshot();
     ImportTarget target{*fixture.workspace.records(), settings, fixture.workspace.folder()};
     const QString database = fixture.workspace.database()->file();
-    auto import = [&](const QString &file) { return runImport(file, target, database, grid.recordModel(), &grid); };
+    auto import = [&](const QString &file) {
+        return runImport(file, target, database, grid.recordModel(), &grid);
+    };
 
     const ImportOutcome workbook = import(QStringLiteral(KODRIX_SOURCE_DIR "/data/examples/wifi.xls"));
     ASSERT_EQ(workbook.status, ImportOutcome::Status::Imported) << workbook.message.toStdString();

@@ -2,9 +2,9 @@
 // the query panel's search as the user types, and deleting and clearing through the grid.
 #include "DesktopFixture.h"
 
+#include "common/ui/Messages.h"
 #include "store/RecordCommands.h"
 #include "store/StoreMessages.h"
-#include "common/ui/Messages.h"
 #include "store/ui/GridFindBox.h"
 #include "store/ui/QueryTexts.h"
 #include "store/ui/RecordGrid.h"
@@ -39,11 +39,11 @@ QStringList visibleTitles(const RecordGrid &grid) {
 }
 
 const QStringList kAlwaysShown = {"文件名", "传值1", "传值2", "传值3", "传值4", "传值5",
-                                  "传值6", "传值7", "传值8", "传值9", "传值10"};
+                                  "传值6",  "传值7", "传值8", "传值9", "传值10"};
 
 // A grid over a list opened from a fresh database.
 class GridTest : public ::testing::Test {
-protected:
+  protected:
     explicit GridTest(const QList<Record> &records = {}) : fixture(records) {}
     void SetUp() override {
         ASSERT_TRUE(fixture.workspace.openDatabase().ok());
@@ -68,7 +68,7 @@ TEST_F(GridTest, ColumnsComeInTheFixedOrderWithTitlesWidthsAndTheListLook) {
         int width;
     };
     const Expected expected[] = {
-        {"文本", 260},     {"姓名", 80},     {"昵称", 100},     {"公司", 100},     {"职位", 80},
+        {"文本", 260},     {"姓名", 80},      {"昵称", 100},     {"公司", 100},     {"职位", 80},
         {"电话", 100},     {"工作电话", 100}, {"家庭电话", 100}, {"手机", 100},     {"工作传真", 100},
         {"家庭传真", 100}, {"工作地址", 150}, {"家庭地址", 150}, {"QQ", 100},       {"邮箱", 130},
         {"地址", 130},     {"个人主页", 123}, {"网址", 123},     {"手机号码", 100}, {"信息", 150},
@@ -123,7 +123,8 @@ TEST_F(GridTest, EachContentTypeShowsItsColumnsAndTheAlwaysShownOnes) {
 }
 
 TEST_F(GridTest, CellsAreCentredAndReadOnly) {
-    records().insert(recordWith({{Column::wenben, QStringLiteral("你好")}, {Column::filename, QStringLiteral("a")}}));
+    records().insert(
+        recordWith({{Column::wenben, QStringLiteral("你好")}, {Column::filename, QStringLiteral("a")}}));
     ASSERT_TRUE(records().batchUpdate().ok());
     grid.refresh();
     const QModelIndex cell = grid.model()->index(0, 0);
@@ -152,7 +153,7 @@ QList<Record> queryList() {
 }
 
 class QueryTest : public GridTest {
-protected:
+  protected:
     QueryTest() : GridTest(queryList()) {}
     void SetUp() override {
         GridTest::SetUp();
@@ -305,7 +306,8 @@ TEST_F(QueryTest, FindBoxLooksInTheShownColumnsAndMovesTheGrid) {
         const int expected = c.expectedRow >= 0 ? c.expectedRow : 0;
         EXPECT_EQ(records().currentRow(), expected) << c.what;
         EXPECT_EQ(highlightedRow(), expected) << c.what;
-        EXPECT_EQ(told, c.expectedRow >= 0 ? QStringList{} : QStringList{findNothingMessage(QString::fromUtf8(c.text))})
+        EXPECT_EQ(told, c.expectedRow >= 0 ? QStringList{}
+                                           : QStringList{findNothingMessage(QString::fromUtf8(c.text))})
             << c.what;
         EXPECT_EQ(grid.model()->rowCount(), 7) << c.what;
     }

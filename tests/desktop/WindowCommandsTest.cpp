@@ -25,12 +25,15 @@ using namespace kodrix::test;
 namespace {
 
 class WindowCommands : public ::testing::Test {
-protected:
+  protected:
     WindowCommands()
-        : fixture({recordWith({{Column::wenben, QStringLiteral("第一条")}, {Column::filename, QStringLiteral("1")}}),
-                   recordWith({{Column::wenben, QStringLiteral("第二条")}, {Column::filename, QStringLiteral("2")}})}) {
+        : fixture({recordWith(
+                       {{Column::wenben, QStringLiteral("第一条")}, {Column::filename, QStringLiteral("1")}}),
+                   recordWith({{Column::wenben, QStringLiteral("第二条")},
+                               {Column::filename, QStringLiteral("2")}})}) {
         for (const char *module : {"PtQREncode.dll", "PtImageRW.dll"})
-            QFile::copy(builtProgramFolder() + QString::fromLatin1(module), fixture.folder.file(QString::fromLatin1(module)));
+            QFile::copy(builtProgramFolder() + QString::fromLatin1(module),
+                        fixture.folder.file(QString::fromLatin1(module)));
         window = std::make_unique<MainWindow>(fixture.workspace, fixture.settings);
         window->show();
     }
@@ -63,7 +66,8 @@ TEST_F(WindowCommands, BothGenerateAreasMakeThePicturesOfTheList) {
         SCOPED_TRACE(area);
         messages.clear();
         QEventLoop loop;
-        auto connection = QObject::connect(&window->generation(), &GenerationFlow::ended, &loop, &QEventLoop::quit);
+        auto connection =
+            QObject::connect(&window->generation(), &GenerationFlow::ended, &loop, &QEventLoop::quit);
         click(area);
         if (window->generation().isRunning()) {
             QTimer::singleShot(60000, &loop, &QEventLoop::quit);
@@ -74,7 +78,8 @@ TEST_F(WindowCommands, BothGenerateAreasMakeThePicturesOfTheList) {
         EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("1.JPG")));
         EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("2.JPG")));
         ASSERT_EQ(messages.size(), 1);
-        EXPECT_TRUE(messages[0].startsWith(QStringLiteral("批量生成完毕，已经保存在：") + folder)) << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].startsWith(QStringLiteral("批量生成完毕，已经保存在：") + folder))
+            << messages[0].toStdString();
         EXPECT_TRUE(messages[0].contains(run_text::kReadBackExact.arg(2).arg(2)));
         EXPECT_EQ(fixture.workspace.records()->currentRow(), 1) << "the list stands at its last record";
         EXPECT_EQ(window->recordGrid().currentIndex().row(), 1);

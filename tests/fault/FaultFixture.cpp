@@ -29,7 +29,9 @@ FaultFolder::FaultFolder(const QString &root) : path_(root.isEmpty() ? temp_.pat
         copyFile(builtProgramFolder() + QString::fromLatin1(module), file(QString::fromLatin1(module)));
 }
 
-CliRun FaultFolder::cli(const QStringList &arguments) const { return runCli(path_, runtime_.path(), arguments); }
+CliRun FaultFolder::cli(const QStringList &arguments) const {
+    return runCli(path_, runtime_.path(), arguments);
+}
 
 bool FaultFolder::cliKilledAfter(const QStringList &arguments, int delayMs) const {
     QProcess process;
@@ -98,7 +100,9 @@ QByteArray FaultFolder::settingsFileBytes() const {
     return settings.open(QIODevice::ReadOnly) ? settings.readAll() : QByteArray();
 }
 
-QString faultWorkbook(const char *name) { return QStringLiteral(KODRIX_FAULT_WORKBOOKS "/") + QString::fromLatin1(name); }
+QString faultWorkbook(const char *name) {
+    return QStringLiteral(KODRIX_FAULT_WORKBOOKS "/") + QString::fromLatin1(name);
+}
 
 QString listKind(const QStringList &names) {
     for (const char *kind : {"text", "phone"}) {

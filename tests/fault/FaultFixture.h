@@ -13,7 +13,7 @@ namespace kodrix::test {
 // A program folder the built tool works on (database, encoder modules), with its own
 // runtime folder, and the checks every fault test makes afterwards.
 class FaultFolder {
-public:
+  public:
     // `root`: where the folder goes, ending in "/" (a temporary folder when empty).
     explicit FaultFolder(const QString &root = {});
 
@@ -37,7 +37,7 @@ public:
     QString reportedType() const;
     QByteArray settingsFileBytes() const;
 
-private:
+  private:
     TempFolder temp_;
     TempFolder runtime_;
     QString path_;

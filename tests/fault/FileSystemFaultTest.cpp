@@ -14,7 +14,9 @@ namespace kodrix::test {
 
 namespace {
 
-QString example(const char *name) { return QStringLiteral(KODRIX_SOURCE_DIR "/data/examples/") + QString::fromLatin1(name); }
+QString example(const char *name) {
+    return QStringLiteral(KODRIX_SOURCE_DIR "/data/examples/") + QString::fromLatin1(name);
+}
 
 struct DiskCase {
     const char *name;
@@ -44,7 +46,11 @@ TEST(FileSystemFaults, EveryWriteFailsClearlyAndLeavesTheOldFilesWhole) {
         KODRIX_REQUIRE_MOUNTED(disk);
         FaultFolder folder(disk.path());
         ASSERT_EQ(folder.cli({QStringLiteral("import"), example("phone.xls")}).exitCode, 0);
-        ASSERT_EQ(folder.cli({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("height"), QStringLiteral("111")}).exitCode, 0);
+        ASSERT_EQ(folder
+                      .cli({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("height"),
+                            QStringLiteral("111")})
+                      .exitCode,
+                  0);
         const QStringList names = folder.listFileNames();
         const QByteArray settings = folder.settingsFileBytes();
         if (c.readOnly)
@@ -59,7 +65,8 @@ TEST(FileSystemFaults, EveryWriteFailsClearlyAndLeavesTheOldFilesWhole) {
             EXPECT_EQ(list.out.count(u'\n'), names.size());
         }
 
-        const CliRun saved = folder.cli({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("height"), QStringLiteral("222")});
+        const CliRun saved = folder.cli({QStringLiteral("settings"), QStringLiteral("set"),
+                                         QStringLiteral("height"), QStringLiteral("222")});
         EXPECT_NE(saved.exitCode, 0);
         EXPECT_FALSE(saved.out.contains(QStringLiteral("保存成功")));
         EXPECT_TRUE(saysWhy(saved, c.reason)) << saved.err.toStdString();
@@ -72,9 +79,11 @@ TEST(FileSystemFaults, EveryWriteFailsClearlyAndLeavesTheOldFilesWhole) {
         const CliRun generated = folder.cli({QStringLiteral("generate")});
         EXPECT_NE(generated.exitCode, 0);
         EXPECT_FALSE(generated.out.contains(QStringLiteral("批量生成完毕"))) << generated.out.toStdString();
-        EXPECT_TRUE(saysWhy(generated, c.reason)) << generated.out.toStdString() << generated.err.toStdString();
+        EXPECT_TRUE(saysWhy(generated, c.reason))
+            << generated.out.toStdString() << generated.err.toStdString();
         // Whatever picture is there is whole.
-        const QFileInfoList pictures = QDir(folder.file(QStringLiteral("二维码"))).entryInfoList(QDir::Files | QDir::Hidden);
+        const QFileInfoList pictures =
+            QDir(folder.file(QStringLiteral("二维码"))).entryInfoList(QDir::Files | QDir::Hidden);
         for (const QFileInfo &picture : pictures) {
             const auto loaded = loadpic(picture.absoluteFilePath());
             EXPECT_TRUE(loaded && !loaded->isNull()) << picture.fileName().toStdString();

@@ -36,7 +36,8 @@ TEST(KilledTool, ImportLeavesTheOldOrTheNewListWithItsType) {
         const QString other = current == u"text" ? QStringLiteral("phone") : QStringLiteral("text");
         const int delay = randomDelay(random, runMs);
         SCOPED_TRACE(QStringLiteral("import %1 killed after %2 ms").arg(other).arg(delay).toStdString());
-        kills += folder.cliKilledAfter({QStringLiteral("import"), faultWorkbook(qPrintable(other + QStringLiteral(".xls")))}, delay);
+        kills += folder.cliKilledAfter(
+            {QStringLiteral("import"), faultWorkbook(qPrintable(other + QStringLiteral(".xls")))}, delay);
 
         ASSERT_EQ(folder.integrity(), QStringLiteral("ok"));
         const QString kind = listKind(folder.listFileNames());
@@ -45,7 +46,8 @@ TEST(KilledTool, ImportLeavesTheOldOrTheNewListWithItsType) {
         EXPECT_EQ(folder.reportedType(), typeOfKind(kind));
         // Opening the folder mended the settings file's copy of the type.
         const QByteArray settings = folder.settingsFileBytes();
-        EXPECT_TRUE(settings.contains(QStringLiteral("doctype=%1\r\n").arg(typeOfKind(kind)).toUtf8())) << settings.constData();
+        EXPECT_TRUE(settings.contains(QStringLiteral("doctype=%1\r\n").arg(typeOfKind(kind)).toUtf8()))
+            << settings.constData();
         current = kind;
     }
     EXPECT_GE(kills, kKills);
@@ -59,8 +61,16 @@ TEST(KilledTool, GenerationKeepsTheListTheSettingsAndTheUsersFiles) {
     TempFolder input;
     input.write(QStringLiteral("records.txt"), lines.join(QLatin1Char('\n')).toUtf8());
     ASSERT_EQ(folder.cli({QStringLiteral("import"), input.file(QStringLiteral("records.txt"))}).exitCode, 0);
-    ASSERT_EQ(folder.cli({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("height"), QStringLiteral("120")}).exitCode, 0);
-    ASSERT_EQ(folder.cli({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("width"), QStringLiteral("120")}).exitCode, 0);
+    ASSERT_EQ(folder
+                  .cli({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("height"),
+                        QStringLiteral("120")})
+                  .exitCode,
+              0);
+    ASSERT_EQ(folder
+                  .cli({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("width"),
+                        QStringLiteral("120")})
+                  .exitCode,
+              0);
     const QStringList names = folder.listFileNames();
     const QByteArray settings = folder.settingsFileBytes();
     ASSERT_TRUE(QDir().mkpath(folder.file(QStringLiteral("二维码/我的文件夹"))));
@@ -103,8 +113,13 @@ TEST(KilledTool, SettingsSaveLeavesTheOldOrTheNewWholeFile) {
         QFile file(folder.file(QStringLiteral("softpara.ini")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(other) == other.size());
     }
-    ASSERT_EQ(folder.cli({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("height"), QStringLiteral("100")}).exitCode, 0);
-    const int runMs = folder.timeRun({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("height"), QStringLiteral("101")});
+    ASSERT_EQ(folder
+                  .cli({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("height"),
+                        QStringLiteral("100")})
+                  .exitCode,
+              0);
+    const int runMs = folder.timeRun(
+        {QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("height"), QStringLiteral("101")});
     int height = 101;
 
     auto random = seededRandom();
@@ -112,19 +127,24 @@ TEST(KilledTool, SettingsSaveLeavesTheOldOrTheNewWholeFile) {
     for (int attempt = 0; attempt < kMaxAttempts && kills < kKills; ++attempt) {
         const int wanted = 200 + attempt;
         const int delay = randomDelay(random, runMs);
-        SCOPED_TRACE(QStringLiteral("settings set height %1 killed after %2 ms").arg(wanted).arg(delay).toStdString());
-        kills += folder.cliKilledAfter({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("height"),
-                                        QString::number(wanted)}, delay);
+        SCOPED_TRACE(
+            QStringLiteral("settings set height %1 killed after %2 ms").arg(wanted).arg(delay).toStdString());
+        kills += folder.cliKilledAfter({QStringLiteral("settings"), QStringLiteral("set"),
+                                        QStringLiteral("height"), QString::number(wanted)},
+                                       delay);
 
         const IniFile ini = IniFile::parse(folder.settingsFileBytes());
         for (const SettingKey &entry : settingKeys())
             EXPECT_TRUE(ini.value(QStringLiteral("softset"), QString::fromLatin1(entry.key))) << entry.key;
         EXPECT_EQ(ini.value(QStringLiteral("其他程序"), QStringLiteral("key%1").arg(kOtherLines - 1)),
                   QStringLiteral("value %1").arg(kOtherLines - 1));
-        const int now = ini.value(QStringLiteral("softset"), QStringLiteral("height")).value_or(QString()).toInt();
+        const int now =
+            ini.value(QStringLiteral("softset"), QStringLiteral("height")).value_or(QString()).toInt();
         ASSERT_TRUE(now == height || now == wanted) << now;
         height = now;
-        EXPECT_TRUE(QDir(folder.path()).entryList({QStringLiteral("softpara.ini.*")}, QDir::Files | QDir::Hidden).size() <= 1)
+        EXPECT_TRUE(QDir(folder.path())
+                        .entryList({QStringLiteral("softpara.ini.*")}, QDir::Files | QDir::Hidden)
+                        .size() <= 1)
             << "temporary files pile up";
     }
     EXPECT_GE(kills, kKills);

@@ -11,7 +11,7 @@ namespace kodrix::test {
 namespace {
 
 class CliImport : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(writeFreshDatabase(folder.file(QStringLiteral("data.mdb")))); }
 
     // Outputs trimmed: the messages are compared as whole texts.

@@ -16,13 +16,13 @@ namespace kodrix::test {
 namespace {
 
 class RecordingOpener final : public DocumentOpener {
-public:
+  public:
     void open(const QString &file) override { opened << file; }
     QStringList opened;
 };
 
 class ViewingCopies : public ::testing::Test {
-protected:
+  protected:
     ImportFixture fx;
     RecordingOpener opener;
 };

@@ -17,7 +17,7 @@ namespace kodrix::test {
 // A program folder in a temporary place with an empty record database, the working list
 // over it, default settings and an import target on all three.
 class ImportFixture {
-public:
+  public:
     ImportFixture();
 
     TempFolder &folder() { return folder_; }
@@ -35,7 +35,7 @@ public:
     // when the database stores another one beside the list.
     QString storedContentType() const;
 
-private:
+  private:
     TempFolder folder_;
     ProgramFolder programFolder_;
     std::unique_ptr<Database> database_;

@@ -39,7 +39,7 @@ Record rec(Fields fields, const QString &passTag = {}) {
 const QString kPreviousType = QStringLiteral("网址");
 
 class SpreadsheetImport : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         fx.seedList({"old1", "old2"});
         fx.settings().doctype = kPreviousType;

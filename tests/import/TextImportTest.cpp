@@ -19,7 +19,7 @@ namespace kodrix::test {
 namespace {
 
 class TextImport : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         fx.seedList({"kept"});
         fx.settings().doctype = QStringLiteral("电话");
@@ -68,9 +68,13 @@ TEST(TextImportLines, SplitsTheFileIntoOneRecordPerLine) {
         {"UTF-8", chinese, {"第一行", "第二行"}},
         {"UTF-8 with BOM", "\xEF\xBB\xBF" + chinese, {"第一行", "第二行"}},
         {"GBK", toGbk(QStringLiteral("第一行\r\n第二行")), {"第一行", "第二行"}},
-        {"UTF-16 LE with BOM", utf16(QStringLiteral("第一行\r\n第二行\r\n"), QStringConverter::Utf16LE), {"第一行", "第二行"}},
+        {"UTF-16 LE with BOM",
+         utf16(QStringLiteral("第一行\r\n第二行\r\n"), QStringConverter::Utf16LE),
+         {"第一行", "第二行"}},
         {"UTF-16 BE with BOM", utf16(QStringLiteral("a😀\nb"), QStringConverter::Utf16BE), {"a😀", "b"}},
-        {"UTF-16 zero character ends the text", utf16(QStringLiteral("a\nb") + QChar(u'\0') + QStringLiteral("c"), QStringConverter::Utf16LE), {"a", "b"}},
+        {"UTF-16 zero character ends the text",
+         utf16(QStringLiteral("a\nb") + QChar(u'\0') + QStringLiteral("c"), QStringConverter::Utf16LE),
+         {"a", "b"}},
         {"emoji", "😀;:,\\\n", {"😀;:,\\"}},
         {"NUL ends the text", QByteArray("a\nb\0c\nd", 7), {"a", "b"}},
         {"NUL first", QByteArray("\0a\nb", 4), {}},
@@ -134,11 +138,20 @@ TEST_F(TextImport, RefusesAFileItCannotReadAndAddsNothing) {
     const Case cases[] = {
         {"missing", nullptr, ""},
         {"folder", [](const QString &path) { ASSERT_TRUE(QDir().mkdir(path)); }, "文件夹"},
-        {"pipe", [](const QString &path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
+        {"pipe",
+         [](const QString &path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
          "不是普通文件"},
-        {"UTF-16 LE with a broken surrogate", write(QByteArray("\xFF\xFE" "a\0\x00\xD8" "b\0", 8)), "UTF-16"},
+        {"UTF-16 LE with a broken surrogate",
+         write(QByteArray("\xFF\xFE"
+                          "a\0\x00\xD8"
+                          "b\0",
+                          8)),
+         "UTF-16"},
         {"UTF-16 BE with an odd byte", write(QByteArray("\xFE\xFF\0a\0", 5)), "UTF-16"},
-        {"UTF-8 BOM before bytes that are not UTF-8", write("\xEF\xBB\xBF" "a\xC0\x80"), "UTF-8"},
+        {"UTF-8 BOM before bytes that are not UTF-8",
+         write("\xEF\xBB\xBF"
+               "a\xC0\x80"),
+         "UTF-8"},
         {"neither UTF-8 nor GBK", write("abc\xFF\xFF\n"), "GBK"},
     };
     for (const Case &c : cases) {

@@ -43,7 +43,7 @@ TEST(NumberCellText, WritesNumbersTheWayTheGeneralFormatShowsThem) {
 }
 
 class XlsWorkbook : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<Workbook> open(const char *name) {
         auto workbook = openXlsWorkbook(fixture(QString::fromUtf8(name)));
         EXPECT_TRUE(workbook.ok()) << workbook.error().toStdString();
@@ -151,16 +151,19 @@ TEST(XlsWorkbookFailures, RefuseLengthsThatRunPastTheirPlace) {
         std::function<qsizetype(const QByteArray &)> at; // where the length goes
     };
     const Case cases[] = {
-        {"directory entry name", [](const QByteArray &b) {
+        {"directory entry name",
+         [](const QByteArray &b) {
              // an unused entry of the first directory sector
              return (qsizetype(qFromLittleEndian<quint32>(b.constData() + 0x30)) + 1) * 512 + 3 * 128 + 0x40;
          }},
-        {"root entry stream size", [](const QByteArray &b) {
+        {"root entry stream size",
+         [](const QByteArray &b) {
              // the high half of the size of the stream that holds the small streams
              return (qsizetype(qFromLittleEndian<quint32>(b.constData() + 0x30)) + 1) * 512 + 0x78 + 2;
          }},
         {"format text", [](const QByteArray &b) { return b.indexOf(QByteArray("\x1E\x04", 2)) + 4 + 2; }},
-        {"sheet columns", [](const QByteArray &b) { return b.indexOf(QByteArray("\x00\x02\x0E\x00", 4)) + 4 + 10; }},
+        {"sheet columns",
+         [](const QByteArray &b) { return b.indexOf(QByteArray("\x00\x02\x0E\x00", 4)) + 4 + 10; }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -173,7 +176,8 @@ TEST(XlsWorkbookFailures, RefuseLengthsThatRunPastTheirPlace) {
         const QString file = folder.file(QStringLiteral("damaged.xls"));
         auto workbook = openXlsWorkbook(file);
         ASSERT_FALSE(workbook.ok());
-        EXPECT_TRUE(workbook.error().startsWith(file + QStringLiteral("已损坏或不完整"))) << workbook.error().toStdString();
+        EXPECT_TRUE(workbook.error().startsWith(file + QStringLiteral("已损坏或不完整")))
+            << workbook.error().toStdString();
     }
 }
 

@@ -17,10 +17,11 @@ namespace {
 using Outcome = CliRun;
 
 class CliGenerate : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (const char *name : {"PtQREncode.dll", "PtImageRW.dll"})
-            ASSERT_TRUE(QFile::copy(builtProgramFolder() + QString::fromLatin1(name), program.file(QString::fromLatin1(name))));
+            ASSERT_TRUE(QFile::copy(builtProgramFolder() + QString::fromLatin1(name),
+                                    program.file(QString::fromLatin1(name))));
         ASSERT_TRUE(writeFreshDatabase(program.file(QStringLiteral("data.mdb"))));
     }
 
@@ -38,7 +39,9 @@ protected:
         ASSERT_TRUE(records.batchUpdate().ok());
     }
 
-    Outcome cli(const QStringList &arguments) const { return runCli(program.path(), runtime.path(), arguments); }
+    Outcome cli(const QStringList &arguments) const {
+        return runCli(program.path(), runtime.path(), arguments);
+    }
 
     QString output(const QString &name) const { return program.file(QStringLiteral("二维码/") + name); }
 
@@ -49,11 +52,14 @@ protected:
 } // namespace
 
 TEST_F(CliGenerate, GenerateThenVerifyFindsEveryPicture) {
-    addRecords({{QStringLiteral("第一条"), QStringLiteral("1")}, {QStringLiteral("😀 二"), QStringLiteral("2")},
-                {QString(), QStringLiteral("空")}, {QStringLiteral("a;b:c,d\\e"), QStringLiteral("3")}});
+    addRecords({{QStringLiteral("第一条"), QStringLiteral("1")},
+                {QStringLiteral("😀 二"), QStringLiteral("2")},
+                {QString(), QStringLiteral("空")},
+                {QStringLiteral("a;b:c,d\\e"), QStringLiteral("3")}});
     const Outcome generated = cli({QStringLiteral("generate")});
     ASSERT_EQ(generated.exitCode, 0) << generated.out.toStdString() << generated.err.toStdString();
-    EXPECT_TRUE(generated.out.contains(QStringLiteral("批量生成完毕，已经保存在：") + program.file(QStringLiteral("二维码/"))));
+    EXPECT_TRUE(generated.out.contains(QStringLiteral("批量生成完毕，已经保存在：") +
+                                       program.file(QStringLiteral("二维码/"))));
 
     const Outcome verified = cli({QStringLiteral("verify")});
     EXPECT_EQ(verified.exitCode, 0);
@@ -73,18 +79,22 @@ TEST_F(CliGenerate, GenerateThenVerifyFindsEveryPicture) {
 }
 
 TEST_F(CliGenerate, ARecordWithoutPictureMakesTheExitCodeFail) {
-    addRecords({{QStringLiteral("好"), QStringLiteral("ok")}, {QStringLiteral("坏"), QStringLiteral("../escape")}});
-    const Outcome generated = cli({QStringLiteral("generate"), QStringLiteral("--colour-at"), QStringLiteral("5,6")});
+    addRecords(
+        {{QStringLiteral("好"), QStringLiteral("ok")}, {QStringLiteral("坏"), QStringLiteral("../escape")}});
+    const Outcome generated =
+        cli({QStringLiteral("generate"), QStringLiteral("--colour-at"), QStringLiteral("5,6")});
     EXPECT_EQ(generated.exitCode, 1);
-    EXPECT_TRUE(generated.out.contains(QStringLiteral("第2行（文件名：../escape）"))) << generated.out.toStdString();
+    EXPECT_TRUE(generated.out.contains(QStringLiteral("第2行（文件名：../escape）")))
+        << generated.out.toStdString();
     EXPECT_TRUE(QFile::exists(output(QStringLiteral("ok.JPG"))));
     EXPECT_FALSE(QFile::exists(program.file(QStringLiteral("escape.JPG"))));
 }
 
 TEST_F(CliGenerate, BadOptionsShowTheUsage) {
-    for (const QStringList &arguments : {QStringList{QStringLiteral("generate"), QStringLiteral("--colour-at"), QStringLiteral("5")},
-                                         QStringList{QStringLiteral("generate"), QStringLiteral("--somewhere"), QStringLiteral("1,2")},
-                                         QStringList{QStringLiteral("verify"), QStringLiteral("extra")}}) {
+    for (const QStringList &arguments :
+         {QStringList{QStringLiteral("generate"), QStringLiteral("--colour-at"), QStringLiteral("5")},
+          QStringList{QStringLiteral("generate"), QStringLiteral("--somewhere"), QStringLiteral("1,2")},
+          QStringList{QStringLiteral("verify"), QStringLiteral("extra")}}) {
         const Outcome outcome = cli(arguments);
         EXPECT_EQ(outcome.exitCode, 2) << arguments.join(QLatin1Char(' ')).toStdString();
     }

@@ -51,7 +51,7 @@ RunSettings settingsOf(int width, int height) {
 
 // Records every request and answers with a fixed point, or cancels.
 class RecordingPlacement final : public PlacementProvider {
-public:
+  public:
     explicit RecordingPlacement(std::optional<QPoint> answer) : answer_(answer) {}
     std::optional<QPoint> place(const PlacementRequest &request) override {
         asked.push_back({request.kind, request.picture.size(), request.code});
@@ -64,7 +64,7 @@ public:
     };
     std::vector<Asked> asked;
 
-private:
+  private:
     std::optional<QPoint> answer_;
 };
 
@@ -89,15 +89,16 @@ TEST(ClampPlacement, KeepsTheCodeOnThePicture) {
     const Case cases[] = {
         {{20, 30}, picture, {20, 30}},
         {{0, 0}, picture, {0, 0}},
-        {{250, 10}, picture, {200, 10}},  // beyond the right edge: ends at it
-        {{10, 180}, picture, {10, 150}},  // beyond the bottom edge
-        {{-5, -7}, picture, {0, 0}},      // beyond left and top: stops at 0
+        {{250, 10}, picture, {200, 10}}, // beyond the right edge: ends at it
+        {{10, 180}, picture, {10, 150}}, // beyond the bottom edge
+        {{-5, -7}, picture, {0, 0}},     // beyond left and top: stops at 0
         {{500, 500}, picture, {200, 150}},
-        {{30, 30}, {80, 40}, {0, 0}},     // code larger than the picture: top-left corner
+        {{30, 30}, {80, 40}, {0, 0}}, // code larger than the picture: top-left corner
         {{-30, 5}, {100, 50}, {0, 0}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(clampPlacement(c.wanted, code, c.picture), c.expected) << c.wanted.x() << "," << c.wanted.y();
+        EXPECT_EQ(clampPlacement(c.wanted, code, c.picture), c.expected)
+            << c.wanted.x() << "," << c.wanted.y();
 }
 
 TEST(OverlayNonWhite, CopiesDarkPixelsAndCutsAtTheEdges) {
@@ -166,7 +167,7 @@ TEST(Compose, TransparentLogoWhiteTakesTheBackgroundColour) {
     state.pictures.logo.setPixel(1, 1, qRgb(0, 255, 0));
     auto out = compose(filled(10, 10, kBlack), settings, state);
     ASSERT_TRUE(out.ok());
-    EXPECT_EQ(out->pixel(4, 4), qRgb(10, 20, 30));  // the code shows through the logo's white
+    EXPECT_EQ(out->pixel(4, 4), qRgb(10, 20, 30)); // the code shows through the logo's white
     EXPECT_EQ(out->pixel(5, 5), qRgb(0, 255, 0));
 
     settings.values.logotransparent = false;

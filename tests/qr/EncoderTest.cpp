@@ -30,7 +30,9 @@ constexpr std::uint16_t kRunOption1 = 0, kRunOption2 = 1, kRunOption3 = 0;
 // The most bytes a version 40 symbol holds in 8-bit mode at level Q.
 constexpr int kCapacityAtQ = 1663;
 
-QByteArray utf8(const char *text) { return QByteArray(text); }
+QByteArray utf8(const char *text) {
+    return QByteArray(text);
+}
 
 QByteArray repeatedTo(const QByteArray &unit, int size) {
     QByteArray bytes;
@@ -40,7 +42,7 @@ QByteArray repeatedTo(const QByteArray &unit, int size) {
 }
 
 class Encoder : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Result<EncoderModules> loaded = EncoderModules::load(ProgramFolder(test::builtProgramFolder()));
         ASSERT_TRUE(loaded.ok()) << loaded.error().toStdString();
@@ -74,7 +76,8 @@ TEST_F(Encoder, CodesCarryExactlyTheGivenBytes) {
         {"single byte", utf8("x")},
         {"digits only", utf8("0123456789012345")},
         {"bytes that are not UTF-8", QByteArray("\xB6\xFE\xCE\xAC\xC2\xEB \xFF\x80\x01\x7F", 11)},
-        {"long text near capacity", repeatedTo(utf8("名片 BEGIN:VCARD;N:张三;TEL:13800138000\r\n"), kCapacityAtQ - 3)},
+        {"long text near capacity",
+         repeatedTo(utf8("名片 BEGIN:VCARD;N:张三;TEL:13800138000\r\n"), kCapacityAtQ - 3)},
         {"text at capacity", repeatedTo(utf8("abc😀"), kCapacityAtQ)},
     };
     for (const auto &c : cases) {
@@ -91,7 +94,8 @@ TEST_F(Encoder, CodesCarryExactlyTheGivenBytes) {
         ASSERT_TRUE(decoded.ok()) << decoded.error().toStdString();
         EXPECT_EQ(*decoded, c.bytes);
 
-        const Result<QImage> inMemory = modules_->encodeToPicture(c.bytes, kRunOption1, kRunOption2, kRunOption3);
+        const Result<QImage> inMemory =
+            modules_->encodeToPicture(c.bytes, kRunOption1, kRunOption2, kRunOption3);
         ASSERT_TRUE(inMemory.ok()) << inMemory.error().toStdString();
         EXPECT_EQ(*inMemory, picture) << "the same picture as the file holds";
     }
@@ -119,8 +123,7 @@ TEST_F(Encoder, OptionWordsChooseVersionAndModuleSize) {
         {0, 1, 0, 29},           // smallest version that fits, one pixel per module
         {0, 1, 4, 29 * 4},       // four pixels per module
         {10, 1, 0, 17 + 40 + 8}, // at least version 10
-        {0, 0, 0, 29},
-        {0, 2, 3, 29 * 3},
+        {0, 0, 0, 29},           {0, 2, 3, 29 * 3},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.option1 << "," << c.option2 << "," << c.option3);
@@ -191,7 +194,8 @@ TEST_F(Encoder, SeveralThreadsEncodeAtOnce) {
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([&, t] {
             for (int i = 0; i < kEach; ++i) {
-                const QByteArray bytes = QStringLiteral("线程%1 第%2个 %3").arg(t).arg(i).arg(QString(i * 7, 'x')).toUtf8();
+                const QByteArray bytes =
+                    QStringLiteral("线程%1 第%2个 %3").arg(t).arg(i).arg(QString(i * 7, 'x')).toUtf8();
                 Result<QImage> picture = QImage();
                 if (i % 2) {
                     picture = modules_->encodeToPicture(bytes, kRunOption1, kRunOption2, kRunOption3);
@@ -200,8 +204,9 @@ TEST_F(Encoder, SeveralThreadsEncodeAtOnce) {
                     if (modules_->encodeToFile(bytes, kRunOption1, kRunOption2, kRunOption3, path).ok())
                         picture = loadpic(path);
                 }
-                const Result<QByteArray> decoded = picture && !picture->isNull() ? decodeQrBytes(*picture)
-                                                                                 : Result<QByteArray>(QByteArray());
+                const Result<QByteArray> decoded = picture && !picture->isNull()
+                                                       ? decodeQrBytes(*picture)
+                                                       : Result<QByteArray>(QByteArray());
                 if (!decoded || *decoded != bytes)
                     ++wrong;
             }
@@ -253,7 +258,8 @@ TEST(EncodeQRToFile, MissingModulesOrEntryPointsAreClearErrors) {
 
     const TempFolder folder;
     folder.write("PtImageRW.dll", "not a module");
-    const Status broken = EncodeQRToFile("abc", 0, 1, 0, folder.file("QRCode.bmp"), ProgramFolder(folder.path()));
+    const Status broken =
+        EncodeQRToFile("abc", 0, 1, 0, folder.file("QRCode.bmp"), ProgramFolder(folder.path()));
     ASSERT_FALSE(broken.ok());
     EXPECT_TRUE(broken.error().contains("PtImageRW.dll"));
 
@@ -266,7 +272,8 @@ TEST(EncodeQRToFile, MissingModulesOrEntryPointsAreClearErrors) {
 // The modules on their own: what PtSaveImage writes, PtLoadImage reads back.
 TEST(ImageModule, SavedBitmapsLoadBack) {
     const auto open = [](const char *name) {
-        return dlopen(QFile::encodeName(test::builtProgramFolder() + name).constData(), RTLD_NOW | RTLD_LOCAL);
+        return dlopen(QFile::encodeName(test::builtProgramFolder() + name).constData(),
+                      RTLD_NOW | RTLD_LOCAL);
     };
     void *images = open("PtImageRW.dll");
     void *encoder = open("PtQREncode.dll");
@@ -280,7 +287,9 @@ TEST(ImageModule, SavedBitmapsLoadBack) {
     ASSERT_TRUE(init && create && save && load && release && encodeText);
 
     const TempFolder folder;
-    const auto name = [&](const char *file) { return QFile::encodeName(folder.file(QString::fromUtf8(file))); };
+    const auto name = [&](const char *file) {
+        return QFile::encodeName(folder.file(QString::fromUtf8(file)));
+    };
     PtImageRecord image;
     init(&image);
     EXPECT_EQ(save(name("码 1.bmp").constData(), &image), 0) << "nothing to save yet";

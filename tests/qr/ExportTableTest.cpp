@@ -25,7 +25,7 @@ namespace {
 
 // Places a copy of the bytes so that they end exactly at a page that cannot be read.
 class GuardedCopy {
-public:
+  public:
     explicit GuardedCopy(const std::vector<std::byte> &bytes) : size_(bytes.size()) {
         const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
         const std::size_t dataPages = (size_ + page - 1) / page;
@@ -45,7 +45,7 @@ public:
 
     std::span<const std::byte> image() const { return {start_, size_}; }
 
-private:
+  private:
     std::size_t size_;
     std::size_t mappedSize_ = 0;
     void *mapping_ = nullptr;
@@ -57,8 +57,8 @@ private:
 // ordinal table, the name table, the names and the forwarder texts.
 struct PeImage {
     struct Function {
-        std::uint32_t rva = 0;   // 0: an ordinal without a function
-        std::string forwarder;   // when set, the entry points at this text instead
+        std::uint32_t rva = 0; // 0: an ordinal without a function
+        std::string forwarder; // when set, the entry points at this text instead
     };
     struct Name {
         std::string text;
@@ -130,8 +130,9 @@ struct PeImage {
 
 PeImage standardImage() {
     PeImage pe;
-    pe.functions = {{0x200, {}},          {0x210, {}}, {0, {}}, {0, "OTHER.RealFunction"},
-                    {0, "NoDotInThisText"}, {0, "NTDLL.Rtl.Fn"}, {0x250, {}}};
+    pe.functions = {
+        {0x200, {}},         {0x210, {}}, {0, {}}, {0, "OTHER.RealFunction"}, {0, "NoDotInThisText"},
+        {0, "NTDLL.Rtl.Fn"}, {0x250, {}}};
     pe.names = {{"Alpha", 0}, {"Beta", 1}, {"Gamma", 2}, {"Delta", 3}, {"Epsilon", 4}, {"Eta", 5}};
     return pe;
 }
@@ -146,7 +147,9 @@ struct Case {
     Expected expected;
 };
 
-std::uint16_t ordinal(int value) { return static_cast<std::uint16_t>(value); }
+std::uint16_t ordinal(int value) {
+    return static_cast<std::uint16_t>(value);
+}
 
 TEST(ExportTable, FindsExportsAsTheTableSays) {
     const auto keep = [](PeImage &) {};
@@ -176,36 +179,38 @@ TEST(ExportTable, FindsExportsAsTheTableSays) {
              pe.build();
          },
          "Alpha", ExportEntry{0x210u}},
-        {"name count larger than the table", [](PeImage &pe) { pe.put(PeImage::kDirectory + 24, 0xFFFFFFFF); },
-         "Beta", ExportEntry{0x210u}},
-        {"name table entry across the end", [](PeImage &pe) { pe.put(PeImage::kDirectory + 32, pe.size() - 2); },
+        {"name count larger than the table",
+         [](PeImage &pe) { pe.put(PeImage::kDirectory + 24, 0xFFFFFFFF); }, "Beta", ExportEntry{0x210u}},
+        {"name table entry across the end",
+         [](PeImage &pe) { pe.put(PeImage::kDirectory + 32, pe.size() - 2); }, "Alpha", kNone},
+        {"ordinal table entry across the end",
+         [](PeImage &pe) { pe.put(PeImage::kDirectory + 36, pe.size() - 1); }, "Alpha", kNone},
+        {"function table entry across the end",
+         [](PeImage &pe) { pe.put(PeImage::kDirectory + 28, pe.size() - 3); }, ordinal(5), kNone},
+        {"function table far outside the image",
+         [](PeImage &pe) { pe.put(PeImage::kDirectory + 28, 0xFFFFFFF0); }, ordinal(5), kNone},
+        {"function count larger than the table",
+         [](PeImage &pe) { pe.put(PeImage::kDirectory + 20, 0xFFFFFFFF); }, ordinal(0xFFFF), kNone},
+        {"export pointing outside the image", [](PeImage &pe) { pe.put(pe.functionTable, 0x00FFFFFF); },
          "Alpha", kNone},
-        {"ordinal table entry across the end", [](PeImage &pe) { pe.put(PeImage::kDirectory + 36, pe.size() - 1); },
-         "Alpha", kNone},
-        {"function table entry across the end", [](PeImage &pe) { pe.put(PeImage::kDirectory + 28, pe.size() - 3); },
-         ordinal(5), kNone},
-        {"function table far outside the image", [](PeImage &pe) { pe.put(PeImage::kDirectory + 28, 0xFFFFFFF0); },
-         ordinal(5), kNone},
-        {"function count larger than the table", [](PeImage &pe) { pe.put(PeImage::kDirectory + 20, 0xFFFFFFFF); },
-         ordinal(0xFFFF), kNone},
-        {"export pointing outside the image", [](PeImage &pe) { pe.put(pe.functionTable, 0x00FFFFFF); }, "Alpha",
-         kNone},
         {"no export directory", [](PeImage &pe) { pe.put(PeImage::kNtHeaders + 120, 0); }, "Alpha", kNone},
-        {"export directory outside the image", [](PeImage &pe) { pe.put(PeImage::kNtHeaders + 120, 0xFFFFFFF0); },
-         "Alpha", kNone},
+        {"export directory outside the image",
+         [](PeImage &pe) { pe.put(PeImage::kNtHeaders + 120, 0xFFFFFFF0); }, "Alpha", kNone},
         {"no MZ signature", [](PeImage &pe) { pe.put(0, 0x4D5A, 2); }, "Alpha", kNone},
         {"no PE signature", [](PeImage &pe) { pe.put(PeImage::kNtHeaders + 2, 0x0001, 2); }, "Alpha", kNone},
         {"NT headers outside the image", [](PeImage &pe) { pe.put(60, 0xFFFFFFFC); }, "Alpha", kNone},
         {"empty image", [](PeImage &pe) { pe.cutTo(0); }, "Alpha", kNone},
         {"cut in the DOS header", [](PeImage &pe) { pe.cutTo(63); }, "Alpha", kNone},
         {"cut in the NT headers", [](PeImage &pe) { pe.cutTo(PeImage::kNtHeaders + 247); }, "Alpha", kNone},
-        {"cut in the export directory", [](PeImage &pe) { pe.cutTo(PeImage::kDirectory + 39); }, ordinal(5), kNone},
+        {"cut in the export directory", [](PeImage &pe) { pe.cutTo(PeImage::kDirectory + 39); }, ordinal(5),
+         kNone},
         {"cut in the function table", [](PeImage &pe) { pe.cutTo(pe.ordinalTable - 1); }, ordinal(11), kNone},
         {"cut in the ordinal table", [](PeImage &pe) { pe.cutTo(pe.nameTable - 1); }, "Eta", kNone},
         {"cut in the name table", [](PeImage &pe) { pe.cutTo(pe.textsStart - 1); }, "Eta", kNone},
-        {"cut before a name's terminating zero", [](PeImage &pe) { pe.cutTo(pe.lastNameText + 3); }, "Eta", kNone},
-        {"cut before a forwarder's terminating zero",
-         [](PeImage &pe) { pe.cutTo(pe.size() - 1); }, "Eta", kNone},
+        {"cut before a name's terminating zero", [](PeImage &pe) { pe.cutTo(pe.lastNameText + 3); }, "Eta",
+         kNone},
+        {"cut before a forwarder's terminating zero", [](PeImage &pe) { pe.cutTo(pe.size() - 1); }, "Eta",
+         kNone},
         {"nothing cut: the last forwarder is found", keep, "Eta",
          ExportEntry{ExportForwarder{"NTDLL", "Rtl.Fn"}}},
     };

@@ -22,7 +22,7 @@ using namespace kodrix::test;
 namespace {
 
 class NoPlacement final : public PlacementProvider {
-public:
+  public:
     std::optional<QPoint> place(const PlacementRequest &) override {
         askedOn = QThread::currentThread();
         return std::nullopt;
@@ -37,7 +37,8 @@ struct Observed {
 };
 
 // Starts a run and lets the event loop turn until it ends.
-Observed runToEnd(GenerationController &controller, RunRequest request, bool readBack, bool cancelAtOnce = false) {
+Observed runToEnd(GenerationController &controller, RunRequest request, bool readBack,
+                  bool cancelAtOnce = false) {
     Observed seen;
     QEventLoop loop;
     QObject::connect(&controller, &GenerationController::progress, &loop,
@@ -62,7 +63,7 @@ Observed runToEnd(GenerationController &controller, RunRequest request, bool rea
 }
 
 class Controller : public ::testing::Test {
-protected:
+  protected:
     void addTexts(int count, const QString &prefix = QStringLiteral("码")) {
         for (int i = 0; i < count; ++i)
             fixture.records.push_back(textRecord(prefix + QString::number(i), QString::number(i)));
@@ -118,8 +119,8 @@ TEST_F(Controller, RefusedOrCancelledBeforeStartLeavesTheFolderAlone) {
 
     fixture.settings.height = QStringLiteral("300");
     fixture.settings.backcolorfrom = kPictureColour;
-    fixture.settings.backcolorpicture =
-        fixture.savePicture(QStringLiteral("背景.jpg"), gradient(320, 300, qRgb(255, 255, 230), qRgb(230, 255, 255)));
+    fixture.settings.backcolorpicture = fixture.savePicture(
+        QStringLiteral("背景.jpg"), gradient(320, 300, qRgb(255, 255, 230), qRgb(230, 255, 255)));
     NoPlacement placement;
     auto cancelled = controller.start(fixture.request(&placement), true);
     ASSERT_TRUE(cancelled.ok()) << cancelled.error().toStdString();
@@ -131,8 +132,10 @@ TEST_F(Controller, RefusedOrCancelledBeforeStartLeavesTheFolderAlone) {
 
 TEST(ReadBack, FindsMissingAndWrongPicturesAndChecksOnlyTheLastOfOneName) {
     RunFixture fixture;
-    fixture.records = {textRecord(QStringLiteral("甲"), QStringLiteral("a")), textRecord(QStringLiteral("乙"), QStringLiteral("b")),
-                       textRecord(QStringLiteral("丙"), QStringLiteral("c")), textRecord(QStringLiteral("丁"), QStringLiteral("a")),
+    fixture.records = {textRecord(QStringLiteral("甲"), QStringLiteral("a")),
+                       textRecord(QStringLiteral("乙"), QStringLiteral("b")),
+                       textRecord(QStringLiteral("丙"), QStringLiteral("c")),
+                       textRecord(QStringLiteral("丁"), QStringLiteral("a")),
                        textRecord(QStringLiteral("戊"), QStringLiteral("d"))};
     const auto run = runGeneration(fixture.request());
     ASSERT_TRUE(run.ok() && run->complete()) << run.error().toStdString();

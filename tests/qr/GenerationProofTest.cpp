@@ -30,42 +30,52 @@ QImage logoPicture() {
 
 void colourFromPicture(RunFixture &f) {
     f.settings.codecolorfrom = kPictureColour;
-    f.settings.codecolorpicture = f.savePicture(QStringLiteral("颜色图.jpg"), gradient(340, 330, qRgb(0, 0, 110), qRgb(110, 0, 40)));
+    f.settings.codecolorpicture =
+        f.savePicture(QStringLiteral("颜色图.jpg"), gradient(340, 330, qRgb(0, 0, 110), qRgb(110, 0, 40)));
 }
 
 void placedBackground(RunFixture &f) {
     f.settings.backcolorfrom = kPictureColour;
-    f.settings.backcolorpicture = f.savePicture(QStringLiteral("背景图.bmp"), gradient(420, 360, qRgb(255, 255, 215), qRgb(215, 245, 255)));
+    f.settings.backcolorpicture = f.savePicture(QStringLiteral("背景图.bmp"),
+                                                gradient(420, 360, qRgb(255, 255, 215), qRgb(215, 245, 255)));
 }
 
 const Composition kCompositions[] = {
-    {"UniformJpeg", [](RunFixture &f) {
+    {"UniformJpeg",
+     [](RunFixture &f) {
          f.settings.codecolor = QColor(110, 0, 0);
          f.settings.backcolor = QColor(255, 255, 210);
      }},
-    {"UniformBitmap", [](RunFixture &f) {
+    {"UniformBitmap",
+     [](RunFixture &f) {
          f.settings.picturetype = QStringLiteral(".BMP");
          f.settings.codecolor = QColor(0, 60, 0);
      }},
     {"PictureColour", colourFromPicture},
-    {"StretchedBackground", [](RunFixture &f) {
+    {"StretchedBackground",
+     [](RunFixture &f) {
          f.settings.backcolorfrom = kPictureColour;
          f.settings.backstretch = true;
-         f.settings.backcolorpicture = f.savePicture(QStringLiteral("小背景.jpg"), gradient(123, 77, qRgb(255, 240, 200), qRgb(200, 255, 240)));
+         f.settings.backcolorpicture = f.savePicture(
+             QStringLiteral("小背景.jpg"), gradient(123, 77, qRgb(255, 240, 200), qRgb(200, 255, 240)));
      }},
     {"PlacedBackground", placedBackground},
-    {"PlacedBackgroundWhiteTransparent", [](RunFixture &f) {
+    {"PlacedBackgroundWhiteTransparent",
+     [](RunFixture &f) {
          placedBackground(f);
          f.settings.codewhitetransparent = true;
      }},
-    {"PictureColourOnPlacedBackground", [](RunFixture &f) {
+    {"PictureColourOnPlacedBackground",
+     [](RunFixture &f) {
          colourFromPicture(f);
          placedBackground(f);
          f.settings.codewhitetransparent = true;
          f.settings.picturetype = QStringLiteral(".bmp");
      }},
-    {"LogoOpaque", [](RunFixture &f) { f.settings.selectlogo = f.savePicture(QStringLiteral("标志.bmp"), logoPicture()); }},
-    {"LogoTransparent", [](RunFixture &f) {
+    {"LogoOpaque",
+     [](RunFixture &f) { f.settings.selectlogo = f.savePicture(QStringLiteral("标志.bmp"), logoPicture()); }},
+    {"LogoTransparent",
+     [](RunFixture &f) {
          f.settings.selectlogo = f.savePicture(QStringLiteral("标志.jpg"), logoPicture());
          f.settings.logotransparent = true;
      }},
@@ -78,7 +88,9 @@ const QString kValues[] = {
     QStringLiteral("a;b:c,d\\e\"f"),
 };
 
-void PrintTo(const Composition &composition, std::ostream *out) { *out << composition.name; }
+void PrintTo(const Composition &composition, std::ostream *out) {
+    *out << composition.name;
+}
 
 class GenerationProof : public ::testing::TestWithParam<Composition> {};
 
@@ -90,7 +102,8 @@ QByteArray readBack(RunFixture &fixture, ContentType type, const QString &value,
     if (!run || !run->complete())
         return "<not made>";
     *expected = payloadBytes(buildPayload(fixture.settings.doctype, fixture.records[0], kChannelOwn));
-    const auto picture = loadpic(fixture.outputFolder() + QStringLiteral("one") + fixture.settings.picturetype);
+    const auto picture =
+        loadpic(fixture.outputFolder() + QStringLiteral("one") + fixture.settings.picturetype);
     const auto decoded = picture ? decodeQrBytes(*picture) : Result<QByteArray>::failure(picture.error());
     return decoded ? *decoded : decoded.error().toUtf8();
 }
@@ -107,7 +120,8 @@ TEST_P(GenerationProof, EveryPictureDecodesToItsPayload) {
         fixture.settings.doctype = typeName;
         fixture.records.clear();
         for (const QString &value : kValues)
-            fixture.records.push_back(recordOf(type.type, value, QString::number(fixture.records.size() + 1)));
+            fixture.records.push_back(
+                recordOf(type.type, value, QString::number(fixture.records.size() + 1)));
 
         const auto run = runGeneration(fixture.request(&placement));
         ASSERT_TRUE(run.ok()) << run.error().toStdString();
@@ -115,7 +129,8 @@ TEST_P(GenerationProof, EveryPictureDecodesToItsPayload) {
 
         for (const Record &record : fixture.records) {
             const QByteArray expected = payloadBytes(buildPayload(typeName, record, kChannelOwn));
-            const QString path = fixture.outputFolder() + record[Column::filename] + fixture.settings.picturetype;
+            const QString path =
+                fixture.outputFolder() + record[Column::filename] + fixture.settings.picturetype;
             const auto picture = loadpic(path);
             ASSERT_TRUE(picture.ok()) << picture.error().toStdString();
             const auto decoded = decodeQrBytes(*picture);
@@ -125,7 +140,9 @@ TEST_P(GenerationProof, EveryPictureDecodesToItsPayload) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Compositions, GenerationProof, ::testing::ValuesIn(kCompositions),
-                         [](const ::testing::TestParamInfo<Composition> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Composition> &info) {
+                             return std::string(info.param.name);
+                         });
 
 // A vCard of about 500 bytes is a version-22 symbol; rescaled to 300 pixels its modules are
 // 2 or 3 pixels wide, and ZXing 1.4's grid sampling misses this one; decodeQrBytes then

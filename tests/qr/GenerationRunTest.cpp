@@ -29,7 +29,7 @@ QByteArray decodedFile(const QString &path) {
 
 // Answers with fixed points and remembers what it was shown.
 class CountingPlacement final : public PlacementProvider {
-public:
+  public:
     explicit CountingPlacement(std::optional<QPoint> answer = QPoint(7, 11)) : answer_(answer) {}
     std::optional<QPoint> place(const PlacementRequest &request) override {
         ++calls;
@@ -39,7 +39,7 @@ public:
     int calls = 0;
     QImage shown;
 
-private:
+  private:
     std::optional<QPoint> answer_;
 };
 
@@ -56,7 +56,7 @@ std::map<QString, QByteArray> filesUnder(const QString &folder) {
 }
 
 class GenerationRun : public ::testing::Test {
-protected:
+  protected:
     QString out(const QString &name) const { return fixture.outputFolder() + name; }
     RunFixture fixture;
 };
@@ -77,11 +77,11 @@ TEST_F(GenerationRun, RecordsThatFailAreReportedAndTheRunGoesOn) {
         {QStringLiteral("三"), QStringLiteral("a\0b"), false}, // would be cut at the zero
         {QStringLiteral("四"), QStringLiteral("good"), true},
         {QStringLiteral("五"), QStringLiteral("back\\slash"), false},
-        {tooLong, QStringLiteral("too long"), false},   // beyond the capacity of a code
+        {tooLong, QStringLiteral("too long"), false}, // beyond the capacity of a code
         {QString(20'000'000, QLatin1Char('x')), QStringLiteral("huge"), false}, // refused at once
-        {QStringLiteral("七"), longName, false},         // a file name the file system refuses
-        {QString(), QStringLiteral("empty"), true},     // no payload: skipped, not a failure
-        {QStringLiteral("九"), QString(), false},         // no name: not a hidden ".JPG"
+        {QStringLiteral("七"), longName, false},              // a file name the file system refuses
+        {QString(), QStringLiteral("empty"), true},           // no payload: skipped, not a failure
+        {QStringLiteral("九"), QString(), false},             // no name: not a hidden ".JPG"
         {QStringLiteral("十"), QStringLiteral("x..y"), true}, // dots without a separator stay inside
     };
     for (const Row &row : rows)
@@ -102,17 +102,19 @@ TEST_F(GenerationRun, RecordsThatFailAreReportedAndTheRunGoesOn) {
     EXPECT_EQ(failedRows, (std::vector<int>{1, 2, 3, 5, 6, 7, 8, 10}));
     const QString report = run->problemReport();
     EXPECT_FALSE(report.contains(QChar(u'\0')));
-    for (const char *line : {"第1行（文件名：sub/one）", "第3行（文件名：a\\x00b）", "第7行（文件名：huge）：内容太长",
-                             "第10行（文件名：）：文件名为空",
-                             "已生成2张"})
+    for (const char *line :
+         {"第1行（文件名：sub/one）", "第3行（文件名：a\\x00b）", "第7行（文件名：huge）：内容太长",
+          "第10行（文件名：）：文件名为空", "已生成2张"})
         EXPECT_TRUE(report.contains(QString::fromUtf8(line))) << line << "\n" << report.toStdString();
-    EXPECT_EQ(run->completionMessage(), QStringLiteral("批量生成完毕，已经保存在：") + fixture.outputFolder());
+    EXPECT_EQ(run->completionMessage(),
+              QStringLiteral("批量生成完毕，已经保存在：") + fixture.outputFolder());
 
     EXPECT_EQ(decodedFile(out(QStringLiteral("good.JPG"))), QStringLiteral("四").toUtf8());
     EXPECT_EQ(decodedFile(out(QStringLiteral("x..y.JPG"))), QStringLiteral("十").toUtf8());
     const auto files = filesUnder(fixture.temp().path());
     for (const auto &[name, bytes] : files)
-        EXPECT_TRUE(name.endsWith(u".dll") || name == u"二维码/good.JPG" || name == u"二维码/x..y.JPG") << name.toStdString();
+        EXPECT_TRUE(name.endsWith(u".dll") || name == u"二维码/good.JPG" || name == u"二维码/x..y.JPG")
+            << name.toStdString();
 }
 
 TEST_F(GenerationRun, ARunThatMakesNothingDoesNotSayItIsDone) {
@@ -120,7 +122,8 @@ TEST_F(GenerationRun, ARunThatMakesNothingDoesNotSayItIsDone) {
     const auto run = runGeneration(fixture.request());
     ASSERT_TRUE(run.ok()) << run.error().toStdString();
     EXPECT_FALSE(run->complete());
-    EXPECT_FALSE(run->completionMessage().contains(QStringLiteral("批量生成完毕"))) << run->completionMessage().toStdString();
+    EXPECT_FALSE(run->completionMessage().contains(QStringLiteral("批量生成完毕")))
+        << run->completionMessage().toStdString();
 }
 
 TEST_F(GenerationRun, TheLaterOfTwoRecordsWithOneNameWins) {
@@ -153,20 +156,24 @@ TEST_F(GenerationRun, TheLaterOfTwoRecordsWithOneNameWins) {
         EXPECT_EQ(replacedRows, c.replacedRows) << c.what;
     }
     // The last case's pictures.
-    EXPECT_TRUE(run->problemReport().contains(QStringLiteral("第19行（文件名：同名）：图片被第22行文件名相同的图片替换")))
+    EXPECT_TRUE(run->problemReport().contains(
+        QStringLiteral("第19行（文件名：同名）：图片被第22行文件名相同的图片替换")))
         << run->problemReport().toStdString();
     EXPECT_EQ(decodedFile(out(QStringLiteral("同名.JPG"))), QStringLiteral("第21条").toUtf8());
     EXPECT_EQ(decodedFile(out(QStringLiteral("22.JPG"))), QStringLiteral("第22条").toUtf8());
 }
 
 TEST_F(GenerationRun, ParallelWritesTheSameFilesAsOneByOne) {
-    fixture.settings.selectlogo = fixture.savePicture(QStringLiteral("logo.bmp"), gradient(80, 80, qRgb(255, 255, 255), qRgb(200, 0, 0)));
+    fixture.settings.selectlogo = fixture.savePicture(QStringLiteral("logo.bmp"),
+                                                      gradient(80, 80, qRgb(255, 255, 255), qRgb(200, 0, 0)));
     fixture.settings.logotransparent = true;
     fixture.settings.codecolorfrom = kPictureColour;
-    fixture.settings.codecolorpicture = fixture.savePicture(QStringLiteral("颜色.jpg"), gradient(360, 320, qRgb(0, 0, 120), qRgb(120, 0, 60)));
+    fixture.settings.codecolorpicture = fixture.savePicture(
+        QStringLiteral("颜色.jpg"), gradient(360, 320, qRgb(0, 0, 120), qRgb(120, 0, 60)));
     fixture.settings.backcolorfrom = kPictureColour;
     fixture.settings.codewhitetransparent = true;
-    fixture.settings.backcolorpicture = fixture.savePicture(QStringLiteral("背景.bmp"), gradient(400, 380, qRgb(255, 250, 220), qRgb(220, 250, 255)));
+    fixture.settings.backcolorpicture = fixture.savePicture(
+        QStringLiteral("背景.bmp"), gradient(400, 380, qRgb(255, 250, 220), qRgb(220, 250, 255)));
     for (int i = 0; i < 30; ++i)
         fixture.records.push_back(textRecord(QStringLiteral("并行 %1 😀").arg(i), QString::number(i % 25)));
 
@@ -185,9 +192,12 @@ TEST_F(GenerationRun, ParallelWritesTheSameFilesAsOneByOne) {
 
 TEST_F(GenerationRun, PlacementIsAskedOnceOnTheFirstRecordWithAPayload) {
     fixture.settings.codecolorfrom = kPictureColour;
-    fixture.settings.codecolorpicture = fixture.savePicture(QStringLiteral("颜色.bmp"), gradient(300, 300, qRgb(0, 0, 0), qRgb(0, 0, 160)));
-    fixture.records = {textRecord(QString(), QStringLiteral("e1")), textRecord(QString(), QStringLiteral("e2")),
-                       textRecord(QStringLiteral("第一个"), QStringLiteral("a")), textRecord(QStringLiteral("第二个"), QStringLiteral("b"))};
+    fixture.settings.codecolorpicture =
+        fixture.savePicture(QStringLiteral("颜色.bmp"), gradient(300, 300, qRgb(0, 0, 0), qRgb(0, 0, 160)));
+    fixture.records = {textRecord(QString(), QStringLiteral("e1")),
+                       textRecord(QString(), QStringLiteral("e2")),
+                       textRecord(QStringLiteral("第一个"), QStringLiteral("a")),
+                       textRecord(QStringLiteral("第二个"), QStringLiteral("b"))};
     CountingPlacement placement;
     const auto run = runGeneration(fixture.request(&placement));
     ASSERT_TRUE(run.ok()) << run.error().toStdString();
@@ -202,7 +212,8 @@ TEST_F(GenerationRun, PlacementIsAskedOnceOnTheFirstRecordWithAPayload) {
 TEST_F(GenerationRun, CancelledPlacementTouchesNothing) {
     fixture.temp().write(QStringLiteral("二维码/旧.JPG"), "old");
     fixture.settings.backcolorfrom = kPictureColour;
-    fixture.settings.backcolorpicture = fixture.savePicture(QStringLiteral("背景.jpg"), gradient(320, 300, qRgb(255, 255, 230), qRgb(230, 255, 255)));
+    fixture.settings.backcolorpicture = fixture.savePicture(
+        QStringLiteral("背景.jpg"), gradient(320, 300, qRgb(255, 255, 230), qRgb(230, 255, 255)));
     fixture.records = {textRecord(QStringLiteral("内容"), QStringLiteral("1"))};
     CountingPlacement placement(std::nullopt);
     const auto run = runGeneration(fixture.request(&placement));
@@ -220,7 +231,8 @@ TEST_F(GenerationRun, ProgressIsReportedAndCanCancel) {
         SCOPED_TRACE(oneName ? "one file name" : "distinct file names");
         fixture.records.clear();
         for (int i = 0; i < 3000; ++i)
-            fixture.records.push_back(textRecord(QString::number(i), oneName ? QStringLiteral("same") : QString::number(i)));
+            fixture.records.push_back(
+                textRecord(QString::number(i), oneName ? QStringLiteral("same") : QString::number(i)));
         std::vector<int> seen;
         RunRequest request = fixture.request(nullptr, 1);
         request.progress = [&seen](int done, int total) {

@@ -40,8 +40,8 @@ Code encodeWithMask(const std::string &bytes, int version, QRecLevel level, int 
 }
 
 Code encodeChoosingMask(const std::string &bytes, int version, QRecLevel level) {
-    return Code(QRcode_encodeData(static_cast<int>(bytes.size()), reinterpret_cast<const unsigned char *>(bytes.data()),
-                                  version, level));
+    return Code(QRcode_encodeData(static_cast<int>(bytes.size()),
+                                  reinterpret_cast<const unsigned char *>(bytes.data()), version, level));
 }
 
 std::vector<unsigned char> modulesOf(const QRcode &code) {
@@ -118,7 +118,8 @@ std::vector<Input> inputsFor(QRecLevel level) {
     };
     // Every symbol size, with data of every byte value.
     for (std::size_t size = 1; size < kCapacity[level]; size += 41)
-        inputs.push_back({"noise of " + std::to_string(size) + " bytes", noise(size, static_cast<std::uint32_t>(size)), 0});
+        inputs.push_back({"noise of " + std::to_string(size) + " bytes",
+                          noise(size, static_cast<std::uint32_t>(size)), 0});
     return inputs;
 }
 
@@ -186,10 +187,12 @@ TEST(MaskChoice, PenaltyOfHandCountedSymbols) {
         // Columns 15 x 13, blocks 6 x 14 x 3, dark 47 %.
         {"finder-like pattern hemmed in", "100010111010001", 15 * 13 + 6 * 14 * 3},
         // Four light before it: counted. Columns 16 x 14, blocks 7 x 15 x 3, dark 44 % (10).
-        {"finder-like pattern with four light before", "1000010111010001", 16 * 40 + 16 * 14 + 7 * 15 * 3 + 10},
+        {"finder-like pattern with four light before", "1000010111010001",
+         16 * 40 + 16 * 14 + 7 * 15 * 3 + 10},
         // Line: 2:2:6:2:2 from the left end (40), runs of 6 and 8 (4 + 6).
         // Columns 22 x 20, blocks 16 x 21 x 3, dark 45 % (10).
-        {"finder-like pattern twice the size", "1100111111001100000000", 22 * 50 + 22 * 20 + 16 * 21 * 3 + 10},
+        {"finder-like pattern twice the size", "1100111111001100000000",
+         22 * 50 + 22 * 20 + 16 * 21 * 3 + 10},
         // 2:2:6:2:2 with one light before and seven light after, then dark: runs only
         // (4 + 5). Columns 24 x 22, blocks 15 x 23 x 3, dark 50 %.
         {"finder-like pattern twice the size, too little light", "101100111111001100000001",
@@ -246,7 +249,8 @@ TEST(MaskChoice, EncoderModulePicturesAreLibqrencodesSymbols) {
             std::replace(bytes.begin(), bytes.end(), '\0', '\x01');
             const Code expected = encodeChoosingMask(bytes, 0, level);
             ASSERT_TRUE(expected);
-            const Result<QImage> picture = modules->encodeToPicture(QByteArray::fromStdString(bytes), 0, option2, 0);
+            const Result<QImage> picture =
+                modules->encodeToPicture(QByteArray::fromStdString(bytes), 0, option2, 0);
             ASSERT_TRUE(picture.ok()) << picture.error().toStdString();
             const int side = expected->width + 2 * kQuietZone;
             ASSERT_EQ(picture->size(), QSize(side, side));

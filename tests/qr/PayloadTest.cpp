@@ -1,5 +1,5 @@
-#include "qr/ContentType.h"
 #include "qr/Payload.h"
+#include "qr/ContentType.h"
 
 #include <QStringList>
 
@@ -54,26 +54,35 @@ TEST(Payload, ExamplesOfEachType) {
         QString expected;
     };
     const Case cases[] = {
-        {"单项文本", recordWith({{Column::wenben, QStringLiteral("  你好 😀\\;")}}), QStringLiteral("  你好 😀\\;")},
+        {"单项文本", recordWith({{Column::wenben, QStringLiteral("  你好 😀\\;")}}),
+         QStringLiteral("  你好 😀\\;")},
         {"多项文本", recordWith({{Column::wenben, QStringLiteral("姓名：张三\r\n电话：1")}}),
          QStringLiteral("姓名：张三\r\n电话：1")},
-        {"名片--MECARD", recordWith({{Column::xingming, QStringLiteral("ABC")}, {Column::dianhua, QStringLiteral("123")}}),
+        {"名片--MECARD",
+         recordWith({{Column::xingming, QStringLiteral("ABC")}, {Column::dianhua, QStringLiteral("123")}}),
          QStringLiteral("MECARD:N:ABC;ORG:;TIL:;TEL:123;NOTE:QQ :;EMAIL:;ADR:;URL:;;")},
-        {"名片--MECARD", recordWith({{Column::xingming, QStringLiteral("王;五")}, {Column::dizhi, QStringLiteral("a:b,c\\\"d")}}),
+        {"名片--MECARD",
+         recordWith(
+             {{Column::xingming, QStringLiteral("王;五")}, {Column::dizhi, QStringLiteral("a:b,c\\\"d")}}),
          QStringLiteral("MECARD:N:王\\;五;ORG:;TIL:;TEL:;NOTE:QQ :;EMAIL:;ADR:a\\:b\\,c\\\\\\\"d;URL:;;")},
-        {"电话", recordWith({{Column::dianhua, QStringLiteral("13800138000")}}), QStringLiteral("13800138000")},
+        {"电话", recordWith({{Column::dianhua, QStringLiteral("13800138000")}}),
+         QStringLiteral("13800138000")},
         {"网址", recordWith({{Column::wangzhi, QStringLiteral("http://例子.cn/a?b=1;c")}}),
          QStringLiteral("http://例子.cn/a?b=1;c")},
         {"邮箱", recordWith({{Column::email, QStringLiteral("a@b.cn")}}), QStringLiteral("a@b.cn")},
-        {"短信", recordWith({{Column::shoujihaoma, QStringLiteral("10086")}, {Column::xinxi, QStringLiteral("hello")}}),
+        {"短信",
+         recordWith(
+             {{Column::shoujihaoma, QStringLiteral("10086")}, {Column::xinxi, QStringLiteral("hello")}}),
          QStringLiteral("smsto:10086:hello")},
         {"短信", recordWith({{Column::xinxi, QStringLiteral("a:b;c")}}), QStringLiteral("smsto::a:b;c")},
         {"Wifi配置",
-         recordWith({{Column::jiamileixing, QStringLiteral("WPA2-AES")}, {Column::zhanghao, QStringLiteral("office")},
+         recordWith({{Column::jiamileixing, QStringLiteral("WPA2-AES")},
+                     {Column::zhanghao, QStringLiteral("office")},
                      {Column::mima, QStringLiteral("pass")}}),
          QStringLiteral("WIFI:T:WPA2-AES;S:office;P:pass;;")},
         {"Wifi配置",
-         recordWith({{Column::jiamileixing, QStringLiteral("WPA")}, {Column::zhanghao, QStringLiteral("办公室,2楼")},
+         recordWith({{Column::jiamileixing, QStringLiteral("WPA")},
+                     {Column::zhanghao, QStringLiteral("办公室,2楼")},
                      {Column::mima, QStringLiteral("p;a:s\\s\"")}}),
          QStringLiteral("WIFI:T:WPA;S:办公室\\,2楼;P:p\\;a\\:s\\\\s\\\";;")},
     };
@@ -97,7 +106,8 @@ TEST(Payload, VcardLinesAndChannel) {
     EXPECT_EQ(ownLines[17], QStringLiteral("END:VCARD"));
     EXPECT_FALSE(own.contains(QLatin1Char('\n') + QStringLiteral("END:VCARD\r\n")));
 
-    const QStringList tervikLines = buildPayload(QStringLiteral("名片--VCARD"), card, kChannelTervik).split(QStringLiteral("\r\n"));
+    const QStringList tervikLines =
+        buildPayload(QStringLiteral("名片--VCARD"), card, kChannelTervik).split(QStringLiteral("\r\n"));
     ASSERT_EQ(tervikLines.size(), 17);
     EXPECT_FALSE(tervikLines.contains(QStringLiteral("FN:张三")));
 }

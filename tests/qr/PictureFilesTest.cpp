@@ -45,11 +45,13 @@ QSet<QRgb> coloursOf(const QImage &picture) {
 }
 
 bool samePixels(const QImage &a, const QImage &b) {
-    return a.size() == b.size() && a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
+    return a.size() == b.size() &&
+           a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
 }
 
 // A JPEG written by libjpeg itself from raw samples, for the colour spaces we must read.
-QByteArray rawJpeg(int width, int height, J_COLOR_SPACE space, int components, const std::vector<JSAMPLE> &samples) {
+QByteArray rawJpeg(int width, int height, J_COLOR_SPACE space, int components,
+                   const std::vector<JSAMPLE> &samples) {
     jpeg_compress_struct info;
     jpeg_error_mgr error;
     info.err = jpeg_std_error(&error);
@@ -79,7 +81,7 @@ struct JpegHeader {
     std::vector<int> markers; // every marker before the scan
     int components = 0;
     int precision = 0;
-    std::vector<int> sampling; // h << 4 | v per component
+    std::vector<int> sampling;       // h << 4 | v per component
     std::vector<int> luminanceTable; // natural order
 };
 
@@ -110,10 +112,12 @@ JpegHeader readJpegHeader(const QByteArray &bytes) {
 
 TEST(PictureFiles, KindIsTheLastThreeLettersInAnyCase) {
     const std::vector<std::pair<QString, PictureKind>> cases = {
-        {"a.jpg", PictureKind::Jpeg},     {"a.JPG", PictureKind::Jpeg},      {"a.Jpg", PictureKind::Jpeg},
-        {"图片/照片.jPg", PictureKind::Jpeg}, {"a.bmp", PictureKind::Bitmap},  {"A.BMP", PictureKind::Bitmap},
-        {"a.jpeg", PictureKind::None},    {"a.png", PictureKind::None},      {"a.jpg.txt", PictureKind::None},
-        {"jpg", PictureKind::Jpeg},       {"pg", PictureKind::None},         {"", PictureKind::None},
+        {"a.jpg", PictureKind::Jpeg},     {"a.JPG", PictureKind::Jpeg},
+        {"a.Jpg", PictureKind::Jpeg},     {"图片/照片.jPg", PictureKind::Jpeg},
+        {"a.bmp", PictureKind::Bitmap},   {"A.BMP", PictureKind::Bitmap},
+        {"a.jpeg", PictureKind::None},    {"a.png", PictureKind::None},
+        {"a.jpg.txt", PictureKind::None}, {"jpg", PictureKind::Jpeg},
+        {"pg", PictureKind::None},        {"", PictureKind::None},
     };
     for (const auto &[path, kind] : cases)
         EXPECT_EQ(pictureKindOf(path), kind) << path.toStdString();
@@ -126,7 +130,8 @@ TEST(PictureFiles, LoadpicReadsOnlyJpgAndBmpNames) {
     const struct {
         const char *name;
         QSize size;
-    } cases[] = {{"a.jpg", {40, 30}}, {"a.JPG", {40, 30}}, {"a.Jpg", {40, 30}}, {"a.jpeg", {0, 0}}, {"a.png", {0, 0}}};
+    } cases[] = {
+        {"a.jpg", {40, 30}}, {"a.JPG", {40, 30}}, {"a.Jpg", {40, 30}}, {"a.jpeg", {0, 0}}, {"a.png", {0, 0}}};
     for (const auto &c : cases) {
         folder.write(c.name, jpeg);
         const Result<QImage> loaded = loadpic(folder.file(c.name));
@@ -143,8 +148,9 @@ TEST(PictureFiles, SavepicWritesTheKindOfItsPictureType) {
     const struct {
         const char *type;
         const char *signature; // nullptr: nothing is written
-    } cases[] = {{".jpg", "\xFF\xD8\xFF"}, {".JPG", "\xFF\xD8\xFF"}, {".Bmp", "BM"}, {".BMP", "BM"},
-                 {".PNG", nullptr},        {"", nullptr},            {".JPEG", nullptr}};
+    } cases[] = {{".jpg", "\xFF\xD8\xFF"}, {".JPG", "\xFF\xD8\xFF"}, {".Bmp", "BM"},
+                 {".BMP", "BM"},           {".PNG", nullptr},        {"", nullptr},
+                 {".JPEG", nullptr}};
     for (const auto &c : cases) {
         const TempFolder folder;
         const Status saved = savepic(folder.path(), QStringLiteral("编号 1"), picture, c.type);
@@ -170,7 +176,8 @@ TEST(PictureFiles, SavepicIntoAMissingFolderFails) {
 TEST(PictureFiles, JpegIsBaselineQuality90TwentyFourBitWithoutChromaSubsampling) {
     const JpegHeader header = readJpegHeader(encodeJpeg(randomPicture(48, 32, 4)));
     EXPECT_NE(std::find(header.markers.begin(), header.markers.end(), 0xC0), header.markers.end()) << "SOF0";
-    EXPECT_EQ(std::find(header.markers.begin(), header.markers.end(), 0xC2), header.markers.end()) << "progressive";
+    EXPECT_EQ(std::find(header.markers.begin(), header.markers.end(), 0xC2), header.markers.end())
+        << "progressive";
     EXPECT_EQ(header.components, 3);
     EXPECT_EQ(header.precision, 8);
     EXPECT_EQ(header.sampling, (std::vector<int>{0x11, 0x11, 0x11}));
@@ -346,7 +353,8 @@ TEST(PictureFiles, StretchingRepeatsAndDropsPixelsWithoutBlending) {
 TEST(PictureFiles, StretchingToNoSizeOrFromNothingIsAnError) {
     const QImage code = twoColourCode();
     for (const QSize size : {QSize(0, 300), QSize(300, 0), QSize(0, 0), QSize(-5, 10), QSize(100000, 100000)})
-        EXPECT_FALSE(stretchPicture(code, size.width(), size.height()).ok()) << size.width() << "x" << size.height();
+        EXPECT_FALSE(stretchPicture(code, size.width(), size.height()).ok())
+            << size.width() << "x" << size.height();
     EXPECT_FALSE(stretchPicture(QImage(), 10, 10).ok());
 }
 

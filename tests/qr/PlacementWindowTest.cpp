@@ -47,16 +47,17 @@ void dragCode(PlacementWindow &window, QPoint by) {
 }
 
 // Asks `window` for a placement; `act` runs once it waits for the user.
-std::optional<QPoint> ask(PlacementWindow &window, PlacementKind kind, const QImage &picture, const QImage &code,
-                          const std::function<void()> &act) {
-    auto connection = QObject::connect(&window, &PlacementWindow::waiting, &window, act, Qt::QueuedConnection);
+std::optional<QPoint> ask(PlacementWindow &window, PlacementKind kind, const QImage &picture,
+                          const QImage &code, const std::function<void()> &act) {
+    auto connection =
+        QObject::connect(&window, &PlacementWindow::waiting, &window, act, Qt::QueuedConnection);
     const auto answer = window.place({kind, picture, code});
     QObject::disconnect(connection);
     return answer;
 }
 
 class Placement : public ::testing::Test {
-protected:
+  protected:
     QStringList messages;
     MessageCapture capture{[this](const QString &text) { messages << text; }};
 };
@@ -119,11 +120,12 @@ namespace {
 
 // The generate command over a fixture's records, waiting for its end.
 class Flow : public Placement {
-protected:
+  protected:
     Flow() : live(fixture.settings) {
         window.show();
         flow = std::make_unique<GenerationFlow>(
-            GenerationFlow::Sources{&live, fixture.programFolder(),
+            GenerationFlow::Sources{&live,
+                                    fixture.programFolder(),
                                     [this](RunRequest &request) {
                                         request.recordCount = static_cast<int>(fixture.records.size());
                                         request.recordAt = [this](int row) -> const Record & {
@@ -162,13 +164,17 @@ TEST_F(Flow, PlacedOnceThenMadeAndReadBackWithTheClosingMessage) {
         fixture.records.push_back(textRecord(QStringLiteral("记录%1").arg(i), QString::number(i)));
     live.edit([&](Settings &s) {
         s.backcolorfrom = kPictureColour;
-        s.backcolorpicture = fixture.savePicture(QStringLiteral("背景.jpg"), filled({500, 420}, qRgb(255, 250, 220)));
+        s.backcolorpicture =
+            fixture.savePicture(QStringLiteral("背景.jpg"), filled({500, 420}, qRgb(255, 250, 220)));
     });
     int asked = 0;
-    QObject::connect(flow->placementWindow(), &PlacementWindow::waiting, flow->placementWindow(), [&] {
-        ++asked;
-        QTest::keyClick(flow->placementWindow(), Qt::Key_Return);
-    }, Qt::QueuedConnection);
+    QObject::connect(
+        flow->placementWindow(), &PlacementWindow::waiting, flow->placementWindow(),
+        [&] {
+            ++asked;
+            QTest::keyClick(flow->placementWindow(), Qt::Key_Return);
+        },
+        Qt::QueuedConnection);
 
     const auto outcome = run();
     ASSERT_TRUE(outcome);
@@ -177,8 +183,10 @@ TEST_F(Flow, PlacedOnceThenMadeAndReadBackWithTheClosingMessage) {
     ASSERT_TRUE(outcome->readBack);
     EXPECT_EQ(outcome->readBack->exact, 6);
     ASSERT_FALSE(messages.isEmpty());
-    EXPECT_TRUE(messages.last().startsWith(outcome->run.completionMessage())) << messages.last().toStdString();
-    EXPECT_TRUE(messages.last().contains(run_text::kReadBackExact.arg(6).arg(6))) << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().startsWith(outcome->run.completionMessage()))
+        << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().contains(run_text::kReadBackExact.arg(6).arg(6)))
+        << messages.last().toStdString();
 }
 
 TEST_F(Flow, ClosingThePlacementWindowCancelsAndLeavesTheFolderAlone) {
@@ -186,10 +194,12 @@ TEST_F(Flow, ClosingThePlacementWindowCancelsAndLeavesTheFolderAlone) {
     fixture.records = {textRecord(QStringLiteral("一"), QStringLiteral("1"))};
     live.edit([&](Settings &s) {
         s.codecolorfrom = kPictureColour;
-        s.codecolorpicture = fixture.savePicture(QStringLiteral("颜色.bmp"), filled({400, 400}, qRgb(200, 0, 0)));
+        s.codecolorpicture =
+            fixture.savePicture(QStringLiteral("颜色.bmp"), filled({400, 400}, qRgb(200, 0, 0)));
     });
-    QObject::connect(flow->placementWindow(), &PlacementWindow::waiting, flow->placementWindow(),
-                     [&] { flow->placementWindow()->close(); }, Qt::QueuedConnection);
+    QObject::connect(
+        flow->placementWindow(), &PlacementWindow::waiting, flow->placementWindow(),
+        [&] { flow->placementWindow()->close(); }, Qt::QueuedConnection);
     EXPECT_FALSE(run());
     EXPECT_EQ(messages.last(), run_text::kCancelledBeforeStart);
     EXPECT_EQ(fixture.output(QStringLiteral("旧.JPG")), "old");

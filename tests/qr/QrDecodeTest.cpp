@@ -1,11 +1,11 @@
 // Dense symbols rescaled with nearest-neighbour to the sizes a run uses: their modules end
 // up 2 or 3 pixels wide, unevenly, which ZXing's own grid sampling misses at some sizes.
 // Every size must still read back as exactly the encoded bytes.
+#include "qr/QrDecode.h"
 #include "qr/EncoderBinding.h"
 #include "qr/ModuleGrid.h"
 #include "qr/PictureFiles.h"
 #include "qr/PixelOps.h"
-#include "qr/QrDecode.h"
 
 #include "support/TempFolder.h"
 
@@ -63,7 +63,7 @@ const Look kLooks[] = {
 };
 
 class QrDecodeDense : public testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         Result<EncoderModules> loaded = EncoderModules::load(ProgramFolder(test::builtProgramFolder()));
         ASSERT_TRUE(loaded.ok()) << loaded.error().toStdString();
@@ -86,10 +86,12 @@ TEST_F(QrDecodeDense, EverySizeOfTheSweepReadsBackExactly) {
             const Result<QImage> rescaled = stretchPicture(*code, size, size);
             ASSERT_TRUE(rescaled.ok()) << rescaled.error().toStdString();
             for (const Look &look : kLooks) {
-                SCOPED_TRACE(testing::Message() << length << " bytes, " << code->width() << " pixels at one a module, "
-                                                << size << " pixels, " << look.name);
+                SCOPED_TRACE(testing::Message()
+                             << length << " bytes, " << code->width() << " pixels at one a module, " << size
+                             << " pixels, " << look.name);
                 const Result<QByteArray> decoded = decodeQrBytes(look.apply(*rescaled));
-                EXPECT_TRUE(decoded.ok() && *decoded == bytes) << (decoded.ok() ? "other bytes" : decoded.error().toStdString());
+                EXPECT_TRUE(decoded.ok() && *decoded == bytes)
+                    << (decoded.ok() ? "other bytes" : decoded.error().toStdString());
             }
         }
     }
@@ -104,13 +106,15 @@ TEST_F(QrDecodeDense, UnevenWidthAndHeightReadBack) {
         const Result<QImage> rescaled = stretchPicture(*code, size.width(), size.height());
         ASSERT_TRUE(rescaled.ok());
         const Result<QByteArray> decoded = decodeQrBytes(*rescaled);
-        EXPECT_TRUE(decoded.ok() && *decoded == bytes) << (decoded.ok() ? "other bytes" : decoded.error().toStdString());
+        EXPECT_TRUE(decoded.ok() && *decoded == bytes)
+            << (decoded.ok() ? "other bytes" : decoded.error().toStdString());
     }
 }
 
 // Redrawing a clean symbol of one pixel a module on its own grid reproduces it exactly.
 TEST_F(QrDecodeDense, RedrawingACleanSymbolGivesItBack) {
-    const Result<QImage> code = modules_->encodeToPicture(repeatedTo(kVcardUnit, 500), kRunOption1, kRunOption2, kRunOption3);
+    const Result<QImage> code =
+        modules_->encodeToPicture(repeatedTo(kVcardUnit, 500), kRunOption1, kRunOption2, kRunOption3);
     ASSERT_TRUE(code.ok());
     const QImage grey = code->convertToFormat(QImage::Format_Grayscale8);
     const int threshold = darkThreshold(grey);

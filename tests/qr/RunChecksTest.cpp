@@ -17,39 +17,49 @@ using namespace kodrix::test;
 namespace {
 
 const QString kThanks = QStringLiteral("，请检查并纠正，谢谢！");
-const QString kColourEmpty = QStringLiteral(",因为二维码颜色来源你选择了图片颜色，所以二维码颜色图片不能为空");
-const QString kBackgroundEmpty = QStringLiteral(",因为背景颜色来源你选择了图片颜色，所以背景颜色图片不能为空");
+const QString kColourEmpty =
+    QStringLiteral(",因为二维码颜色来源你选择了图片颜色，所以二维码颜色图片不能为空");
+const QString kBackgroundEmpty =
+    QStringLiteral(",因为背景颜色来源你选择了图片颜色，所以背景颜色图片不能为空");
 
 QString colourWidth(int picture, int code) {
-    return QStringLiteral(",因为二维码颜色来源你选择了图片颜色（该项选择需拖动条码，所以条码的宽度应比二维码颜色图片的宽度小），而经过检查，二维码颜色图片宽度为：") +
+    return QStringLiteral(",因为二维码颜色来源你选择了图片颜色（该项选择需拖动条码，所以条码的宽度应比二维码"
+                          "颜色图片的宽度小），而经过检查，二维码颜色图片宽度为：") +
            QString::number(picture) + QStringLiteral("，而你填写的条码宽度为") + QString::number(code) +
            QStringLiteral("，请修改");
 }
 QString colourHeight(int picture, int code) {
-    return QStringLiteral(",因为二维码颜色来源你选择了图片颜色（该项选择需拖动条码，所以条码的高度应比二维码颜色图片的高度小），而经过检查，二维码颜色图片高度为：") +
+    return QStringLiteral(",因为二维码颜色来源你选择了图片颜色（该项选择需拖动条码，所以条码的高度应比二维码"
+                          "颜色图片的高度小），而经过检查，二维码颜色图片高度为：") +
            QString::number(picture) + QStringLiteral("，而你填写的条码高度为") + QString::number(code) +
            QStringLiteral("，请修改");
 }
 QString backgroundWidth(int picture, int code) {
-    return QStringLiteral(",因为你选择了连同背景图一起做为条码（该项选择需拖动条码，所以条码的宽度应比背景图的宽度小），而经过检查，背景图宽度为：") +
+    return QStringLiteral(",因为你选择了连同背景图一起做为条码（该项选择需拖动条码，所以条码的宽度应比背景图"
+                          "的宽度小），而经过检查，背景图宽度为：") +
            QString::number(picture) + QStringLiteral("，而你填写的条码宽度为") + QString::number(code) +
            QStringLiteral("，请修改");
 }
 QString backgroundHeight(int picture, int code) {
-    return QStringLiteral(",因为你选择了连同背景图一起做为条码（该项选择需拖动条码，所以条码的高度应比背景图的高度小），而经过检查，背景图高度为：") +
+    return QStringLiteral(",因为你选择了连同背景图一起做为条码（该项选择需拖动条码，所以条码的高度应比背景图"
+                          "的高度小），而经过检查，背景图高度为：") +
            QString::number(picture) + QStringLiteral("，而你填写的条码高度为") + QString::number(code) +
            QStringLiteral("，请修改");
 }
 
 class RunChecks : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         fixture.temp().write(QStringLiteral("二维码/留下.txt"), "keep");
         fixture.records.push_back(textRecord(QStringLiteral("内容"), QStringLiteral("001")));
-        colour300 = fixture.savePicture(QStringLiteral("颜色 300.bmp"), gradient(300, 300, qRgb(0, 0, 90), qRgb(90, 0, 0)));
-        colour299 = fixture.savePicture(QStringLiteral("颜色 299.jpg"), gradient(299, 300, qRgb(0, 0, 90), qRgb(90, 0, 0)));
-        colourLow = fixture.savePicture(QStringLiteral("颜色 low.BMP"), gradient(300, 299, qRgb(0, 0, 90), qRgb(90, 0, 0)));
-        background = fixture.savePicture(QStringLiteral("背景.jpg"), gradient(250, 260, qRgb(255, 255, 200), qRgb(200, 255, 255)));
+        colour300 = fixture.savePicture(QStringLiteral("颜色 300.bmp"),
+                                        gradient(300, 300, qRgb(0, 0, 90), qRgb(90, 0, 0)));
+        colour299 = fixture.savePicture(QStringLiteral("颜色 299.jpg"),
+                                        gradient(299, 300, qRgb(0, 0, 90), qRgb(90, 0, 0)));
+        colourLow = fixture.savePicture(QStringLiteral("颜色 low.BMP"),
+                                        gradient(300, 299, qRgb(0, 0, 90), qRgb(90, 0, 0)));
+        background = fixture.savePicture(QStringLiteral("背景.jpg"),
+                                         gradient(250, 260, qRgb(255, 255, 200), qRgb(200, 255, 255)));
         fixture.temp().write(QStringLiteral("颜色.png"), "not a picture kind");
         fixture.temp().write(QStringLiteral("坏的.jpg"), "\xFF\xD8\xFF\xE0 broken");
     }
@@ -69,17 +79,25 @@ TEST_F(RunChecks, RefusalsGiveTheirMessageAndTouchNothing) {
         QString message;
     };
     const Case cases[] = {
-        {"empty height", [](Settings &s) { s.height.clear(); }, QStringLiteral("高或宽输入错误，高或宽必须是整数，请检查！")},
-        {"letters in width", [](Settings &s) { s.width = QStringLiteral("12a"); }, QStringLiteral("高或宽输入错误，高或宽必须是整数，请检查！")},
-        {"negative width", [](Settings &s) { s.width = QStringLiteral("-5"); }, QStringLiteral("高或宽输入错误，高或宽必须是整数，请检查！")},
-        {"overflowing height", [](Settings &s) { s.height = QStringLiteral("99999999999"); }, QStringLiteral("高或宽输入错误，高或宽必须是整数，请检查！")},
-        {"zero width", [](Settings &s) { s.width = QStringLiteral("0"); }, QStringLiteral("高或宽输入错误，高和宽必须大于0，请检查！")},
+        {"empty height", [](Settings &s) { s.height.clear(); },
+         QStringLiteral("高或宽输入错误，高或宽必须是整数，请检查！")},
+        {"letters in width", [](Settings &s) { s.width = QStringLiteral("12a"); },
+         QStringLiteral("高或宽输入错误，高或宽必须是整数，请检查！")},
+        {"negative width", [](Settings &s) { s.width = QStringLiteral("-5"); },
+         QStringLiteral("高或宽输入错误，高或宽必须是整数，请检查！")},
+        {"overflowing height", [](Settings &s) { s.height = QStringLiteral("99999999999"); },
+         QStringLiteral("高或宽输入错误，高或宽必须是整数，请检查！")},
+        {"zero width", [](Settings &s) { s.width = QStringLiteral("0"); },
+         QStringLiteral("高或宽输入错误，高和宽必须大于0，请检查！")},
         {"empty folder", [](Settings &s) { s.savepath.clear(); }, QStringLiteral("二维码保存目录不能为空！")},
-        {"png type", [](Settings &s) { s.picturetype = QStringLiteral(".PNG"); }, QStringLiteral("错误的图片类型，图片类型必须为JPG或BMP！")},
-        {"type without dot", [](Settings &s) { s.picturetype = QStringLiteral("JPG"); }, QStringLiteral("错误的图片类型，图片类型必须为JPG或BMP！")},
+        {"png type", [](Settings &s) { s.picturetype = QStringLiteral(".PNG"); },
+         QStringLiteral("错误的图片类型，图片类型必须为JPG或BMP！")},
+        {"type without dot", [](Settings &s) { s.picturetype = QStringLiteral("JPG"); },
+         QStringLiteral("错误的图片类型，图片类型必须为JPG或BMP！")},
         {"unlisted colour source", [](Settings &s) { s.codecolorfrom.clear(); },
          QStringLiteral("错误的二维码颜色来源，二维码颜色来源必须为统一颜色或图片颜色！")},
-        {"colour picture empty", [](Settings &s) { s.codecolorfrom = kPictureColour; }, kColourEmpty + kThanks},
+        {"colour picture empty", [](Settings &s) { s.codecolorfrom = kPictureColour; },
+         kColourEmpty + kThanks},
         {"colour picture missing",
          [&](Settings &s) {
              s.codecolorfrom = kPictureColour;
@@ -105,7 +123,8 @@ TEST_F(RunChecks, RefusalsGiveTheirMessageAndTouchNothing) {
              s.codecolorpicture = folder + QStringLiteral("颜色.png");
          },
          colourWidth(0, 300) + colourHeight(0, 300) + kThanks},
-        {"background picture empty", [](Settings &s) { s.backcolorfrom = kPictureColour; }, kBackgroundEmpty + kThanks},
+        {"background picture empty", [](Settings &s) { s.backcolorfrom = kPictureColour; },
+         kBackgroundEmpty + kThanks},
         {"background smaller than the code",
          [&](Settings &s) {
              s.backcolorfrom = kPictureColour;
@@ -138,8 +157,15 @@ TEST_F(RunChecks, UnreadablePicturesAreRefusedWithTheReadersReason) {
     const QString broken = fixture.temp().file(QStringLiteral("坏的.jpg"));
     const std::function<void(Settings &)> changes[] = {
         [&](Settings &s) { s.selectlogo = broken; },
-        [&](Settings &s) { s.codecolorfrom = kPictureColour; s.codecolorpicture = broken; },
-        [&](Settings &s) { s.backcolorfrom = kPictureColour; s.backcolorpicture = broken; s.backstretch = true; },
+        [&](Settings &s) {
+            s.codecolorfrom = kPictureColour;
+            s.codecolorpicture = broken;
+        },
+        [&](Settings &s) {
+            s.backcolorfrom = kPictureColour;
+            s.backcolorpicture = broken;
+            s.backstretch = true;
+        },
         [&](Settings &s) { s.selectlogo = fixture.temp().file(QStringLiteral("颜色.png")); },
     };
     for (const auto &change : changes) {
@@ -155,9 +181,19 @@ TEST_F(RunChecks, UnreadablePicturesAreRefusedWithTheReadersReason) {
 TEST_F(RunChecks, PicturesLargeEnoughPass) {
     fixture.records.clear();
     const std::function<void(Settings &)> changes[] = {
-        [&](Settings &s) { s.codecolorfrom = kPictureColour; s.codecolorpicture = colour300; }, // exactly the code's size
-        [&](Settings &s) { s.backcolorfrom = kPictureColour; s.backcolorpicture = background; s.backstretch = true; },
-        [&](Settings &s) { s.backcolorfrom = kPictureColour; s.backcolorpicture = fixture.temp().file(QStringLiteral("无.jpg")); },
+        [&](Settings &s) {
+            s.codecolorfrom = kPictureColour;
+            s.codecolorpicture = colour300;
+        }, // exactly the code's size
+        [&](Settings &s) {
+            s.backcolorfrom = kPictureColour;
+            s.backcolorpicture = background;
+            s.backstretch = true;
+        },
+        [&](Settings &s) {
+            s.backcolorfrom = kPictureColour;
+            s.backcolorpicture = fixture.temp().file(QStringLiteral("无.jpg"));
+        },
         [&](Settings &s) { s.picturetype = QStringLiteral(".bmp"); },
     };
     for (const auto &change : changes) {
@@ -179,11 +215,14 @@ TEST_F(RunChecks, AnEmptyListRemovesThePicturesAndKeepsEverythingElse) {
     const auto run = runGeneration(fixture.request());
     ASSERT_TRUE(run.ok()) << run.error().toStdString();
     EXPECT_TRUE(run->complete());
-    EXPECT_EQ(QDir(fixture.outputFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
-              (QStringList{QStringLiteral("子目录"), QStringLiteral("留下.txt"), QStringLiteral("笔记.txt")}));
+    EXPECT_EQ(
+        QDir(fixture.outputFolder())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+        (QStringList{QStringLiteral("子目录"), QStringLiteral("留下.txt"), QStringLiteral("笔记.txt")}));
     EXPECT_TRUE(untouched());
     EXPECT_EQ(run->leftAlone, 3);
-    EXPECT_TRUE(run->completionMessage().contains(QStringLiteral("另有3个"))) << run->completionMessage().toStdString();
+    EXPECT_TRUE(run->completionMessage().contains(QStringLiteral("另有3个")))
+        << run->completionMessage().toStdString();
 }
 
 TEST_F(RunChecks, FoldersThatHoldTheProgramAreRefused) {
@@ -195,7 +234,11 @@ TEST_F(RunChecks, FoldersThatHoldTheProgramAreRefused) {
         request.settings.savepath = folder;
         const auto run = runGeneration(request);
         ASSERT_FALSE(run.ok()) << folder.toStdString();
-        EXPECT_EQ(run.error(), QStringLiteral("二维码保存目录“%1”是程序目录或包含程序目录的目录，不能清空，请在软件设置里另选保存目录！").arg(folder));
+        EXPECT_EQ(
+            run.error(),
+            QStringLiteral(
+                "二维码保存目录“%1”是程序目录或包含程序目录的目录，不能清空，请在软件设置里另选保存目录！")
+                .arg(folder));
         EXPECT_TRUE(untouched());
         EXPECT_TRUE(QFileInfo::exists(program + QStringLiteral("PtQREncode.dll")));
     }
@@ -224,16 +267,17 @@ TEST(EmptyOutputFolder, RemovesOnlyPicturesDirectlyInTheFolder) {
         bool removed;
     };
     const Entry files[] = {
-        {"a.JPG", true},         {"b.jpg", true},        {"c.Bmp", true},        {"d.png", false},
-        {".JPG", true},          {"报告.doc", false},    {".hidden", false},     {"e.jpeg", false},
-        {"f.JPG.txt", false},    {"子/孙/g.BMP", false}, {"子/h.JPG", false},
+        {"a.JPG", true},      {"b.jpg", true},        {"c.Bmp", true},     {"d.png", false},
+        {".JPG", true},       {"报告.doc", false},    {".hidden", false},  {"e.jpeg", false},
+        {"f.JPG.txt", false}, {"子/孙/g.BMP", false}, {"子/h.JPG", false},
     };
     for (const Entry &f : files)
         output.write(QString::fromUtf8(f.name), "x");
     QFile::setPermissions(output.file(QStringLiteral("a.JPG")), QFileDevice::ReadOwner);
     ASSERT_TRUE(QDir().mkpath(output.file(QStringLiteral("目录.JPG"))));
     ASSERT_TRUE(QFile::link(outside.file(QStringLiteral("目标")), output.file(QStringLiteral("链接目录"))));
-    ASSERT_TRUE(QFile::link(outside.file(QStringLiteral("单个文件.jpg")), output.file(QStringLiteral("链接.jpg"))));
+    ASSERT_TRUE(
+        QFile::link(outside.file(QStringLiteral("单个文件.jpg")), output.file(QStringLiteral("链接.jpg"))));
     ASSERT_TRUE(QFile::link(outside.file(QStringLiteral("不存在")), output.file(QStringLiteral("断链.BMP"))));
 
     const Result<int> emptied = emptyOutputFolder(output.path());

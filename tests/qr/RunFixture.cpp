@@ -57,7 +57,8 @@ QImage gradient(int width, int height, QRgb from, QRgb to) {
     for (int x = 0; x < width; ++x) {
         const double t = width > 1 ? double(x) / (width - 1) : 0.0;
         auto mix = [t](int a, int b) { return int(a + (b - a) * t + 0.5); };
-        const QRgb colour = qRgb(mix(qRed(from), qRed(to)), mix(qGreen(from), qGreen(to)), mix(qBlue(from), qBlue(to)));
+        const QRgb colour =
+            qRgb(mix(qRed(from), qRed(to)), mix(qGreen(from), qGreen(to)), mix(qBlue(from), qBlue(to)));
         for (int y = 0; y < height; ++y)
             picture.setPixel(x, y, colour);
     }

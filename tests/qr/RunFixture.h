@@ -16,7 +16,7 @@ namespace kodrix::test {
 // A temporary program folder with the built encoder modules, its default settings and a
 // list of records to run on.
 class RunFixture {
-public:
+  public:
     RunFixture();
 
     ProgramFolder programFolder() const { return ProgramFolder(temp_.path()); }
@@ -34,7 +34,7 @@ public:
     // The bytes of one output file ("" when it is missing).
     QByteArray output(const QString &fileName) const;
 
-private:
+  private:
     TempFolder temp_;
 };
 

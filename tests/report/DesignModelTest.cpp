@@ -98,7 +98,8 @@ TEST(DesignModel, EveryInsertIsOneUndoStepUnderItsParent) {
     const Case cases[] = {
         {"memo", [&](DesignModel &m) { return m.insert(InsertKind::Memo, QStringLiteral("Band1"), rect); },
          "TfrxMemoView", nullptr},
-        {"picture", [&](DesignModel &m) { return m.insert(InsertKind::Picture, QStringLiteral("Band1"), rect); },
+        {"picture",
+         [&](DesignModel &m) { return m.insert(InsertKind::Picture, QStringLiteral("Band1"), rect); },
          "TfrxPictureView", nullptr},
         {"line", [&](DesignModel &m) { return m.insert(InsertKind::Line, QStringLiteral("Band1"), rect); },
          "TfrxLineView", nullptr},
@@ -107,7 +108,9 @@ TEST(DesignModel, EveryInsertIsOneUndoStepUnderItsParent) {
         {"code picture", [&](DesignModel &m) { return m.insertCodePicture(QStringLiteral("Band1"), rect); },
          "TfrxPictureView", "二维码"},
         {"field memo",
-         [&](DesignModel &m) { return m.insertFieldMemo(QStringLiteral("Band1"), rect, QStringLiteral("姓名")); },
+         [&](DesignModel &m) {
+             return m.insertFieldMemo(QStringLiteral("Band1"), rect, QStringLiteral("姓名"));
+         },
          "TfrxMemoView", "姓名"},
     };
     for (const Case &c : cases) {
@@ -149,7 +152,10 @@ TEST(DesignModel, MovesSnapToTheGridAndOneDragIsOneUndoStep) {
     };
     const Case cases[] = {
         {"free", {12.3, 45.6, 70.1, 20.2}, false, {12.3, 45.6, 70.1, 20.2}},
-        {"on the 1 mm grid", {3.1 * mm, 4.8 * mm, 20.2 * mm, 5.1 * mm}, true, {3 * mm, 5 * mm, 20 * mm, 5 * mm}},
+        {"on the 1 mm grid",
+         {3.1 * mm, 4.8 * mm, 20.2 * mm, 5.1 * mm},
+         true,
+         {3 * mm, 5 * mm, 20 * mm, 5 * mm}},
         {"never smaller than one pixel", {0, 0, 0.2, 0.2}, true, {0, 0, 1, 1}},
     };
     for (const Case &c : cases) {
@@ -183,16 +189,18 @@ TEST(DesignModel, AligningLinesObjectsUpWithTheFirstInOneStep) {
         QRectF expected; // Frame's geometry afterwards; Memo1 is {10, 10, 100, 20}, Frame {0, 80, 120, 60}
     };
     const Case cases[] = {
-        {Alignment::Left, {10, 80, 120, 60}},   {Alignment::Top, {0, 10, 120, 60}},
-        {Alignment::Right, {-10, 80, 120, 60}}, {Alignment::Bottom, {0, -30, 120, 60}},
+        {Alignment::Left, {10, 80, 120, 60}},     {Alignment::Top, {0, 10, 120, 60}},
+        {Alignment::Right, {-10, 80, 120, 60}},   {Alignment::Bottom, {0, -30, 120, 60}},
         {Alignment::SameWidth, {0, 80, 100, 60}}, {Alignment::SameHeight, {0, 80, 120, 20}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(static_cast<int>(c.how));
         LabelStyle style;
-        style.model.align({QStringLiteral("Memo1"), QStringLiteral("Frame"), QStringLiteral("BarCode1")}, c.how);
+        style.model.align({QStringLiteral("Memo1"), QStringLiteral("Frame"), QStringLiteral("BarCode1")},
+                          c.how);
         EXPECT_EQ(style.model.geometry(QStringLiteral("Frame")), c.expected);
-        EXPECT_EQ(style.model.geometry(QStringLiteral("Memo1")), QRectF(10, 10, 100, 20)) << "the first stays";
+        EXPECT_EQ(style.model.geometry(QStringLiteral("Memo1")), QRectF(10, 10, 100, 20))
+            << "the first stays";
         EXPECT_EQ(style.model.undoStack().count(), 1);
     }
 }
@@ -265,7 +273,8 @@ TEST(DesignModel, OrderAndCopiesAreUndoableSteps) {
     for (const QString &copy : copies) {
         EXPECT_NE(copy.compare(QStringLiteral("Memo1"), Qt::CaseInsensitive), 0);
         EXPECT_EQ(model.geometry(copy), model.geometry(QStringLiteral("Memo1")).translated(10, 5));
-        EXPECT_EQ(model.document().find(copy)->attribute(QStringLiteral("Unknown.Attr")), QStringLiteral("keep me"));
+        EXPECT_EQ(model.document().find(copy)->attribute(QStringLiteral("Unknown.Attr")),
+                  QStringLiteral("keep me"));
     }
     EXPECT_EQ(model.undoStack().count(), 3);
     while (model.undoStack().canUndo())

@@ -13,19 +13,19 @@
 #include "styles/SheetBinding.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QMenu>
-#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -61,7 +61,8 @@ QAction *fieldAction(QWidget &window, const QString &field) {
 // could not be.
 std::unique_ptr<DesignerWindow> showDesigner(const test::TempFolder &folder, const QString &style) {
     const QString path = folder.file(QStringLiteral("label.fr3"));
-    if (!QFile::copy(QStringLiteral(KODRIX_SOURCE_DIR "/data/styles/") + style + QStringLiteral(".fr3"), path))
+    if (!QFile::copy(QStringLiteral(KODRIX_SOURCE_DIR "/data/styles/") + style + QStringLiteral(".fr3"),
+                     path))
         return nullptr;
     auto window = std::make_unique<DesignerWindow>(path, boundDescriptions());
     window->show();
@@ -98,10 +99,12 @@ TEST(DesignerWindow, InsertMoveSaveAndTheSheetPrintsTheMovedFieldWithTheRecord) 
     QTest::mouseClick(window.findChild<QToolBar *>()->widgetForAction(code), Qt::LeftButton);
     ASSERT_EQ(canvas.selection().size(), 1);
     const QString picture = canvas.selection().front();
-    EXPECT_EQ(model.document().find(picture)->attribute(QStringLiteral("Description")), QStringLiteral("二维码"));
+    EXPECT_EQ(model.document().find(picture)->attribute(QStringLiteral("Description")),
+              QStringLiteral("二维码"));
     QAction *nameField = fieldAction(window, QStringLiteral("姓名"));
     ASSERT_NE(nameField, nullptr);
-    EXPECT_NE(fieldAction(window, QStringLiteral("传值10")), nullptr) << "the pass-through fields are offered too";
+    EXPECT_NE(fieldAction(window, QStringLiteral("传值10")), nullptr)
+        << "the pass-through fields are offered too";
     nameField->trigger();
     const QString memo = canvas.selection().front();
     ASSERT_NE(memo, picture);
@@ -145,7 +148,8 @@ TEST(DesignerWindow, InsertMoveSaveAndTheSheetPrintsTheMovedFieldWithTheRecord) 
     const QString pasted = canvas.selection().front();
     EXPECT_NE(pasted, memo);
     EXPECT_NEAR(model.geometry(pasted).left(), final.left() + 2 * step, 1e-3);
-    EXPECT_EQ(model.document().find(pasted)->attribute(QStringLiteral("Description")), QStringLiteral("姓名"));
+    EXPECT_EQ(model.document().find(pasted)->attribute(QStringLiteral("Description")),
+              QStringLiteral("姓名"));
 
     QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(model.isDirty());
@@ -165,8 +169,9 @@ TEST(DesignerWindow, InsertMoveSaveAndTheSheetPrintsTheMovedFieldWithTheRecord) 
 
     Document sheetStyle = *saved;
     ASSERT_TRUE(bindSheet(sheetStyle, folder.path(), QStringLiteral(".JPG")));
-    auto records = std::make_shared<test::TableData>(kSheetDataSet, QStringList{QStringLiteral("xingming"), QStringLiteral("filename")},
-                                                     QList<QStringList>{{QStringLiteral("张三"), QStringLiteral("a")}});
+    auto records = std::make_shared<test::TableData>(
+        kSheetDataSet, QStringList{QStringLiteral("xingming"), QStringLiteral("filename")},
+        QList<QStringList>{{QStringLiteral("张三"), QStringLiteral("a")}});
     const PreparedReport sheet = prepareReport(sheetStyle, records);
     ASSERT_FALSE(sheet.pages.empty());
     const auto &objects = sheet.pages.front().objects;
@@ -184,14 +189,16 @@ TEST(DesignerWindow, MovingSeveralObjectsIsOneUndoStep) {
         std::function<void(DesignCanvas &, QPoint grab)> move;
     };
     const Case cases[] = {
-        {"drag", [](DesignCanvas &canvas, QPoint grab) {
+        {"drag",
+         [](DesignCanvas &canvas, QPoint grab) {
              QTest::mousePress(canvas.viewport(), Qt::LeftButton, {}, grab);
              QTest::mouseMove(canvas.viewport(), grab + QPoint(40, 0));
              QTest::mouseMove(canvas.viewport(), grab + QPoint(120, 60));
              QTest::mouseRelease(canvas.viewport(), Qt::LeftButton, {}, grab + QPoint(120, 60));
          }},
         {"arrow key", [](DesignCanvas &canvas, QPoint) { QTest::keyClick(&canvas, Qt::Key_Right); }},
-        {"shift+arrow key", [](DesignCanvas &canvas, QPoint) { QTest::keyClick(&canvas, Qt::Key_Down, Qt::ShiftModifier); }},
+        {"shift+arrow key",
+         [](DesignCanvas &canvas, QPoint) { QTest::keyClick(&canvas, Qt::Key_Down, Qt::ShiftModifier); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -247,7 +254,8 @@ TEST(DesignerWindow, ToolsKeepTheirPlacesAndTheWindowItsSizeAsObjectsAreInserted
     QAction *undo = toolbarAction(window, t::kUndo);
     ASSERT_NE(undo, nullptr);
     EXPECT_TRUE(undo->isEnabled());
-    EXPECT_TRUE(undo->toolTip().startsWith(t::kUndo + QLatin1Char(' '))) << "the tip names what undo takes back";
+    EXPECT_TRUE(undo->toolTip().startsWith(t::kUndo + QLatin1Char(' ')))
+        << "the tip names what undo takes back";
     EXPECT_FALSE(toolbarAction(window, t::kRedo)->isEnabled());
     undo->trigger();
     EXPECT_TRUE(toolbarAction(window, t::kRedo)->isEnabled());
@@ -322,17 +330,20 @@ TEST(DesignerWindow, ThePropertyPanelWritesWhatItShows) {
         QString expected;
     };
     const Case cases[] = {
-        {"font size", [&] { panel.findChild<QSpinBox *>()->setValue(14); }, "Font.Height", QStringLiteral("-19")},
+        {"font size", [&] { panel.findChild<QSpinBox *>()->setValue(14); }, "Font.Height",
+         QStringLiteral("-19")},
         {"the family stays", [] {}, "Font.Name", QStringLiteral("宋体")},
         {"italic keeps bold", [&] { checkBox(t::kItalic)->click(); }, "Font.Style", QStringLiteral("3")},
         {"frame", [&] { checkBox(t::kFrame)->click(); }, "Frame.Typ", QStringLiteral("15")},
         {"word wrap", [&] { checkBox(t::kWordWrap)->click(); }, "WordWrap", QStringLiteral("True")},
-        {"text", [&] {
+        {"text",
+         [&] {
              panel.findChild<QPlainTextEdit *>()->setPlainText(QStringLiteral("公司名片"));
              for (QPushButton *button : panel.findChildren<QPushButton *>())
                  if (button->text() == t::kApplyText)
                      button->click();
-         }, "Text", QStringLiteral("公司名片")},
+         },
+         "Text", QStringLiteral("公司名片")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -386,7 +397,8 @@ void expectEdits(DesignModel &model, const QString &object, const std::vector<Pa
             e.edit();
         EXPECT_EQ(model.document().find(object)->attribute(QString::fromLatin1(e.attribute)), e.expected);
     }
-    const auto steps = std::count_if(edits.begin(), edits.end(), [](const PanelEdit &e) { return bool(e.edit); });
+    const auto steps =
+        std::count_if(edits.begin(), edits.end(), [](const PanelEdit &e) { return bool(e.edit); });
     EXPECT_EQ(model.undoStack().index() - before, steps) << "one undo step per edit";
     while (model.undoStack().index() > before)
         model.undoStack().undo();
@@ -399,7 +411,8 @@ struct PanelFixture {
     std::unique_ptr<DesignProperties> panel;
     explicit PanelFixture(const QString &object) {
         const QString path = folder.file(QStringLiteral("label.fr3"));
-        EXPECT_TRUE(QFile::copy(QStringLiteral(KODRIX_SOURCE_DIR "/data/styles/MECARD格式名片样式.fr3"), path));
+        EXPECT_TRUE(
+            QFile::copy(QStringLiteral(KODRIX_SOURCE_DIR "/data/styles/MECARD格式名片样式.fr3"), path));
         EXPECT_TRUE(model.open(path));
         panel = std::make_unique<DesignProperties>(model, boundDescriptions());
         panel->setColorChooser([](const QColor &) { return QColor(255, 0, 0); }); // TColor 255
@@ -411,30 +424,43 @@ struct PanelFixture {
 TEST(DesignerWindow, TheLooksOfAnObjectReachTheDocumentOneUndoStepEach) {
     PanelFixture memo(QStringLiteral("Memo3")); // 宋体 bold, black, centred vertically, no frame
     const QWidget &panel = *memo.panel;
-    expectEdits(memo.model, QStringLiteral("Memo3"), {
-        {"font family", [&] { pick(fieldOf<QComboBox>(panel, t::kFontFamily), 1); }, "Font.Name", t::kFontFamilies[1]},
-        {"font colour", [&] { fieldOf<QPushButton>(panel, t::kFontColor)->click(); }, "Font.Color", "255"},
-        {"colour keeps the family", nullptr, "Font.Name", t::kFontFamilies[1]},
-        {"fill", [&] { fieldOf<QPushButton>(panel, t::kFillColor)->click(); }, "Color", "255"},
-        {"no fill", [&] { buttonOf<QPushButton>(panel, t::kNoFill)->click(); }, "Color", "536870911"},
-        {"rotation", [&] { pick(fieldOf<QComboBox>(panel, t::kRotation), 3); }, "Rotation", "270"},
-        {"vertical alignment", [&] { pick(fieldOf<QComboBox>(panel, t::kVAlignment), 2); }, "VAlign", "vaBottom"},
-        {"left side", [&] { buttonOf<QCheckBox>(panel, t::kFrameSides[0])->click(); }, "Frame.Typ", "1"},
-        {"bottom side", [&] { buttonOf<QCheckBox>(panel, t::kFrameSides[3])->click(); }, "Frame.Typ", "9"},
-        {"frame width", [&] { fieldOf<QDoubleSpinBox>(panel, t::kFrameWidth)->setValue(2.5); }, "Frame.Width", "2.5"},
-        {"frame colour", [&] { fieldOf<QPushButton>(panel, t::kFrameColor)->click(); }, "Frame.Color", "255"},
-        {"TagStr", [&] {
-             QLineEdit *tag = fieldOf<QLineEdit>(panel, t::kTagStr);
-             tag->setText(QStringLiteral("A1"));
-             emit tag->editingFinished();
-         }, "TagStr", "A1"},
-    });
+    expectEdits(
+        memo.model, QStringLiteral("Memo3"),
+        {
+            {"font family", [&] { pick(fieldOf<QComboBox>(panel, t::kFontFamily), 1); }, "Font.Name",
+             t::kFontFamilies[1]},
+            {"font colour", [&] { fieldOf<QPushButton>(panel, t::kFontColor)->click(); }, "Font.Color",
+             "255"},
+            {"colour keeps the family", nullptr, "Font.Name", t::kFontFamilies[1]},
+            {"fill", [&] { fieldOf<QPushButton>(panel, t::kFillColor)->click(); }, "Color", "255"},
+            {"no fill", [&] { buttonOf<QPushButton>(panel, t::kNoFill)->click(); }, "Color", "536870911"},
+            {"rotation", [&] { pick(fieldOf<QComboBox>(panel, t::kRotation), 3); }, "Rotation", "270"},
+            {"vertical alignment", [&] { pick(fieldOf<QComboBox>(panel, t::kVAlignment), 2); }, "VAlign",
+             "vaBottom"},
+            {"left side", [&] { buttonOf<QCheckBox>(panel, t::kFrameSides[0])->click(); }, "Frame.Typ", "1"},
+            {"bottom side", [&] { buttonOf<QCheckBox>(panel, t::kFrameSides[3])->click(); }, "Frame.Typ",
+             "9"},
+            {"frame width", [&] { fieldOf<QDoubleSpinBox>(panel, t::kFrameWidth)->setValue(2.5); },
+             "Frame.Width", "2.5"},
+            {"frame colour", [&] { fieldOf<QPushButton>(panel, t::kFrameColor)->click(); }, "Frame.Color",
+             "255"},
+            {"TagStr",
+             [&] {
+                 QLineEdit *tag = fieldOf<QLineEdit>(panel, t::kTagStr);
+                 tag->setText(QStringLiteral("A1"));
+                 emit tag->editingFinished();
+             },
+             "TagStr", "A1"},
+        });
 
     PanelFixture picture(QStringLiteral("Picture1")); // stretched, keeping its aspect
-    expectEdits(picture.model, QStringLiteral("Picture1"), {
-        {"stretch", [&] { buttonOf<QCheckBox>(*picture.panel, t::kPictureStretched)->click(); }, "Stretched", "False"},
-        {"keep aspect", [&] { buttonOf<QCheckBox>(*picture.panel, t::kKeepAspect)->click(); }, "KeepAspectRatio", "False"},
-    });
+    expectEdits(picture.model, QStringLiteral("Picture1"),
+                {
+                    {"stretch", [&] { buttonOf<QCheckBox>(*picture.panel, t::kPictureStretched)->click(); },
+                     "Stretched", "False"},
+                    {"keep aspect", [&] { buttonOf<QCheckBox>(*picture.panel, t::kKeepAspect)->click(); },
+                     "KeepAspectRatio", "False"},
+                });
 }
 
 TEST(DesignerWindow, PaperPresetsOrientationAndColumnsReachThePageOneUndoStepEach) {
@@ -443,16 +469,17 @@ TEST(DesignerWindow, PaperPresetsOrientationAndColumnsReachThePageOneUndoStepEac
     auto paper = [&](int index) { pick(fieldOf<QComboBox>(panel, t::kPaperSize), index); };
     auto orientation = [&](int index) { pick(fieldOf<QComboBox>(panel, t::kOrientation), index); };
     const QString name = page.model.pageName();
-    expectEdits(page.model, name, {
-        {"A5", [&] { paper(1); }, "PaperSize", "11"},
-        {"A5 width", nullptr, "PaperWidth", "148"},
-        {"landscape swaps", [&] { orientation(1); }, "PaperWidth", "210"},
-        {"landscape height", nullptr, "PaperHeight", "148"},
-        {"Letter stays landscape", [&] { paper(3); }, "PaperWidth", "279.4"},
-        {"portrait again", [&] { orientation(0); }, "PaperHeight", "279.4"},
-        {"custom", [&] { paper(4); }, "PaperSize", "256"},
-        {"columns", [&] { fieldOf<QSpinBox>(panel, t::kColumns)->setValue(3); }, "Columns", "3"},
-    });
+    expectEdits(page.model, name,
+                {
+                    {"A5", [&] { paper(1); }, "PaperSize", "11"},
+                    {"A5 width", nullptr, "PaperWidth", "148"},
+                    {"landscape swaps", [&] { orientation(1); }, "PaperWidth", "210"},
+                    {"landscape height", nullptr, "PaperHeight", "148"},
+                    {"Letter stays landscape", [&] { paper(3); }, "PaperWidth", "279.4"},
+                    {"portrait again", [&] { orientation(0); }, "PaperHeight", "279.4"},
+                    {"custom", [&] { paper(4); }, "PaperSize", "256"},
+                    {"columns", [&] { fieldOf<QSpinBox>(panel, t::kColumns)->setValue(3); }, "Columns", "3"},
+                });
     // An unchanged orientation is no edit at all.
     orientation(0);
     EXPECT_FALSE(page.model.undoStack().canUndo());

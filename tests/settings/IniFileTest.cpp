@@ -20,7 +20,8 @@ TEST(IniFile, KeysAndSectionsIgnoreCaseAndUnknownLinesSurvive) {
 }
 
 TEST(IniFile, LongValuesAreCutAt2047Bytes) {
-    const QByteArray line = "[a]\nk=" + QByteArray(3000, 'x') + "\nn=" + QString(1000, QChar(0x4E2D)).toUtf8() + "\n";
+    const QByteArray line =
+        "[a]\nk=" + QByteArray(3000, 'x') + "\nn=" + QString(1000, QChar(0x4E2D)).toUtf8() + "\n";
     IniFile ini = IniFile::parse(line);
     EXPECT_EQ(ini.value(QStringLiteral("a"), QStringLiteral("k"))->size(), 2047);
     // Cut on a character boundary: 682 three-byte characters fit.
@@ -30,5 +31,6 @@ TEST(IniFile, LongValuesAreCutAt2047Bytes) {
 TEST(IniFile, GbkFileFromAWindowsInstallIsRead) {
     const QByteArray windows = "[softset]\r\nsavepath=" + toGbk(QStringLiteral("D:\\二维码\\")) + "\r\n";
     IniFile ini = IniFile::parse(windows);
-    EXPECT_EQ(ini.value(QStringLiteral("softset"), QStringLiteral("savepath")), QStringLiteral("D:\\二维码\\"));
+    EXPECT_EQ(ini.value(QStringLiteral("softset"), QStringLiteral("savepath")),
+              QStringLiteral("D:\\二维码\\"));
 }

@@ -42,7 +42,7 @@ struct FakeChoosers final : SettingsChoosers {
 };
 
 class Dialog : public ::testing::Test {
-public:
+  public:
     // Loads `ini` (when given) as the program does and opens the dialog over it.
     void open(const QByteArray &ini = {}) {
         if (!ini.isEmpty())
@@ -108,7 +108,8 @@ TEST_F(Dialog, AnUnlistedPictureTypeShowsNoSelectionAndSavesEmpty) {
     open("[softset]\r\npicturetype=.png\r\n");
     EXPECT_EQ(c().picturetype->currentIndex(), -1);
     click(c().ok);
-    EXPECT_TRUE(QString::fromUtf8(temp.read(QStringLiteral("softpara.ini"))).contains(QStringLiteral("picturetype=\r\n")));
+    EXPECT_TRUE(QString::fromUtf8(temp.read(QStringLiteral("softpara.ini")))
+                    .contains(QStringLiteral("picturetype=\r\n")));
 }
 
 TEST_F(Dialog, CancelEscapeAndCloseOnlyHide) {
@@ -137,10 +138,10 @@ TEST_F(Dialog, SizeFieldsTakeTypedDigitsOnlyButPastedTextStill) {
         bool passes;
     };
     const Key keys[] = {
-        {Qt::Key_5, "5", true},          {Qt::Key_A, "a", false},        {Qt::Key_Minus, "-", false},
-        {Qt::Key_Space, " ", false},     {Qt::Key_Return, "\r", false},  {Qt::Key_V, "\x16", false}, // Ctrl+V
-        {Qt::Key_Backspace, "\b", true}, {Qt::Key_Left, "", true},       {Qt::Key_Delete, "\x7f", true},
-        {Qt::Key_Escape, "\x1b", true},  {Qt::Key_Tab, "\t", true},      {0, "１", false}, // full-width digit
+        {Qt::Key_5, "5", true},          {Qt::Key_A, "a", false},       {Qt::Key_Minus, "-", false},
+        {Qt::Key_Space, " ", false},     {Qt::Key_Return, "\r", false}, {Qt::Key_V, "\x16", false}, // Ctrl+V
+        {Qt::Key_Backspace, "\b", true}, {Qt::Key_Left, "", true},      {Qt::Key_Delete, "\x7f", true},
+        {Qt::Key_Escape, "\x1b", true},  {Qt::Key_Tab, "\t", true},     {0, "１", false}, // full-width digit
     };
     for (const Key &k : keys)
         EXPECT_EQ(keyPassesDigitFilter(k.key, QString::fromUtf8(k.typed)), k.passes) << k.typed;

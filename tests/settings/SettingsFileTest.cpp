@@ -1,5 +1,5 @@
-#include "settings/ColorText.h"
 #include "settings/SettingsFile.h"
+#include "settings/ColorText.h"
 
 #include "common/TextDecoding.h"
 #include "support/SmallDisk.h"
@@ -14,14 +14,18 @@ using namespace kodrix::test;
 
 namespace {
 
-Settings loadFrom(const TempFolder &folder) { return loadSettingsFile(ProgramFolder(folder.path())).settings; }
+Settings loadFrom(const TempFolder &folder) {
+    return loadSettingsFile(ProgramFolder(folder.path())).settings;
+}
 
 QByteArray readAll(const QString &path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void writeIni(const TempFolder &folder, const QByteArray &bytes) { folder.write(QStringLiteral("softpara.ini"), bytes); }
+void writeIni(const TempFolder &folder, const QByteArray &bytes) {
+    folder.write(QStringLiteral("softpara.ini"), bytes);
+}
 
 } // namespace
 
@@ -36,7 +40,8 @@ TEST(SettingsFile, MissingFileGivesTheDefaults) {
     EXPECT_EQ(settings.backcolorfrom, QStringLiteral("统一颜色"));
     EXPECT_EQ(settings.codecolor, QColor(Qt::black));
     EXPECT_EQ(settings.backcolor, QColor(Qt::white));
-    EXPECT_TRUE(settings.selectlogo.isEmpty() && settings.codecolorpicture.isEmpty() && settings.backcolorpicture.isEmpty());
+    EXPECT_TRUE(settings.selectlogo.isEmpty() && settings.codecolorpicture.isEmpty() &&
+                settings.backcolorpicture.isEmpty());
     EXPECT_FALSE(settings.logotransparent || settings.backstretch || settings.codewhitetransparent);
     EXPECT_TRUE(settings.verifypictures);
     EXPECT_EQ(settings.doctype, QStringLiteral("单项文本"));
@@ -49,8 +54,8 @@ TEST(SettingsFile, DefaultsSaveAndLoadBackUnchanged) {
     const Settings defaults = Settings::defaults(program);
     ASSERT_TRUE(saveSettingsFile(defaults, program).ok());
     const QString text = QString::fromUtf8(folder.read(QStringLiteral("softpara.ini")));
-    for (const char *line : {"codecolor=000000000", "backcolor=255255255", "logotransparent=0", "backstretch=0",
-                             "codewhitetransparent=0", "selectlogo=\r\n"})
+    for (const char *line : {"codecolor=000000000", "backcolor=255255255", "logotransparent=0",
+                             "backstretch=0", "codewhitetransparent=0", "selectlogo=\r\n"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(line))) << line;
     EXPECT_FALSE(text.contains(QStringLiteral("doctype"))) << "saving leaves the content type alone";
     EXPECT_EQ(loadFrom(folder), defaults);
@@ -74,8 +79,8 @@ TEST(SettingsFile, ValuesAsTheFileHoldsThem) {
         {"logotransparent=7", "logotransparent", "1"},
         {"backstretch=-1", "backstretch", "1"},
         {"backstretch=yes", "backstretch", "0"}, // not an integer: the default
-        {"height=abc", "height", "abc"},        // the run checks sizes itself
-        {"savepath=", "savepath", ""},          // the main window fills it in later
+        {"height=abc", "height", "abc"},         // the run checks sizes itself
+        {"savepath=", "savepath", ""},           // the main window fills it in later
         {"savepath=/srv/二维码", "savepath", "/srv/二维码/"},
         {"verifypictures=0", "verifypictures", "0"},
         {"height=400", "verifypictures", "1"}, // a file from before the read-back check: on
@@ -83,13 +88,16 @@ TEST(SettingsFile, ValuesAsTheFileHoldsThem) {
     for (const Case &c : cases) {
         TempFolder folder;
         writeIni(folder, QByteArray("[softset]\n") + c.line + "\n");
-        EXPECT_EQ(settingText(loadFrom(folder), QString::fromLatin1(c.key)), QString::fromUtf8(c.expectedText)) << c.line;
+        EXPECT_EQ(settingText(loadFrom(folder), QString::fromLatin1(c.key)),
+                  QString::fromUtf8(c.expectedText))
+            << c.line;
     }
 }
 
 TEST(SettingsFile, BadColourFallsBackAndTheKeysAfterItStillLoad) {
     TempFolder folder;
-    writeIni(folder, "[softset]\ncodecolor=12x456789\nbackcolor=0102\nbackstretch=1\n[tempdata]\ndoctype=电话\n");
+    writeIni(folder,
+             "[softset]\ncodecolor=12x456789\nbackcolor=0102\nbackstretch=1\n[tempdata]\ndoctype=电话\n");
     const LoadedSettings loaded = loadSettingsFile(ProgramFolder(folder.path()));
     EXPECT_EQ(loaded.settings.codecolor, QColor(Qt::black));
     EXPECT_EQ(loaded.settings.backcolor, QColor(Qt::white));
@@ -100,9 +108,11 @@ TEST(SettingsFile, BadColourFallsBackAndTheKeysAfterItStillLoad) {
 
 TEST(SettingsFile, WindowsGbkFileLoadsAndIsRewrittenInUtf8KeepingOtherKeys) {
     TempFolder folder;
-    writeIni(folder, "[SOFTSET]\r\nSavePath=" + toGbk(QStringLiteral("D:\\二维码\\")) + "\r\nHEIGHT=480\r\n"
-                     "[tempdata]\r\ndoctype=" + toGbk(QStringLiteral("名片--VCARD")) + "\r\n[user]\r\nkeep=" +
-                     toGbk(QStringLiteral("保留")) + "\r\n");
+    writeIni(folder, "[SOFTSET]\r\nSavePath=" + toGbk(QStringLiteral("D:\\二维码\\")) +
+                         "\r\nHEIGHT=480\r\n"
+                         "[tempdata]\r\ndoctype=" +
+                         toGbk(QStringLiteral("名片--VCARD")) +
+                         "\r\n[user]\r\nkeep=" + toGbk(QStringLiteral("保留")) + "\r\n");
     const ProgramFolder program(folder.path());
     Settings settings = loadFrom(folder);
     EXPECT_EQ(settings.savepath, QStringLiteral("D:\\二维码\\"));
@@ -143,19 +153,28 @@ TEST(Settings, ApplyMakesTheDialogsChecks) {
         const char *stored;
     };
     const Case cases[] = {
-        {"height", "500", true, "500"},      {"height", "-5", false, ""},     {"width", "3a", false, ""},
-        {"picturetype", ".bmp", true, ".BMP"}, {"picturetype", ".png", false, ""},
-        {"codecolorfrom", "图片颜色", true, "图片颜色"}, {"codecolor", "255128000", true, "255128000"},
-        {"codecolor", "red", false, ""},     {"backstretch", "1", true, "1"}, {"backstretch", "2", false, ""},
-        {"savepath", "/tmp/输出", true, "/tmp/输出/"}, {"selectlogo", "", true, ""},
-        {"selectlogo", "/no/such/logo.jpg", false, ""}, {"nosuchkey", "1", false, ""},
+        {"height", "500", true, "500"},
+        {"height", "-5", false, ""},
+        {"width", "3a", false, ""},
+        {"picturetype", ".bmp", true, ".BMP"},
+        {"picturetype", ".png", false, ""},
+        {"codecolorfrom", "图片颜色", true, "图片颜色"},
+        {"codecolor", "255128000", true, "255128000"},
+        {"codecolor", "red", false, ""},
+        {"backstretch", "1", true, "1"},
+        {"backstretch", "2", false, ""},
+        {"savepath", "/tmp/输出", true, "/tmp/输出/"},
+        {"selectlogo", "", true, ""},
+        {"selectlogo", "/no/such/logo.jpg", false, ""},
+        {"nosuchkey", "1", false, ""},
     };
     for (const Case &c : cases) {
         Settings settings;
         const Status status = applySetting(settings, QString::fromLatin1(c.key), QString::fromUtf8(c.value));
         EXPECT_EQ(status.ok(), c.accepted) << c.key << "=" << c.value;
         if (c.accepted)
-            EXPECT_EQ(settingText(settings, QString::fromLatin1(c.key)), QString::fromUtf8(c.stored)) << c.key;
+            EXPECT_EQ(settingText(settings, QString::fromLatin1(c.key)), QString::fromUtf8(c.stored))
+                << c.key;
         else
             EXPECT_FALSE(status.error().isEmpty());
     }

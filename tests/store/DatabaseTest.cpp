@@ -9,7 +9,8 @@ using namespace kodrix::test;
 
 TEST(Database, OpenRefusesWhatIsNotAUsableDatabase) {
     TempFolder folder;
-    folder.write(QStringLiteral("text.mdb"), QByteArray("this is not a database at all, just some text\n").repeated(100));
+    folder.write(QStringLiteral("text.mdb"),
+                 QByteArray("this is not a database at all, just some text\n").repeated(100));
 
     auto missing = Database::open(folder.file(QStringLiteral("missing.mdb")));
     ASSERT_FALSE(missing.ok());
@@ -42,7 +43,8 @@ TEST(Database, LockedFileIsReportedWithTheEngineText) {
 TEST(Database, ValuesWithQuotesAreStoredThroughBoundParameters) {
     StoreFixture store;
     const QString tricky = QStringLiteral("O'Brien's \"style\"; drop table list; --");
-    ASSERT_TRUE(store.db().ExecSql(QStringLiteral("insert into style values(?, ?)"), {tricky, QStringLiteral("t")}));
+    ASSERT_TRUE(
+        store.db().ExecSql(QStringLiteral("insert into style values(?, ?)"), {tricky, QStringLiteral("t")}));
     auto query = store.db().OpenSql(QStringLiteral("select name from style where name=?"), {tricky});
     ASSERT_TRUE(query.has_value());
     ASSERT_TRUE(query->next());

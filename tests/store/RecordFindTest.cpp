@@ -44,5 +44,6 @@ TEST(RecordFind, FindsTheNextRowRoundTheEndInTheGivenColumns) {
         {"past the end starts at the first row", "apple", 4, &textAndFile, Qt::CaseSensitive, 0},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(findNextRow(set, *c.columns, QString::fromUtf8(c.text), c.from, c.sensitivity), c.expected) << c.what;
+        EXPECT_EQ(findNextRow(set, *c.columns, QString::fromUtf8(c.text), c.from, c.sensitivity), c.expected)
+            << c.what;
 }

@@ -12,7 +12,9 @@ using namespace kodrix::test;
 
 namespace {
 
-Column columnAt(int c) { return static_cast<Column>(c); }
+Column columnAt(int c) {
+    return static_cast<Column>(c);
+}
 
 // One row's values, column by column; a null QString is a null value.
 using Values = std::array<QString, kColumnCount>;
@@ -36,11 +38,13 @@ void expectHolds(const Record &record, const Values &values, const char *where) 
         const QString &expected = values[static_cast<size_t>(c)];
         const QString actual = record[columnAt(c)];
         EXPECT_EQ(actual, expected) << where << ", column " << columnInfo(columnAt(c)).name;
-        EXPECT_EQ(actual.isNull(), expected.isNull()) << where << ", null-ness of " << columnInfo(columnAt(c)).name;
+        EXPECT_EQ(actual.isNull(), expected.isNull())
+            << where << ", null-ness of " << columnInfo(columnAt(c)).name;
         EXPECT_TRUE(record.text(columnAt(c)) == QStringView(expected)) << where;
         record.text(columnAt(c)).visit([&](auto view) {
             if constexpr (std::is_same_v<decltype(view), QStringView>) {
-                EXPECT_EQ(reinterpret_cast<quintptr>(view.data()) % alignof(char16_t), 0u) << where << ": unaligned";
+                EXPECT_EQ(reinterpret_cast<quintptr>(view.data()) % alignof(char16_t), 0u)
+                    << where << ": unaligned";
             }
         });
     }
@@ -64,12 +68,10 @@ std::vector<FormCase> formCases() {
     return {
         {"every column null", valuesOf([](int) { return QString(); })},
         {"every column empty but not null", valuesOf([](int) { return QStringLiteral(""); })},
-        {"every column filled, Latin-1 and UTF-16 alternating",
-         valuesOf([](int c) {
+        {"every column filled, Latin-1 and UTF-16 alternating", valuesOf([](int c) {
              return c % 2 ? QStringLiteral("值%1").arg(c) : QStringLiteral("value-%1-ÿ").arg(c);
          })},
-        {"one value past 64 KB among short ones",
-         valuesOf([&](int c) {
+        {"one value past 64 KB among short ones", valuesOf([&](int c) {
              return c == static_cast<int>(Column::wenben) ? longLatin1 : QStringLiteral("v%1").arg(c);
          })},
         {"long UTF-16 values in several columns",
@@ -80,8 +82,7 @@ std::vector<FormCase> formCases() {
         {"values of 65,536 bytes in all", splitInTwo(65536)},
         {"characters outside the BMP",
          valuesOf([](int c) { return c % 3 ? QStringLiteral("😀𠀀%1𝄞").arg(c) : QString(); })},
-        {"control characters without NUL",
-         valuesOf([](int c) {
+        {"control characters without NUL", valuesOf([](int c) {
              return c % 2 ? QStringLiteral("\t\x01\x1f\x7f\r\n%1").arg(c) : QStringLiteral("\x80\x9f\u0085");
          })},
         {"one value only, in the last column",
@@ -123,7 +124,8 @@ TEST(RecordForm, ValuesReadBackInMemoryAndThroughTheTable) {
 }
 
 TEST(RecordForm, AValueChangedInPlaceLeavesTheOthersAlone) {
-    Values values = valuesOf([](int c) { return c % 4 == 3 ? QString() : QStringLiteral("原值%1 é").arg(c); });
+    Values values =
+        valuesOf([](int c) { return c % 4 == 3 ? QString() : QStringLiteral("原值%1 é").arg(c); });
     Record record = recordOf(values);
     const struct {
         Column column;
@@ -134,24 +136,37 @@ TEST(RecordForm, AValueChangedInPlaceLeavesTheOthersAlone) {
         {Column::id, QStringLiteral("latin-1 now")}, // UTF-16 to Latin-1
         {Column::gongsi, QStringLiteral("")},        // filled to empty
         {Column::zhiwei, QString()},                 // filled to null
-        {Column::cell, QStringLiteral("😀")},        // null to a value outside the BMP
+        {Column::cell, QStringLiteral("😀")},         // null to a value outside the BMP
         {Column::filename, QString(70000, u'f')},    // past 64 KB
     };
     for (const auto &change : changes) {
         record[change.column] = change.value;
         values[static_cast<size_t>(change.column)] = change.value;
-        expectHolds(record, values, qPrintable(QStringLiteral("after setting %1").arg(columnName(change.column))));
+        expectHolds(record, values,
+                    qPrintable(QStringLiteral("after setting %1").arg(columnName(change.column))));
     }
 }
 
 TEST(RecordForm, TextsCompareAsQStringDoesWhateverTheirForm) {
     // Pairs that mix the one-byte and the UTF-16 form, and order by UTF-16 code units.
     const QString samples[] = {
-        QString(), QStringLiteral(""), QStringLiteral("a"), QStringLiteral("ab"), QStringLiteral("ÿ"),
-        QStringLiteral("Ā"), QStringLiteral("\uFFFF"), QStringLiteral("𠀀"), QStringLiteral("aĀ"),
+        QString(),
+        QStringLiteral(""),
+        QStringLiteral("a"),
+        QStringLiteral("ab"),
+        QStringLiteral("ÿ"),
+        QStringLiteral("Ā"),
+        QStringLiteral("\uFFFF"),
+        QStringLiteral("𠀀"),
+        QStringLiteral("aĀ"),
         // Differing only in case, also across the two forms.
-        QStringLiteral("A"), QStringLiteral("aB"), QStringLiteral("ā"), QStringLiteral("Ÿ"), QStringLiteral("µ"),
-        QStringLiteral("Μ"), QStringLiteral("中"),
+        QStringLiteral("A"),
+        QStringLiteral("aB"),
+        QStringLiteral("ā"),
+        QStringLiteral("Ÿ"),
+        QStringLiteral("µ"),
+        QStringLiteral("Μ"),
+        QStringLiteral("中"),
     };
     for (const QString &left : samples) {
         for (const QString &right : samples) {

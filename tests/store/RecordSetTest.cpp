@@ -1,5 +1,5 @@
-#include "store/RecordCommands.h"
 #include "store/RecordSet.h"
+#include "store/RecordCommands.h"
 #include "store/StoreFixture.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ QStringList fileNames(const RecordSet &set) {
 }
 
 class RecordSetTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(set.requery().ok());
         // Two rows share one id, as rows inserted in one millisecond do.
@@ -99,9 +99,9 @@ TEST(RecordSetReplaceTable, TakesRowsWrittenOneByOne) {
     const QStringList old{"3", "1", "2"};
     struct Case {
         const char *what;
-        const char *refused;   // the file name the engine refuses, if any
-        bool producerFails;    // after its first row
-        bool ignoresRefusals;  // goes on past a refused row and reports success
+        const char *refused;  // the file name the engine refuses, if any
+        bool producerFails;   // after its first row
+        bool ignoresRefusals; // goes on past a refused row and reports success
         bool noRows;
         bool alsoWriteFails;
         QStringList table;
@@ -125,9 +125,10 @@ TEST(RecordSetReplaceTable, TakesRowsWrittenOneByOne) {
         ASSERT_TRUE(rows.batchUpdate().ok());
         rows.insert(record("p", "pending", "5"));
         if (c.refused) {
-            ASSERT_TRUE(own.db().ExecSql(QStringLiteral("create trigger refuse before insert on list when new.filename = '%1' "
-                                                        "begin select raise(abort, 'refused'); end")
-                                             .arg(QLatin1String(c.refused))));
+            ASSERT_TRUE(own.db().ExecSql(
+                QStringLiteral("create trigger refuse before insert on list when new.filename = '%1' "
+                               "begin select raise(abort, 'refused'); end")
+                    .arg(QLatin1String(c.refused))));
         }
         const Status replaced = rows.replaceTable(
             [&](const RecordSet::RowWriter &write) -> Status {
@@ -178,10 +179,9 @@ TEST_F(RecordSetTest, LocateContainingIsCaseSensitiveAndReturnsWhenNothingMatche
         bool found;
     };
     const Case cases[] = {
-        {0, "an", 1, true},       // first row in list order that contains it
-        {0, "樱桃", 2, true},
-        {2, "Apple", 2, false},   // case matters: no match, back to the current row
-        {2, "", 2, false},        // the empty text matches nothing
+        {0, "an", 1, true},                               // first row in list order that contains it
+        {0, "樱桃", 2, true},     {2, "Apple", 2, false}, // case matters: no match, back to the current row
+        {2, "", 2, false},                                // the empty text matches nothing
         {1, "nothing", 0, false}, // row 1 shares its id with row 0: back to the first row with that id
     };
     for (const Case &c : cases) {

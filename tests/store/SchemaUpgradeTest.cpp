@@ -18,7 +18,7 @@ QSet<QString> columnsOfList(Database &db) {
     return names;
 }
 
-const QStringList kCardColumns = {"cardname", "nickname", "worktel", "hometel", "cell",
+const QStringList kCardColumns = {"cardname", "nickname", "worktel",  "hometel", "cell",
                                   "workfax",  "homefax",  "workaddr", "homeaddr"};
 
 } // namespace
@@ -30,16 +30,18 @@ TEST(SchemaUpgrade, OnlyExactlyOnePointZeroIsUpgraded) {
         bool upgraded;
     };
     const Case cases[] = {
-        {"1.0", "1.01", true},     {" 1.0\t", "1.01", true}, {"1.00", "1.00", false},
-        {"1.01", "1.01", false},   {"1.0a", "1.0a", false},  {nullptr, "", false},
+        {"1.0", "1.01", true},   {" 1.0\t", "1.01", true}, {"1.00", "1.00", false},
+        {"1.01", "1.01", false}, {"1.0a", "1.0a", false},  {nullptr, "", false},
     };
     for (const Case &c : cases) {
         StoreFixture store(/*legacy=*/true);
         if (c.stored) {
-            ASSERT_TRUE(store.db().ExecSql(QStringLiteral("insert into ver values(?)"), {QString::fromLatin1(c.stored)}));
+            ASSERT_TRUE(store.db().ExecSql(QStringLiteral("insert into ver values(?)"),
+                                           {QString::fromLatin1(c.stored)}));
         }
         ASSERT_TRUE(upgradeSchema(store.db()).ok()) << c.stored;
-        EXPECT_EQ(*schemaVersion(store.db()), QString::fromLatin1(c.after)) << (c.stored ? c.stored : "(no row)");
+        EXPECT_EQ(*schemaVersion(store.db()), QString::fromLatin1(c.after))
+            << (c.stored ? c.stored : "(no row)");
         const QSet<QString> columns = columnsOfList(store.db());
         for (const QString &column : kCardColumns)
             EXPECT_EQ(columns.contains(column), c.upgraded) << column.toStdString();
@@ -49,7 +51,8 @@ TEST(SchemaUpgrade, OnlyExactlyOnePointZeroIsUpgraded) {
 TEST(SchemaUpgrade, RunsAgainAfterAPartialUpgradeAndKeepsRows) {
     StoreFixture store(/*legacy=*/true);
     ASSERT_TRUE(store.db().ExecSql(QStringLiteral("insert into ver values('1.0')")));
-    ASSERT_TRUE(store.db().ExecSql(QStringLiteral("insert into list (wenben, filename) values('老记录', '1')")));
+    ASSERT_TRUE(
+        store.db().ExecSql(QStringLiteral("insert into list (wenben, filename) values('老记录', '1')")));
     // An earlier attempt added two of the columns and stopped before setting the version.
     ASSERT_TRUE(store.db().ExecSql(QStringLiteral("alter table list add column cardname text(100)")));
     ASSERT_TRUE(store.db().ExecSql(QStringLiteral("alter table list add column cell text(50)")));

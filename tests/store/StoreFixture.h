@@ -9,7 +9,7 @@ namespace kodrix::test {
 
 // A fresh database file in a temporary folder.
 class StoreFixture {
-public:
+  public:
     // With `legacy` the file has the schema of version 1.0 (no card columns).
     explicit StoreFixture(bool legacy = false);
     Database &db() { return *database_; }
@@ -18,7 +18,7 @@ public:
     // Opens another connection to the same file.
     std::unique_ptr<Database> reopen() const;
 
-private:
+  private:
     TempFolder folder_;
     std::unique_ptr<Database> database_;
 };

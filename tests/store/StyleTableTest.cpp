@@ -1,5 +1,5 @@
-#include "store/StoreFixture.h"
 #include "store/StyleTable.h"
+#include "store/StoreFixture.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -32,7 +32,8 @@ TEST(StyleTable, RebuildListsEveryStyleFileNewestFirst) {
     writeStyle(store.folder(), QStringLiteral(".fr3"), older.addSecs(1));
     writeStyle(store.folder(), QStringLiteral("note.txt"), newer);
     // A stale row from the last start disappears.
-    ASSERT_TRUE(store.db().ExecSql(QStringLiteral("insert into style values('gone', '2000-01-01 00:00:00')")));
+    ASSERT_TRUE(
+        store.db().ExecSql(QStringLiteral("insert into style values('gone', '2000-01-01 00:00:00')")));
 
     ASSERT_TRUE(rebuildStyleTable(store.db(), styles).ok());
     auto rows = readStyles(store.db());

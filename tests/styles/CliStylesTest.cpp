@@ -20,7 +20,7 @@ namespace {
 const QString kLabelType = QStringLiteral("文本标签样式（A4每行三个）");
 
 class CliStyles : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const QDir built(builtProgramFolder());
         QStringList files = built.entryList({QStringLiteral("*.fr3"), QStringLiteral("*.dll")}, QDir::Files);
@@ -42,11 +42,13 @@ protected:
     QList<QImage> pages(const QString &pdf, int dpi) const {
         const QString prefix = program.file(QStringLiteral("page"));
         QProcess pdftoppm;
-        pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), pdf, prefix});
+        pdftoppm.start(QStringLiteral("pdftoppm"),
+                       {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), pdf, prefix});
         EXPECT_TRUE(pdftoppm.waitForFinished(120000)) << "pdftoppm (poppler-utils) is needed";
         EXPECT_EQ(pdftoppm.exitCode(), 0) << pdftoppm.readAllStandardError().toStdString();
         QList<QImage> images;
-        for (const QString &file : QDir(program.path()).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name)) {
+        for (const QString &file :
+             QDir(program.path()).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name)) {
             images << QImage(program.file(file));
             QFile::remove(program.file(file));
         }
@@ -74,7 +76,9 @@ QImage labelCode(const QImage &page, int index, int dpi) {
 TEST_F(CliStyles, SheetOf30CodesDecodesBackToEveryPayload) {
     QStringList lines;
     for (int n = 1; n <= 30; ++n)
-        lines << QStringLiteral("Kodrix 样张 第%1号 https://example.com/q/%2").arg(n, 2, 10, QLatin1Char('0')).arg(n);
+        lines << QStringLiteral("Kodrix 样张 第%1号 https://example.com/q/%2")
+                     .arg(n, 2, 10, QLatin1Char('0'))
+                     .arg(n);
     program.write(QStringLiteral("codes.txt"), lines.join(u'\n').toUtf8());
     ok({QStringLiteral("import"), program.file(QStringLiteral("codes.txt"))});
     ok({QStringLiteral("generate")});
@@ -85,9 +89,11 @@ TEST_F(CliStyles, SheetOf30CodesDecodesBackToEveryPayload) {
     const QStringList pictures = output.entryList(QDir::Files, QDir::Name);
     ASSERT_EQ(pictures.size(), 30);
     const QString pdf = program.file(QStringLiteral("sheet.pdf"));
-    const CliRun sheet = cli({QStringLiteral("sheet"), QStringLiteral("--style"), QStringLiteral("标签"), QStringLiteral("--pdf"), pdf});
+    const CliRun sheet = cli({QStringLiteral("sheet"), QStringLiteral("--style"), QStringLiteral("标签"),
+                              QStringLiteral("--pdf"), pdf});
     ASSERT_EQ(sheet.exitCode, 0) << sheet.err.toStdString();
-    EXPECT_EQ(program.read(QStringLiteral("样式文件/标签.fr3")), style) << "a preview never changes the style file";
+    EXPECT_EQ(program.read(QStringLiteral("样式文件/标签.fr3")), style)
+        << "a preview never changes the style file";
 
     constexpr int dpi = 200;
     const QList<QImage> printed = pages(pdf, dpi);
@@ -104,7 +110,8 @@ TEST_F(CliStyles, SheetOf30CodesDecodesBackToEveryPayload) {
     // One record loses its picture: its label keeps its place and shows no code.
     ASSERT_TRUE(QFile::remove(output.filePath(pictures[0])));
     const QString gapPdf = program.file(QStringLiteral("gap.pdf"));
-    ok({QStringLiteral("sheet"), QStringLiteral("--style"), QStringLiteral("标签"), QStringLiteral("--pdf"), gapPdf});
+    ok({QStringLiteral("sheet"), QStringLiteral("--style"), QStringLiteral("标签"), QStringLiteral("--pdf"),
+        gapPdf});
     const QList<QImage> gap = pages(gapPdf, dpi);
     ASSERT_EQ(gap.size(), 2);
     int missing = 0;
@@ -114,14 +121,17 @@ TEST_F(CliStyles, SheetOf30CodesDecodesBackToEveryPayload) {
 }
 
 TEST_F(CliStyles, CommandsGiveTheirMessages) {
-    program.write(QStringLiteral("样式文件/无页面.fr3"), "<TfrxReport><TfrxReportPage Name=\"Sheet\"/></TfrxReport>");
+    program.write(QStringLiteral("样式文件/无页面.fr3"),
+                  "<TfrxReport><TfrxReportPage Name=\"Sheet\"/></TfrxReport>");
     program.write(QStringLiteral("样式文件/自带数据带.fr3"),
-                  "<TfrxReport><TfrxReportPage Name=\"Page1\"><TfrxMasterData Name=\"MasterData1\"/></TfrxReportPage></TfrxReport>");
+                  "<TfrxReport><TfrxReportPage Name=\"Page1\"><TfrxMasterData "
+                  "Name=\"MasterData1\"/></TfrxReportPage></TfrxReport>");
     program.write(QStringLiteral("样式文件/坏.fr3"), "<TfrxReport><TfrxReportPage");
     const QString styles = program.file(QStringLiteral("样式文件/"));
     const QString pdf = program.file(QStringLiteral("out.pdf"));
     auto sheet = [&](const QString &name) {
-        return QStringList{QStringLiteral("sheet"), QStringLiteral("--style"), name, QStringLiteral("--pdf"), pdf};
+        return QStringList{QStringLiteral("sheet"), QStringLiteral("--style"), name, QStringLiteral("--pdf"),
+                           pdf};
     };
 
     struct Case {
@@ -130,15 +140,33 @@ TEST_F(CliStyles, CommandsGiveTheirMessages) {
         QString err; // exact, or the start when it ends in "…"
     };
     const QList<Case> beforeGeneration = {
-        {{QStringLiteral("styles"), QStringLiteral("add"), QStringLiteral("名片"), QStringLiteral("MECARD格式名片样式")}, 0, {}},
-        {{QStringLiteral("styles"), QStringLiteral("add"), QStringLiteral("名片"), QStringLiteral("电话样式")}, 1,
+        {{QStringLiteral("styles"), QStringLiteral("add"), QStringLiteral("名片"),
+          QStringLiteral("MECARD格式名片样式")},
+         0,
+         {}},
+        {{QStringLiteral("styles"), QStringLiteral("add"), QStringLiteral("名片"),
+          QStringLiteral("电话样式")},
+         1,
          style_text::styleExists(QStringLiteral("名片"))},
-        {{QStringLiteral("styles"), QStringLiteral("rename"), QStringLiteral("名片"), QStringLiteral("无页面")}, 1, style_text::kRenameFailed},
-        {{QStringLiteral("styles"), QStringLiteral("rename"), QStringLiteral("名片"), QStringLiteral("O'Brien")}, 0, {}},
-        {{QStringLiteral("styles"), QStringLiteral("delete"), QStringLiteral("没有")}, 1, style_text::noSuchStyle(QStringLiteral("没有"))},
-        {{QStringLiteral("styles"), QStringLiteral("preview"), QStringLiteral("没有"), QStringLiteral("--pdf"), pdf}, 1,
+        {{QStringLiteral("styles"), QStringLiteral("rename"), QStringLiteral("名片"),
+          QStringLiteral("无页面")},
+         1,
+         style_text::kRenameFailed},
+        {{QStringLiteral("styles"), QStringLiteral("rename"), QStringLiteral("名片"),
+          QStringLiteral("O'Brien")},
+         0,
+         {}},
+        {{QStringLiteral("styles"), QStringLiteral("delete"), QStringLiteral("没有")},
+         1,
+         style_text::noSuchStyle(QStringLiteral("没有"))},
+        {{QStringLiteral("styles"), QStringLiteral("preview"), QStringLiteral("没有"),
+          QStringLiteral("--pdf"), pdf},
+         1,
          style_text::styleFileMissing(QStringLiteral("没有"))},
-        {{QStringLiteral("styles"), QStringLiteral("preview"), QStringLiteral("O'Brien"), QStringLiteral("--pdf"), pdf}, 0, {}},
+        {{QStringLiteral("styles"), QStringLiteral("preview"), QStringLiteral("O'Brien"),
+          QStringLiteral("--pdf"), pdf},
+         0,
+         {}},
         {sheet(QStringLiteral("O'Brien")), 1, style_text::kNotGenerated},
     };
     const QList<Case> afterGeneration = {
@@ -174,9 +202,10 @@ TEST_F(CliStyles, ToolFollowsCommandLineConventions) {
     const CliRun help = cli({QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.err.isEmpty());
-    for (const char *option : {"--program-folder DIR", "--version", "styles add NAME TYPE", "styles rename OLD NEW",
-                               "styles delete NAME", "styles preview NAME --pdf OUT.pdf", "sheet --style NAME --pdf OUT.pdf",
-                               "generate [--colour-at X,Y] [--background-at X,Y]", "import FILE"})
+    for (const char *option :
+         {"--program-folder DIR", "--version", "styles add NAME TYPE", "styles rename OLD NEW",
+          "styles delete NAME", "styles preview NAME --pdf OUT.pdf", "sheet --style NAME --pdf OUT.pdf",
+          "generate [--colour-at X,Y] [--background-at X,Y]", "import FILE"})
         EXPECT_TRUE(help.out.contains(QString::fromUtf8(option))) << option;
 
     const CliRun version = cli({QStringLiteral("--version")});
@@ -191,7 +220,8 @@ TEST_F(CliStyles, ToolFollowsCommandLineConventions) {
     // The folder is given once; a second one is no command.
     const CliRun twice = cli({QStringLiteral("--program-folder"), program.path(), QStringLiteral("list")});
     EXPECT_EQ(twice.exitCode, 2);
-    EXPECT_TRUE(twice.err.startsWith(QStringLiteral("未知命令：--program-folder\n"))) << twice.err.toStdString();
+    EXPECT_TRUE(twice.err.startsWith(QStringLiteral("未知命令：--program-folder\n")))
+        << twice.err.toStdString();
 }
 
 // kodrix-cli hands the style, sheet and picture commands to kodrix-cli-full beside it; copied
@@ -212,12 +242,15 @@ TEST_F(CliStyles, ToolCopiedAloneNamesTheMissingFullTool) {
 TEST_F(CliStyles, ColouredCodesKeepTheirColoursOnTheSheet) {
     program.write(QStringLiteral("codes.txt"), QByteArray("红色二维码\nhttps://example.com/red"));
     ok({QStringLiteral("import"), program.file(QStringLiteral("codes.txt"))});
-    ok({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("codecolor"), QStringLiteral("200000000")});
-    ok({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("backcolor"), QStringLiteral("255255180")});
+    ok({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("codecolor"),
+        QStringLiteral("200000000")});
+    ok({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("backcolor"),
+        QStringLiteral("255255180")});
     ok({QStringLiteral("generate")});
     ok({QStringLiteral("styles"), QStringLiteral("add"), QStringLiteral("标签"), kLabelType});
     const QString pdf = program.file(QStringLiteral("sheet.pdf"));
-    ok({QStringLiteral("sheet"), QStringLiteral("--style"), QStringLiteral("标签"), QStringLiteral("--pdf"), pdf});
+    ok({QStringLiteral("sheet"), QStringLiteral("--style"), QStringLiteral("标签"), QStringLiteral("--pdf"),
+        pdf});
 
     constexpr int dpi = 150;
     const QList<QImage> printed = pages(pdf, dpi);
@@ -226,7 +259,8 @@ TEST_F(CliStyles, ColouredCodesKeepTheirColoursOnTheSheet) {
         SCOPED_TRACE(index);
         const QImage code = labelCode(printed[0], index, dpi).convertToFormat(QImage::Format_RGB32);
         // The middle of the code: its modules and its ground, no paper around them.
-        const QImage inner = code.copy(code.rect().adjusted(code.width() / 4, code.height() / 4, -code.width() / 4, -code.height() / 4));
+        const QImage inner = code.copy(
+            code.rect().adjusted(code.width() / 4, code.height() / 4, -code.width() / 4, -code.height() / 4));
         QRgb darkest = qRgb(255, 255, 255), lightest = qRgb(0, 0, 0);
         for (int y = 0; y < inner.height(); ++y)
             for (int x = 0; x < inner.width(); ++x) {

@@ -1,9 +1,9 @@
 // The binding of a style to the record list, on small styles built in memory.
+#include "styles/SheetBinding.h"
 #include "report/Document.h"
 #include "report/Fr3Reader.h"
 #include "report/Layout.h"
 #include "report/ObjectStyle.h"
-#include "styles/SheetBinding.h"
 #include "styles/SheetData.h"
 #include "styles/StyleMessages.h"
 
@@ -24,7 +24,8 @@ namespace {
 
 using Attrs = std::initializer_list<std::pair<QString, QString>>;
 
-Node object(const QString &className, const QString &name, Attrs attributes = {}, std::initializer_list<Node> children = {}) {
+Node object(const QString &className, const QString &name, Attrs attributes = {},
+            std::initializer_list<Node> children = {}) {
     Node node(className);
     node.setName(name);
     for (const auto &[key, value] : attributes)
@@ -43,10 +44,13 @@ Document style(std::initializer_list<Node> pages) {
 }
 
 Node page(const QString &name, std::initializer_list<Node> children) {
-    return object(QStringLiteral("TfrxReportPage"), name, {{QStringLiteral("PaperWidth"), QStringLiteral("210")}}, children);
+    return object(QStringLiteral("TfrxReportPage"), name,
+                  {{QStringLiteral("PaperWidth"), QStringLiteral("210")}}, children);
 }
 
-Node memo(const QString &name, Attrs attributes = {}) { return object(QStringLiteral("TfrxMemoView"), name, attributes); }
+Node memo(const QString &name, Attrs attributes = {}) {
+    return object(QStringLiteral("TfrxMemoView"), name, attributes);
+}
 
 const QString kSavepath = QStringLiteral("/srv/二维码/");
 
@@ -72,11 +76,13 @@ TEST(SheetBinding, MemosShowTheFieldTheirDescriptionNames) {
         {QStringLiteral("单位地址"), {}, QStringLiteral("[frxDBDataset2.\"workaddr\"]")},
         {QStringLiteral("家庭地址"), {}, QStringLiteral("[frxDBDataset2.\"homeaddr\"]")},
         {QStringLiteral("工作地址"), {}, {}}, // the grid's title, not a binding name
-        {QStringLiteral("qq"), {}, {}},     // names compare exactly
+        {QStringLiteral("qq"), {}, {}},       // names compare exactly
         {QStringLiteral("传值3"), {}, QStringLiteral("[frxDBDataset2.\"chuanzhi3\"]")},
         {QStringLiteral("传值10"), {}, QStringLiteral("[frxDBDataset2.\"chuanzhi10\"]")},
         {QStringLiteral("传值"), {}, QStringLiteral("[frxDBDataset2.\"chuanzhi\"]")},
-        {QStringLiteral("ab传值7"), {}, QStringLiteral("[frxDBDataset2.\"chuanzhi值7\"]")}, // four bytes off the front
+        {QStringLiteral("ab传值7"),
+         {},
+         QStringLiteral("[frxDBDataset2.\"chuanzhi值7\"]")}, // four bytes off the front
         {QString(), QStringLiteral("lcyearcn"), QStringLiteral("1")},
         {QStringLiteral("邮箱"), QStringLiteral("lcyearcn"), QStringLiteral("[frxDBDataset2.\"email\"]")},
         {QString(), QStringLiteral("LCYEARCN"), {}},
@@ -84,10 +90,11 @@ TEST(SheetBinding, MemosShowTheFieldTheirDescriptionNames) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE((c.description + QLatin1Char('/') + c.tag).toStdString());
-        Document document = style({page(QStringLiteral("Page1"),
-                                        {memo(QStringLiteral("Field"), {{QStringLiteral("Description"), c.description},
-                                                                         {QStringLiteral("TagStr"), c.tag},
-                                                                         {QStringLiteral("Text"), QStringLiteral("designed")}})})});
+        Document document = style(
+            {page(QStringLiteral("Page1"),
+                  {memo(QStringLiteral("Field"), {{QStringLiteral("Description"), c.description},
+                                                  {QStringLiteral("TagStr"), c.tag},
+                                                  {QStringLiteral("Text"), QStringLiteral("designed")}})})});
         ASSERT_TRUE(bindSheet(document, kSavepath, QStringLiteral(".JPG")).ok());
         const Node *field = document.find(QStringLiteral("Field"));
         ASSERT_NE(field, nullptr);
@@ -120,15 +127,20 @@ TEST(SheetBinding, EveryDescriptionADesignerOffersBindsAFieldOfItsOwn) {
 }
 
 TEST(SheetBinding, EveryMemoAndPictureMovesIntoOneBandOnPage1) {
-    const Node code = object(QStringLiteral("TfrxPictureView"), QStringLiteral("Code"), {{QStringLiteral("Description"), QStringLiteral("二维码")}});
+    const Node code = object(QStringLiteral("TfrxPictureView"), QStringLiteral("Code"),
+                             {{QStringLiteral("Description"), QStringLiteral("二维码")}});
     Document document = style({
-        page(QStringLiteral("Cover"), {object(QStringLiteral("TfrxReportTitle"), QStringLiteral("Title"), {},
-                                              {memo(QStringLiteral("A")), code, object(QStringLiteral("TfrxLineView"), QStringLiteral("Rule"))})}),
-        page(QStringLiteral("Page1"), {memo(QStringLiteral("B")),
-                                       object(QStringLiteral("TfrxPageHeader"), QStringLiteral("Header"), {},
-                                              {memo(QStringLiteral("C")), object(QStringLiteral("TfrxSysMemoView"), QStringLiteral("Sys"))}),
-                                       object(QStringLiteral("TfrxShapeView"), QStringLiteral("Box")),
-                                       object(QStringLiteral("TfrxPictureView"), QStringLiteral("Logo"))}),
+        page(QStringLiteral("Cover"),
+             {object(QStringLiteral("TfrxReportTitle"), QStringLiteral("Title"), {},
+                     {memo(QStringLiteral("A")), code,
+                      object(QStringLiteral("TfrxLineView"), QStringLiteral("Rule"))})}),
+        page(QStringLiteral("Page1"),
+             {memo(QStringLiteral("B")),
+              object(QStringLiteral("TfrxPageHeader"), QStringLiteral("Header"), {},
+                     {memo(QStringLiteral("C")),
+                      object(QStringLiteral("TfrxSysMemoView"), QStringLiteral("Sys"))}),
+              object(QStringLiteral("TfrxShapeView"), QStringLiteral("Box")),
+              object(QStringLiteral("TfrxPictureView"), QStringLiteral("Logo"))}),
     });
     ASSERT_TRUE(bindSheet(document, kSavepath, QStringLiteral(".BMP")).ok());
 
@@ -138,8 +150,9 @@ TEST(SheetBinding, EveryMemoAndPictureMovesIntoOneBandOnPage1) {
     EXPECT_EQ(&page1.children().back(), document.at(*bandPath)) << "the band is the last child of Page1";
     const Node &band = *document.at(*bandPath);
     EXPECT_EQ(band.className(), QStringLiteral("TfrxMasterData"));
-    EXPECT_EQ(childNames(band), (QStringList{QStringLiteral("MemoTest"), QStringLiteral("A"), QStringLiteral("Code"),
-                                             QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("Logo")}));
+    EXPECT_EQ(childNames(band),
+              (QStringList{QStringLiteral("MemoTest"), QStringLiteral("A"), QStringLiteral("Code"),
+                           QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("Logo")}));
     EXPECT_EQ(band.attribute(QStringLiteral("RowCount")), QStringLiteral("0"));
     EXPECT_EQ(band.attribute(QStringLiteral("Stretched")), QStringLiteral("True"));
     EXPECT_EQ(band.attribute(QStringLiteral("DataSetName")), kSheetDataSet);
@@ -151,7 +164,8 @@ TEST(SheetBinding, EveryMemoAndPictureMovesIntoOneBandOnPage1) {
     // Other classes, derived memo classes included, stay where the style put them.
     EXPECT_EQ(childNames(*document.find(QStringLiteral("Title"))), QStringList{QStringLiteral("Rule")});
     EXPECT_EQ(childNames(*document.find(QStringLiteral("Header"))), QStringList{QStringLiteral("Sys")});
-    EXPECT_EQ(childNames(page1), (QStringList{QStringLiteral("Header"), QStringLiteral("Box"), kSheetBandName}));
+    EXPECT_EQ(childNames(page1),
+              (QStringList{QStringLiteral("Header"), QStringLiteral("Box"), kSheetBandName}));
 }
 
 TEST(SheetBinding, StylesItCannotBindAreRefusedUnchanged) {
@@ -161,11 +175,16 @@ TEST(SheetBinding, StylesItCannotBindAreRefusedUnchanged) {
         QString message;
     };
     const QList<Case> cases = {
-        {"no Page1", style({page(QStringLiteral("Page2"), {memo(QStringLiteral("A"))})}), style_text::kNoPage1},
-        {"Page1 is not a page", style({page(QStringLiteral("Sheet"), {memo(QStringLiteral("Page1"))})}), style_text::kNoPage1},
-        {"own band", style({page(QStringLiteral("Page1"), {object(QStringLiteral("TfrxMasterData"), QStringLiteral("MasterData1"))})}),
+        {"no Page1", style({page(QStringLiteral("Page2"), {memo(QStringLiteral("A"))})}),
+         style_text::kNoPage1},
+        {"Page1 is not a page", style({page(QStringLiteral("Sheet"), {memo(QStringLiteral("Page1"))})}),
+         style_text::kNoPage1},
+        {"own band",
+         style({page(QStringLiteral("Page1"),
+                     {object(QStringLiteral("TfrxMasterData"), QStringLiteral("MasterData1"))})}),
          style_text::kHasMasterData1},
-        {"any object of that name", style({page(QStringLiteral("page1"), {memo(QStringLiteral("masterdata1"))})}),
+        {"any object of that name",
+         style({page(QStringLiteral("page1"), {memo(QStringLiteral("masterdata1"))})}),
          style_text::kHasMasterData1},
     };
     for (const Case &c : cases) {
@@ -180,19 +199,21 @@ TEST(SheetBinding, StylesItCannotBindAreRefusedUnchanged) {
 
 TEST(SheetBinding, RealStylesBindOrSayWhyNot) {
     const QDir corpus(QStringLiteral(KODRIX_REPORT_CORPUS));
-    const QStringList files = corpus.entryList({QStringLiteral("*.fr3"), QStringLiteral("*.FR3")}, QDir::Files, QDir::Name);
+    const QStringList files =
+        corpus.entryList({QStringLiteral("*.fr3"), QStringLiteral("*.FR3")}, QDir::Files, QDir::Name);
     ASSERT_FALSE(files.isEmpty());
     constexpr int records = 4;
-    auto data = std::make_shared<SheetData>(std::vector<Record>(records), pictureCarrierText(kSavepath, QStringLiteral(".JPG")));
+    auto data = std::make_shared<SheetData>(std::vector<Record>(records),
+                                            pictureCarrierText(kSavepath, QStringLiteral(".JPG")));
     for (const QString &file : files) {
         SCOPED_TRACE(file.toStdString());
         auto read = report::readFr3File(corpus.filePath(file));
         ASSERT_TRUE(read.ok()) << read.error().toStdString();
         Document document = *read;
         const report::Node *page1 = read->find(kSheetPageName);
-        const QString expected = read->find(kSheetBandName)                                     ? style_text::kHasMasterData1
+        const QString expected = read->find(kSheetBandName) ? style_text::kHasMasterData1
                                  : !page1 || page1->kind() != report::NodeKind::Page ? style_text::kNoPage1
-                                                                                            : QString();
+                                                                                     : QString();
         const Status bound = bindSheet(document, kSavepath, QStringLiteral(".JPG"));
         EXPECT_EQ(bound.ok() ? QString() : bound.error(), expected);
         if (!bound.ok())
@@ -205,7 +226,8 @@ TEST(SheetBinding, RealStylesBindOrSayWhyNot) {
             for (const report::PreparedObject &object : page.objects)
                 ++printed[object.setup.name];
         for (const report::Node &child : document.find(kSheetBandName)->children())
-            if (child.kind() == report::NodeKind::Memo && report::booleanAttribute(child, QStringLiteral("Visible"), true)) {
+            if (child.kind() == report::NodeKind::Memo &&
+                report::booleanAttribute(child, QStringLiteral("Visible"), true)) {
                 EXPECT_EQ(printed.value(child.name()), records) << child.name().toStdString();
             }
     }

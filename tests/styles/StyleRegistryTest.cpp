@@ -1,8 +1,8 @@
 // The style registry on a fresh database and a temporary program folder.
+#include "styles/StyleRegistry.h"
 #include "store/StoreFixture.h"
 #include "styles/StyleLocate.h"
 #include "styles/StyleMessages.h"
-#include "styles/StyleRegistry.h"
 #include "styles/StyleTypes.h"
 
 #include <QDir>
@@ -22,12 +22,14 @@ const QDateTime kMorning(QDate(2026, 3, 4), QTime(8, 0, 0));
 const QDateTime kNoon(QDate(2026, 3, 4), QTime(12, 30, 0));
 
 class StyleRegistryTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         store.folder().write(kType + QStringLiteral(".fr3"), kTemplate);
         QDir().mkpath(store.folder().file(QStringLiteral("样式文件")));
     }
-    QString styleFile(const QString &name) { return store.folder().file(QStringLiteral("样式文件/") + name + QStringLiteral(".fr3")); }
+    QString styleFile(const QString &name) {
+        return store.folder().file(QStringLiteral("样式文件/") + name + QStringLiteral(".fr3"));
+    }
     QList<StyleRow> rows() {
         auto listed = registry.list();
         EXPECT_TRUE(listed.ok()) << listed.error().toStdString();
@@ -42,7 +44,8 @@ protected:
 
 TEST_F(StyleRegistryTest, AddCopiesTheTemplateAndListsNewestFirst) {
     // A quote in a name is stored like any other character.
-    for (const auto &[name, time] : {std::pair{QStringLiteral("O'Brien 名片"), kMorning}, std::pair{QStringLiteral("标签"), kNoon}}) {
+    for (const auto &[name, time] :
+         {std::pair{QStringLiteral("O'Brien 名片"), kMorning}, std::pair{QStringLiteral("标签"), kNoon}}) {
         auto added = registry.add(name, kType, time);
         ASSERT_TRUE(added.ok()) << added.error().toStdString();
         EXPECT_EQ(*added, styleFile(name));
@@ -50,8 +53,9 @@ TEST_F(StyleRegistryTest, AddCopiesTheTemplateAndListsNewestFirst) {
         ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
         EXPECT_EQ(copy.readAll(), kTemplate);
     }
-    const QList<StyleRow> expected = {{QStringLiteral("标签"), QStringLiteral("2026-03-04 12:30:00")},
-                                      {QStringLiteral("O'Brien 名片"), QStringLiteral("2026-03-04 08:00:00")}};
+    const QList<StyleRow> expected = {
+        {QStringLiteral("标签"), QStringLiteral("2026-03-04 12:30:00")},
+        {QStringLiteral("O'Brien 名片"), QStringLiteral("2026-03-04 08:00:00")}};
     EXPECT_EQ(rows(), expected);
 
     // Designing the older one brings it to the top.
@@ -71,8 +75,10 @@ TEST_F(StyleRegistryTest, AddRefusesWithoutTouchingAnything) {
     const QList<Case> cases = {
         {QStringLiteral("unlisted"), kType, style_text::styleExists(QStringLiteral("unlisted"))},
         {QStringLiteral("listed"), kType, style_text::styleExists(QStringLiteral("listed"))},
-        {QStringLiteral("new"), QStringLiteral("WIFI样式"), style_text::templateMissing(QStringLiteral("WIFI样式"))},
-        {QStringLiteral("new"), QStringLiteral("条码样式"), style_text::unknownStyleType(QStringLiteral("条码样式"))},
+        {QStringLiteral("new"), QStringLiteral("WIFI样式"),
+         style_text::templateMissing(QStringLiteral("WIFI样式"))},
+        {QStringLiteral("new"), QStringLiteral("条码样式"),
+         style_text::unknownStyleType(QStringLiteral("条码样式"))},
         {QStringLiteral("../escape"), kType, style_text::badStyleName(QStringLiteral("../escape"))},
         {QStringLiteral("a\\b"), kType, style_text::badStyleName(QStringLiteral("a\\b"))},
     };
@@ -122,7 +128,8 @@ TEST_F(StyleRegistryTest, RenameMovesFileAndRowOrNeither) {
 
     // A row without its file (removed by hand) still blocks its name.
     ASSERT_TRUE(QFile::remove(styleFile(QStringLiteral("it's c"))));
-    EXPECT_EQ(registry.rename(QStringLiteral("b"), QStringLiteral("it's c")).error(), style_text::kRenameFailed);
+    EXPECT_EQ(registry.rename(QStringLiteral("b"), QStringLiteral("it's c")).error(),
+              style_text::kRenameFailed);
     EXPECT_TRUE(QFileInfo::exists(styleFile(QStringLiteral("b"))));
 }
 
@@ -136,12 +143,14 @@ TEST_F(StyleRegistryTest, RemoveDeletesFileAndRow) {
     EXPECT_FALSE(QFileInfo::exists(styleFile(QStringLiteral("drop"))));
     // A style whose file is already gone loses its row without a message.
     EXPECT_TRUE(registry.remove(QStringLiteral("gone")).ok());
-    EXPECT_EQ(registry.remove(QStringLiteral("never")).error(), style_text::noSuchStyle(QStringLiteral("never")));
+    EXPECT_EQ(registry.remove(QStringLiteral("never")).error(),
+              style_text::noSuchStyle(QStringLiteral("never")));
     EXPECT_EQ(rows(), (QList<StyleRow>{{QStringLiteral("keep"), QStringLiteral("2026-03-04 08:00:00")}}));
 
     // A file that cannot be deleted (here a folder in its place) keeps its row.
     ASSERT_TRUE(QDir().mkpath(styleFile(QStringLiteral("stuck")) + QStringLiteral("/inside")));
-    ASSERT_TRUE(store.db().ExecSql(QStringLiteral("insert into style values('stuck', '2026-01-01 00:00:00')")));
+    ASSERT_TRUE(
+        store.db().ExecSql(QStringLiteral("insert into style values('stuck', '2026-01-01 00:00:00')")));
     EXPECT_EQ(registry.remove(QStringLiteral("stuck")).error(), style_text::kDeleteFailed);
     EXPECT_EQ(rows().size(), 2);
 }
@@ -163,7 +172,7 @@ TEST(StyleLocate, MovesToTheFirstMatchInColumnOrderOrStays) {
         {StyleColumn::Name, QStringLiteral("ab"), 2},
         {StyleColumn::Name, QStringLiteral("abd"), 1},
         {StyleColumn::Name, QStringLiteral("A"), 3},
-        {StyleColumn::Name, QStringLiteral("zz"), 0},  // stays
+        {StyleColumn::Name, QStringLiteral("zz"), 0}, // stays
         {StyleColumn::Name, QString(), 0},            // no empty name: stays
         {StyleColumn::LastTime, styleDateKey(QDate(2026, 5, 1)), 2},
         {StyleColumn::LastTime, styleDateTimeKey(QDate(2026, 5, 1), QTime(18, 20, 45)), 1},
@@ -173,6 +182,8 @@ TEST(StyleLocate, MovesToTheFirstMatchInColumnOrderOrStays) {
         SCOPED_TRACE(c.key.toStdString());
         EXPECT_EQ(locateStyle(rows, c.column, c.key, 0), c.expected);
     }
-    EXPECT_EQ(locateStyle({{QString(), QStringLiteral("2026-01-01 00:00:00")}}, StyleColumn::Name, QString(), -1), 0);
+    EXPECT_EQ(
+        locateStyle({{QString(), QStringLiteral("2026-01-01 00:00:00")}}, StyleColumn::Name, QString(), -1),
+        0);
     EXPECT_EQ(locateStyle({}, StyleColumn::Name, QStringLiteral("a"), -1), -1);
 }

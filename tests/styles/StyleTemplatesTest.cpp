@@ -91,9 +91,11 @@ TEST(StyleTemplates, EachEntryHasATemplateTheSheetCanBind) {
         // The last column's block still lies inside the printable area.
         double blockWidth = 0;
         for (const report::Node &object : page->children())
-            blockWidth = std::max(blockWidth, report::numberAttribute(object, QStringLiteral("Left"), 0) +
-                                                  report::numberAttribute(object, QStringLiteral("Width"), 0));
-        EXPECT_LE(setup.columnLeftPixels(setup.columns - 1) + blockWidth, setup.printablePixels().width() + 0.5);
+            blockWidth =
+                std::max(blockWidth, report::numberAttribute(object, QStringLiteral("Left"), 0) +
+                                         report::numberAttribute(object, QStringLiteral("Width"), 0));
+        EXPECT_LE(setup.columnLeftPixels(setup.columns - 1) + blockWidth,
+                  setup.printablePixels().width() + 0.5);
     }
 }
 

@@ -24,7 +24,8 @@ CliRun runCli(const QString &programFolder, const QString &runtimeFolder, const 
                   QStringList{QStringLiteral("--program-folder"), programFolder} + arguments);
     if (process.state() != QProcess::NotRunning)
         loop.exec();
-    const bool ended = process.state() == QProcess::NotRunning && process.exitStatus() == QProcess::NormalExit;
+    const bool ended =
+        process.state() == QProcess::NotRunning && process.exitStatus() == QProcess::NormalExit;
     if (process.state() != QProcess::NotRunning) {
         process.kill();
         process.waitForFinished();

@@ -21,8 +21,9 @@ void installProgram(const TempFolder &folder, const QByteArray &executable);
 
 // Starts `executable` on `environment` (by default this test's own, which sends notices to
 // standard error; see prepareTestEnvironment), with `runtimeFolder` for its lock and socket.
-std::unique_ptr<QProcess> startProgram(const QString &executable, const QString &runtimeFolder,
-                                       QProcessEnvironment environment = QProcessEnvironment::systemEnvironment());
+std::unique_ptr<QProcess>
+startProgram(const QString &executable, const QString &runtimeFolder,
+             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment());
 
 // Reads standard error into `seen` until it holds `text`, the process ends or `ms` pass. The
 // event loop runs meanwhile, so a server of the test's own can answer.

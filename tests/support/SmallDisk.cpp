@@ -23,7 +23,8 @@ SmallDisk::SmallDisk(const char *size) {
     const QByteArray target = QFile::encodeName(dir_.path());
     const QByteArray options = QByteArray("size=") + size;
     if (::mount("tmpfs", target.constData(), "tmpfs", 0, options.constData()) != 0) {
-        skipReason_ = QStringLiteral("skipped: cannot mount a tmpfs here (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        skipReason_ = QStringLiteral("skipped: cannot mount a tmpfs here (%1)")
+                          .arg(QString::fromLocal8Bit(std::strerror(errno)));
         return;
     }
     mounted_ = true;
@@ -34,7 +35,9 @@ SmallDisk::~SmallDisk() {
         ::umount2(QFile::encodeName(dir_.path()).constData(), MNT_DETACH);
 }
 
-QString SmallDisk::path() const { return dir_.path() + QLatin1Char('/'); }
+QString SmallDisk::path() const {
+    return dir_.path() + QLatin1Char('/');
+}
 
 void SmallDisk::fill() const {
     const QByteArray name = QFile::encodeName(file(QString::fromLatin1(kFiller)));
@@ -50,10 +53,13 @@ void SmallDisk::fill() const {
     ::close(fd);
 }
 
-void SmallDisk::unfill() const { QFile::remove(file(QString::fromLatin1(kFiller))); }
+void SmallDisk::unfill() const {
+    QFile::remove(file(QString::fromLatin1(kFiller)));
+}
 
 bool SmallDisk::makeReadOnly() const {
-    return ::mount(nullptr, QFile::encodeName(dir_.path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    return ::mount(nullptr, QFile::encodeName(dir_.path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY,
+                   nullptr) == 0;
 }
 
 } // namespace kodrix::test

@@ -9,7 +9,7 @@ namespace kodrix::test {
 // file system. Mounting needs root; where it cannot be done, skipReason() says why and the
 // test should skip.
 class SmallDisk {
-public:
+  public:
     explicit SmallDisk(const char *size = "2m");
     ~SmallDisk();
     SmallDisk(const SmallDisk &) = delete;
@@ -28,7 +28,7 @@ public:
     // Remounts the file system read-only; false when that fails.
     bool makeReadOnly() const;
 
-private:
+  private:
     QTemporaryDir dir_;
     bool mounted_ = false;
     QString skipReason_;
@@ -37,8 +37,8 @@ private:
 } // namespace kodrix::test
 
 // Skips the current test when the disk could not be mounted.
-#define KODRIX_REQUIRE_MOUNTED(disk)                                                                              \
-    do {                                                                                                       \
-        if (!(disk).mounted())                                                                                 \
-            GTEST_SKIP() << (disk).skipReason().toStdString();                                                 \
+#define KODRIX_REQUIRE_MOUNTED(disk)                                                                         \
+    do {                                                                                                     \
+        if (!(disk).mounted())                                                                               \
+            GTEST_SKIP() << (disk).skipReason().toStdString();                                               \
     } while (false)

@@ -8,7 +8,9 @@ namespace kodrix::test {
 
 TempFolder::TempFolder() : dir_(QDir::tempPath() + QStringLiteral("/kodrix 测试-XXXXXX")) {}
 
-QString TempFolder::path() const { return dir_.path() + QLatin1Char('/'); }
+QString TempFolder::path() const {
+    return dir_.path() + QLatin1Char('/');
+}
 
 void TempFolder::write(const QString &relative, const QByteArray &bytes) const {
     const QString full = file(relative);
@@ -23,6 +25,8 @@ QByteArray TempFolder::read(const QString &relative) const {
     return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
 }
 
-QString builtProgramFolder() { return QStringLiteral(KODRIX_PROGRAM_DIR) + QLatin1Char('/'); }
+QString builtProgramFolder() {
+    return QStringLiteral(KODRIX_PROGRAM_DIR) + QLatin1Char('/');
+}
 
 } // namespace kodrix::test

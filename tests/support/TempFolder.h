@@ -8,7 +8,7 @@ namespace kodrix::test {
 
 // A temporary folder whose path holds a space and Chinese characters, removed afterwards.
 class TempFolder {
-public:
+  public:
     TempFolder();
     // The folder's path, ending in "/".
     QString path() const;
@@ -16,7 +16,7 @@ public:
     void write(const QString &relative, const QByteArray &bytes) const;
     QByteArray read(const QString &relative) const;
 
-private:
+  private:
     QTemporaryDir dir_;
 };
 

@@ -13,14 +13,15 @@ constexpr int kWaitMs = 20000;
 }
 
 XServer::XServer() {
-    for (int display = 90 + static_cast<int>(QCoreApplication::applicationPid() % 100); display < 400; display += 7) {
+    for (int display = 90 + static_cast<int>(QCoreApplication::applicationPid() % 100); display < 400;
+         display += 7) {
         const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display);
         if (QFile::exists(socket))
             continue;
         name = QStringLiteral(":%1").arg(display);
-        server_.start(QStringLiteral("Xvfb"), {name, QStringLiteral("-screen"), QStringLiteral("0"),
-                                               QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                                               QStringLiteral("tcp")});
+        server_.start(QStringLiteral("Xvfb"),
+                      {name, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x800x24"),
+                       QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         server_.waitForStarted(kWaitMs);
         QDeadlineTimer deadline(kWaitMs);
         while (!deadline.hasExpired() && server_.state() == QProcess::Running && !QFile::exists(socket))
@@ -62,7 +63,8 @@ QString runTool(const QString &program, const QStringList &arguments, const QPro
 
 QRect windowGeometry(const QString &window, const QProcessEnvironment &env) {
     const QString shell =
-        runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}, env);
+        runTool(QStringLiteral("xdotool"),
+                {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}, env);
     QRect geometry;
     for (const QString &line : shell.split(QLatin1Char('\n'))) {
         const QString key = line.section(QLatin1Char('='), 0, 0);

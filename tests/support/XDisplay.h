@@ -11,7 +11,7 @@ namespace kodrix::test {
 // An X server of its own (Xvfb, 1280x800) for the life of the object. `name` is its display
 // (":93"), empty when no server could start.
 class XServer {
-public:
+  public:
     XServer();
     ~XServer();
     XServer(const XServer &) = delete;
@@ -19,7 +19,7 @@ public:
 
     QString name;
 
-private:
+  private:
     QProcess server_;
 };
 

@@ -13,7 +13,8 @@ namespace {
 
 // Runs update-check on its own runtime folder; the server's address comes from the
 // environment only when `baseFromEnvironment` is given.
-CliRun runTool(const QString &programFolder, const QStringList &arguments, const QString &baseFromEnvironment) {
+CliRun runTool(const QString &programFolder, const QStringList &arguments,
+               const QString &baseFromEnvironment) {
     const TempFolder runtime;
     return runCli(programFolder, runtime.path(), QStringList{QStringLiteral("update-check")} + arguments,
                   [&](QProcessEnvironment &environment) {
@@ -26,7 +27,8 @@ CliRun runTool(const QString &programFolder, const QStringList &arguments, const
 } // namespace
 
 TEST(CliUpdateCheck, ExitCodesAndWords) {
-    const QByteArray release = "\x7f" "ELF new release";
+    const QByteArray release = "\x7f"
+                               "ELF new release";
     struct Case {
         const char *name;
         std::optional<ReleaseFields> served; // nothing: no release file on the server
@@ -48,16 +50,48 @@ TEST(CliUpdateCheck, ExitCodesAndWords) {
     fixture.server.answer(QStringLiteral("/stup-new"), Answer{200, release});
 
     const Case cases[] = {
-        {"up to date", latest("3.10"), {QStringLiteral("--base"), base}, false, 0, {messages::kAlreadyLatest}, {}},
-        {"newer release", latest("3.2"), {QStringLiteral("--base"), base}, false, 2,
-         {messages::newerRelease(QStringLiteral("3.2")), messages::notesLine(QStringLiteral("打印更快"))}, {}},
-        {"no release file", std::nullopt, {QStringLiteral("--base"), base}, false, 3, {messages::kNoUpdateFound}, {}},
-        {"latest release not a number", latest("三点二"), {QStringLiteral("--base"), base}, false, 1, {},
+        {"up to date",
+         latest("3.10"),
+         {QStringLiteral("--base"), base},
+         false,
+         0,
+         {messages::kAlreadyLatest},
+         {}},
+        {"newer release",
+         latest("3.2"),
+         {QStringLiteral("--base"), base},
+         false,
+         2,
+         {messages::newerRelease(QStringLiteral("3.2")), messages::notesLine(QStringLiteral("打印更快"))},
+         {}},
+        {"no release file",
+         std::nullopt,
+         {QStringLiteral("--base"), base},
+         false,
+         3,
+         {messages::kNoUpdateFound},
+         {}},
+        {"latest release not a number",
+         latest("三点二"),
+         {QStringLiteral("--base"), base},
+         false,
+         1,
+         {},
          messages::kBadReleaseNumber},
-        {"base address from the environment", latest("3.2"), {}, true, 2,
-         {messages::newerRelease(QStringLiteral("3.2"))}, {}},
-        {"download signed by a key that is not the build's", signedByTestKey,
-         {QStringLiteral("--base"), base, QStringLiteral("--download")}, false, 1, {}, messages::kBadSignature},
+        {"base address from the environment",
+         latest("3.2"),
+         {},
+         true,
+         2,
+         {messages::newerRelease(QStringLiteral("3.2"))},
+         {}},
+        {"download signed by a key that is not the build's",
+         signedByTestKey,
+         {QStringLiteral("--base"), base, QStringLiteral("--download")},
+         false,
+         1,
+         {},
+         messages::kBadSignature},
         {"unknown option", latest("3.2"), {QStringLiteral("--bogus")}, false, 1, {}, {}},
     };
     for (const Case &c : cases) {
@@ -68,7 +102,8 @@ TEST(CliUpdateCheck, ExitCodesAndWords) {
         else
             fixture.server.answer(kProbePath, Answer{404, {}});
         const CliRun run = runTool(folder.path(), c.arguments, c.baseFromEnvironment ? base : QString());
-        EXPECT_EQ(run.exitCode, c.exitCode) << c.name << "\n" << run.out.toStdString() << run.err.toStdString();
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name << "\n"
+                                            << run.out.toStdString() << run.err.toStdString();
         for (const QString &text : c.out)
             EXPECT_TRUE(run.out.contains(text)) << c.name << ": " << run.out.toStdString();
         EXPECT_TRUE(run.err.contains(c.err)) << c.name << ": " << run.err.toStdString();

@@ -15,7 +15,9 @@ LocalHttpServer::LocalHttpServer() {
     });
 }
 
-QString LocalHttpServer::base() const { return QStringLiteral("http://127.0.0.1:%1/").arg(server_.serverPort()); }
+QString LocalHttpServer::base() const {
+    return QStringLiteral("http://127.0.0.1:%1/").arg(server_.serverPort());
+}
 
 void LocalHttpServer::serve(QTcpSocket *socket) {
     const QByteArray request = socket->property("request").toByteArray() + socket->readAll();
@@ -24,7 +26,9 @@ void LocalHttpServer::serve(QTcpSocket *socket) {
         return;
     socket->setProperty("answered", true);
     const QList<QByteArray> requestLine = request.left(request.indexOf("\r\n")).split(' ');
-    const QString path = requestLine.size() >= 2 ? QString::fromUtf8(QByteArray::fromPercentEncoding(requestLine[1])) : QString();
+    const QString path = requestLine.size() >= 2
+                             ? QString::fromUtf8(QByteArray::fromPercentEncoding(requestLine[1]))
+                             : QString();
     ++hits_[path];
 
     const Answer found = answers_.value(path, Answer{404, "not found"});
@@ -38,12 +42,14 @@ void LocalHttpServer::serve(QTcpSocket *socket) {
     default:
         break;
     }
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(found.status) + " Answer\r\nConnection: close\r\n"
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(found.status) +
+                      " Answer\r\nConnection: close\r\n"
                       "Content-Type: application/octet-stream\r\n";
     if (found.mode != Answer::Mode::NoLength)
         head += "Content-Length: " + QByteArray::number(found.body.size()) + "\r\n";
     socket->write(head + "\r\n");
-    socket->write(found.mode == Answer::Mode::Truncated ? found.body.left(found.body.size() / 2) : found.body);
+    socket->write(found.mode == Answer::Mode::Truncated ? found.body.left(found.body.size() / 2)
+                                                        : found.body);
     socket->disconnectFromHost();
 }
 

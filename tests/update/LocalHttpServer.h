@@ -26,14 +26,14 @@ struct Answer {
 // Paths without an answer get 404.
 class LocalHttpServer final : public QObject {
     Q_OBJECT
-public:
+  public:
     LocalHttpServer();
     // "http://127.0.0.1:PORT/"
     QString base() const;
     void answer(const QString &path, Answer answer) { answers_[path] = std::move(answer); }
     int hits(const QString &path) const { return hits_.value(path); }
 
-private:
+  private:
     void serve(QTcpSocket *socket);
 
     QTcpServer server_;

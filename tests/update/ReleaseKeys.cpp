@@ -13,7 +13,9 @@ ReleaseKey::ReleaseKey() {
     EVP_PKEY_CTX_free(context);
 }
 
-ReleaseKey::~ReleaseKey() { EVP_PKEY_free(key_); }
+ReleaseKey::~ReleaseKey() {
+    EVP_PKEY_free(key_);
+}
 
 ReleaseKey::ReleaseKey(ReleaseKey &&other) noexcept : key_(std::exchange(other.key_, nullptr)) {}
 

@@ -10,7 +10,7 @@ namespace kodrix::test {
 
 // An Ed25519 key pair made for one test, standing in for the publisher's release key.
 class ReleaseKey {
-public:
+  public:
     ReleaseKey();
     ~ReleaseKey();
     ReleaseKey(ReleaseKey &&) noexcept;
@@ -20,7 +20,7 @@ public:
     // The raw 64-byte signature of `message`.
     QByteArray sign(const QByteArray &message) const;
 
-private:
+  private:
     evp_pkey_st *key_ = nullptr;
 };
 

@@ -4,8 +4,8 @@
 #include "update/UpdateMessages.h"
 #include "update/UrlProbe.h"
 
-#include <QNetworkAccessManager>
 #include <QEventLoop>
+#include <QNetworkAccessManager>
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
@@ -56,7 +56,8 @@ TEST(UrlProbe, AnswersOnSuccessAndRefusalAndRetriesOnlyTimeOutsAndNonHttp) {
         QNetworkAccessManager network;
         UrlProbe probe(network, std::chrono::milliseconds(10));
         // Without a scheme: the probe puts "http://" in front.
-        EXPECT_EQ(probeToTheEnd(probe, server.base().mid(7) + QStringLiteral("v.ini"), 200), c.answers) << c.name;
+        EXPECT_EQ(probeToTheEnd(probe, server.base().mid(7) + QStringLiteral("v.ini"), 200), c.answers)
+            << c.name;
         EXPECT_EQ(probe.attempts(), c.attempts) << c.name;
         EXPECT_GE(server.hits(QStringLiteral("/v.ini")), c.attempts) << c.name;
     }
@@ -91,20 +92,47 @@ TEST(UpdateCheck, OutcomesUpToTheQuestion) {
     const Case cases[] = {
         {"no release file", {404, {}}, std::nullopt, Reply::None, Outcome::NoUpdateFound, false},
         {"server error", {500, {}}, std::nullopt, Reply::None, Outcome::NoUpdateFound, false},
-        {"server slower than the time-out", {200, {}, Mode::Silent}, std::nullopt, Reply::None,
-         Outcome::NoUpdateFound, false},
+        {"server slower than the time-out",
+         {200, {}, Mode::Silent},
+         std::nullopt,
+         Reply::None,
+         Outcome::NoUpdateFound,
+         false},
         {"probe refused, release file refused", {403, {}}, std::nullopt, Reply::None, Outcome::Failed, false},
-        {"release file far too large", {200, QByteArray(2 * 1024 * 1024, 'x')}, std::nullopt, Reply::None,
-         Outcome::Failed, false},
-        {"no latest release", {200, {}}, ReleaseFields{{QStringLiteral("最低版本"), QStringLiteral("9")}},
-         Reply::None, Outcome::Failed, false},
+        {"release file far too large",
+         {200, QByteArray(2 * 1024 * 1024, 'x')},
+         std::nullopt,
+         Reply::None,
+         Outcome::Failed,
+         false},
+        {"no latest release",
+         {200, {}},
+         ReleaseFields{{QStringLiteral("最低版本"), QStringLiteral("9")}},
+         Reply::None,
+         Outcome::Failed,
+         false},
         {"latest release not a number", {200, {}}, latest("3.2beta"), Reply::None, Outcome::Failed, false},
         {"3.10 is 3.1", {200, {}}, latest("3.10"), Reply::None, Outcome::UpToDate, false},
         {"older", {200, {}}, latest("2.9"), Reply::None, Outcome::UpToDate, false},
         {"3.2 declined, no minimum", {200, {}}, latest("3.2"), Reply::Decline, Outcome::Declined, true},
-        {"10 declined, minimum below", {200, {}}, latest("10", "3.0"), Reply::Decline, Outcome::Declined, true},
-        {"declined, minimum equal", {200, {}}, latest("3.2", "3.10"), Reply::Decline, Outcome::Declined, true},
-        {"declined, minimum not a number", {200, {}}, latest("3.2", "x"), Reply::Decline, Outcome::Declined, true},
+        {"10 declined, minimum below",
+         {200, {}},
+         latest("10", "3.0"),
+         Reply::Decline,
+         Outcome::Declined,
+         true},
+        {"declined, minimum equal",
+         {200, {}},
+         latest("3.2", "3.10"),
+         Reply::Decline,
+         Outcome::Declined,
+         true},
+        {"declined, minimum not a number",
+         {200, {}},
+         latest("3.2", "x"),
+         Reply::Decline,
+         Outcome::Declined,
+         true},
         {"declined, minimum above", {200, {}}, latest("3.2", "3.2"), Reply::Decline, Outcome::MustEnd, true},
     };
     for (const Case &c : cases) {
@@ -117,7 +145,8 @@ TEST(UpdateCheck, OutcomesUpToTheQuestion) {
         EXPECT_EQ(run.newerFound, c.newerFound) << c.name;
         EXPECT_TRUE(run.launches.empty()) << c.name;
         if (c.release)
-            EXPECT_EQ(fixture.folder.read(QStringLiteral("version.ini")), releaseFileText(*c.release)) << c.name;
+            EXPECT_EQ(fixture.folder.read(QStringLiteral("version.ini")), releaseFileText(*c.release))
+                << c.name;
         else
             EXPECT_FALSE(QFile::exists(fixture.folder.file(QStringLiteral("version.ini")))) << c.name;
     }

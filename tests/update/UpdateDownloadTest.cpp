@@ -21,7 +21,8 @@ const QString kDownloadPath = QStringLiteral("/files/新版本");
 const QByteArray kEarlierStup = "earlier download, never to be run";
 
 QByteArray newRelease() {
-    QByteArray bytes = "\x7f" "ELF";
+    QByteArray bytes = "\x7f"
+                       "ELF";
     for (int i = 0; i < 5000; ++i)
         bytes += QByteArray::number(i * 7919);
     return bytes;
@@ -57,42 +58,76 @@ TEST(UpdateDownload, OnlyAVerifiedCompleteDownloadIsSavedAndStarted) {
     const Case cases[] = {
         {"good download", {200, release}, {}, kMaxDownloadBytes, {}},
         {"truncated", {200, release, Mode::Truncated}, {}, kMaxDownloadBytes, messages::kDownloadIncomplete},
-        {"missing on the server", {404, "gone"}, {}, kMaxDownloadBytes, messages::downloadFailed(QStringLiteral("HTTP 404"))},
-        {"wrong hash", {200, release},
-         [&](ReleaseFields &f, const ReleaseKey &) { set(f, u"SHA256", QString::fromLatin1(sha256("other").toHex())); },
-         kMaxDownloadBytes, messages::kHashMismatch},
-        {"wrong signature (another key)", {200, release},
-         [&](ReleaseFields &f, const ReleaseKey &) { set(f, u"签名", QString::fromLatin1(otherKey.sign(release).toBase64())); },
-         kMaxDownloadBytes, messages::kBadSignature},
-        {"good hash, bad signature", {200, release},
+        {"missing on the server",
+         {404, "gone"},
+         {},
+         kMaxDownloadBytes,
+         messages::downloadFailed(QStringLiteral("HTTP 404"))},
+        {"wrong hash",
+         {200, release},
+         [&](ReleaseFields &f, const ReleaseKey &) {
+             set(f, u"SHA256", QString::fromLatin1(sha256("other").toHex()));
+         },
+         kMaxDownloadBytes,
+         messages::kHashMismatch},
+        {"wrong signature (another key)",
+         {200, release},
+         [&](ReleaseFields &f, const ReleaseKey &) {
+             set(f, u"签名", QString::fromLatin1(otherKey.sign(release).toBase64()));
+         },
+         kMaxDownloadBytes,
+         messages::kBadSignature},
+        {"good hash, bad signature",
+         {200, release},
          [&](ReleaseFields &f, const ReleaseKey &key) {
              QByteArray signature = key.sign(release);
              signature[10] = static_cast<char>(signature[10] ^ 1);
              set(f, u"签名", QString::fromLatin1(signature.toBase64()));
          },
-         kMaxDownloadBytes, messages::kBadSignature},
-        {"signature of another file", {200, release},
-         [&](ReleaseFields &f, const ReleaseKey &key) { set(f, u"签名", QString::fromLatin1(key.sign("other").toBase64())); },
-         kMaxDownloadBytes, messages::kBadSignature},
-        {"no digest or signature", {200, release},
+         kMaxDownloadBytes,
+         messages::kBadSignature},
+        {"signature of another file",
+         {200, release},
+         [&](ReleaseFields &f, const ReleaseKey &key) {
+             set(f, u"签名", QString::fromLatin1(key.sign("other").toBase64()));
+         },
+         kMaxDownloadBytes,
+         messages::kBadSignature},
+        {"no digest or signature",
+         {200, release},
          [&](ReleaseFields &f, const ReleaseKey &) {
              set(f, u"SHA256", {});
              set(f, u"签名", {});
          },
-         kMaxDownloadBytes, messages::kNoVerification},
-        {"no download address", {200, release}, [&](ReleaseFields &f, const ReleaseKey &) { set(f, u"下载地址", {}); },
-         kMaxDownloadBytes, messages::kNoDownloadAddress},
-        {"larger than allowed, announced", {200, release}, {}, release.size() - 1, messages::kDownloadTooLarge},
-        {"larger than allowed, unannounced", {200, release, Mode::NoLength}, {}, release.size() - 1,
+         kMaxDownloadBytes,
+         messages::kNoVerification},
+        {"no download address",
+         {200, release},
+         [&](ReleaseFields &f, const ReleaseKey &) { set(f, u"下载地址", {}); },
+         kMaxDownloadBytes,
+         messages::kNoDownloadAddress},
+        {"larger than allowed, announced",
+         {200, release},
+         {},
+         release.size() - 1,
+         messages::kDownloadTooLarge},
+        {"larger than allowed, unannounced",
+         {200, release, Mode::NoLength},
+         {},
+         release.size() - 1,
          messages::kDownloadTooLarge},
         {"unannounced length, complete", {200, release, Mode::NoLength}, {}, release.size(), {}},
-        {"server stops answering", {200, release, Mode::Silent}, {}, kMaxDownloadBytes,
+        {"server stops answering",
+         {200, release, Mode::Silent},
+         {},
+         kMaxDownloadBytes,
          messages::downloadFailed(messages::kServerTimedOut)},
     };
     for (const Case &c : cases) {
         UpdateFixture fixture;
         fixture.folder.write(QStringLiteral("stup"), kEarlierStup);
-        ReleaseFields fields = signedReleaseFields(release, fixture.key, fixture.server.base() + kDownloadPath.mid(1));
+        ReleaseFields fields =
+            signedReleaseFields(release, fixture.key, fixture.server.base() + kDownloadPath.mid(1));
         fields.push_back({QStringLiteral("最新版本"), QStringLiteral("3.2")});
         if (c.edit)
             c.edit(fields, fixture.key);
@@ -108,11 +143,13 @@ TEST(UpdateDownload, OnlyAVerifiedCompleteDownloadIsSavedAndStarted) {
             EXPECT_EQ(fixture.folder.read(QStringLiteral("stup")), release) << c.name;
             EXPECT_TRUE(QFileInfo(stup).permissions() & QFileDevice::ExeOwner) << c.name;
             ASSERT_EQ(run.launches.size(), 1u) << c.name;
-            EXPECT_EQ(run.launches[0], (QStringList{stup, fixture.folder.file(QStringLiteral("Kodrix"))})) << c.name;
+            EXPECT_EQ(run.launches[0], (QStringList{stup, fixture.folder.file(QStringLiteral("Kodrix"))}))
+                << c.name;
         } else {
             EXPECT_EQ(run.outcome, Outcome::NotInstalled) << c.name;
             EXPECT_EQ(run.message, c.error) << c.name;
-            EXPECT_EQ(fixture.folder.read(QStringLiteral("stup")), kEarlierStup) << c.name << ": the earlier file stays";
+            EXPECT_EQ(fixture.folder.read(QStringLiteral("stup")), kEarlierStup)
+                << c.name << ": the earlier file stays";
             EXPECT_TRUE(run.launches.empty()) << c.name << ": nothing is started";
         }
         EXPECT_EQ(leftovers(fixture.folder), QStringList()) << c.name << ": no partial file is left";
@@ -122,15 +159,18 @@ TEST(UpdateDownload, OnlyAVerifiedCompleteDownloadIsSavedAndStarted) {
 TEST(UpdateDownload, KeptDownloadIsSavedWithProgressButNotStarted) {
     UpdateFixture fixture;
     const QByteArray release = newRelease();
-    ReleaseFields fields = signedReleaseFields(release, fixture.key, fixture.server.base() + kDownloadPath.mid(1));
+    ReleaseFields fields =
+        signedReleaseFields(release, fixture.key, fixture.server.base() + kDownloadPath.mid(1));
     fields.push_back({QStringLiteral("最新版本"), QStringLiteral("10")});
     fixture.serveRelease(fields);
     fixture.server.answer(kDownloadPath, Answer{200, release});
 
     UpdateChecker checker(fixture.options());
     std::vector<qint64> totals, progress;
-    QObject::connect(&checker, &UpdateChecker::transferStarted, [&](qint64 total) { totals.push_back(total); });
-    QObject::connect(&checker, &UpdateChecker::transferProgress, [&](qint64 received) { progress.push_back(received); });
+    QObject::connect(&checker, &UpdateChecker::transferStarted,
+                     [&](qint64 total) { totals.push_back(total); });
+    QObject::connect(&checker, &UpdateChecker::transferProgress,
+                     [&](qint64 received) { progress.push_back(received); });
     QObject::connect(&checker, &UpdateChecker::newerReleaseFound,
                      [&] { checker.accept(UpdateChecker::AfterDownload::Keep); });
     std::optional<Outcome> outcome;

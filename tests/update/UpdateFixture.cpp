@@ -14,7 +14,8 @@ QByteArray releaseFileText(const ReleaseFields &fields) {
     return text.toUtf8();
 }
 
-ReleaseFields signedReleaseFields(const QByteArray &executable, const ReleaseKey &key, const QString &downloadAddress) {
+ReleaseFields signedReleaseFields(const QByteArray &executable, const ReleaseKey &key,
+                                  const QString &downloadAddress) {
     return {{QStringLiteral("下载地址"), downloadAddress},
             {QStringLiteral("SHA256"), QString::fromLatin1(update::sha256(executable).toHex())},
             {QStringLiteral("签名"), QString::fromLatin1(key.sign(executable).toBase64())}};
@@ -37,7 +38,8 @@ void UpdateFixture::serveRelease(const ReleaseFields &fields) {
     server.answer(kProbePath, Answer{200, releaseFileText(fields)});
 }
 
-CheckRun UpdateFixture::run(Reply reply, update::Trigger trigger, std::optional<update::UpdateOptions> custom) {
+CheckRun UpdateFixture::run(Reply reply, update::Trigger trigger,
+                            std::optional<update::UpdateOptions> custom) {
     CheckRun run;
     update::UpdateOptions options = custom ? *custom : this->options();
     options.launcher = [&run](const QString &program, const QStringList &arguments, const QString &) {
@@ -49,17 +51,26 @@ CheckRun UpdateFixture::run(Reply reply, update::Trigger trigger, std::optional<
     QObject::connect(&checker, &update::UpdateChecker::newerReleaseFound, &loop, [&] {
         run.newerFound = true;
         switch (reply) {
-        case Reply::Accept: checker.accept(update::UpdateChecker::AfterDownload::Start); break;
-        case Reply::Keep: checker.accept(update::UpdateChecker::AfterDownload::Keep); break;
-        case Reply::Decline: checker.decline(); break;
-        case Reply::None: loop.quit(); break;
+        case Reply::Accept:
+            checker.accept(update::UpdateChecker::AfterDownload::Start);
+            break;
+        case Reply::Keep:
+            checker.accept(update::UpdateChecker::AfterDownload::Keep);
+            break;
+        case Reply::Decline:
+            checker.decline();
+            break;
+        case Reply::None:
+            loop.quit();
+            break;
         }
     });
-    QObject::connect(&checker, &update::UpdateChecker::finished, &loop, [&](update::Outcome outcome, const QString &message) {
-        run.outcome = outcome;
-        run.message = message;
-        loop.quit();
-    });
+    QObject::connect(&checker, &update::UpdateChecker::finished, &loop,
+                     [&](update::Outcome outcome, const QString &message) {
+                         run.outcome = outcome;
+                         run.message = message;
+                         loop.quit();
+                     });
     QTimer::singleShot(20000, &loop, &QEventLoop::quit);
     checker.start(trigger);
     loop.exec();

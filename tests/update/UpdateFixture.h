@@ -19,7 +19,8 @@ using ReleaseFields = std::vector<std::pair<QString, QString>>;
 QByteArray releaseFileText(const ReleaseFields &fields);
 
 // The keys that describe `executable` as signed by `key`, fetched from `downloadAddress`.
-ReleaseFields signedReleaseFields(const QByteArray &executable, const ReleaseKey &key, const QString &downloadAddress);
+ReleaseFields signedReleaseFields(const QByteArray &executable, const ReleaseKey &key,
+                                  const QString &downloadAddress);
 
 enum class Reply { None, Accept, Keep, Decline };
 
@@ -34,7 +35,7 @@ struct CheckRun {
 // A program folder, a local server and a key pair; checks run against them with short
 // pauses and time-outs, and with a launcher that only records what it was asked to start.
 class UpdateFixture {
-public:
+  public:
     UpdateFixture();
     update::UpdateOptions options() const;
     CheckRun run(Reply reply, update::Trigger trigger = update::Trigger::User,

@@ -2,9 +2,9 @@
 // new executable from a local server, verified and started; the new one closes the old
 // one, takes the place of "Kodrix" and runs on, answering a close request.
 #include "UpdateFixture.h"
-#include "support/InstalledProgram.h"
 #include "app/SelfReplace.h"
 #include "common/SingleInstance.h"
+#include "support/InstalledProgram.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -25,7 +25,9 @@ namespace {
 
 constexpr int kWaitMs = 20000;
 
-bool processAlive(qint64 pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0; }
+bool processAlive(qint64 pid) {
+    return ::kill(static_cast<pid_t>(pid), 0) == 0;
+}
 
 bool waitFor(const std::function<bool()> &condition) {
     QDeadlineTimer deadline(kWaitMs);
@@ -55,7 +57,8 @@ TEST(UpdateHandOver, NewReleaseFromTheServerReplacesTheRunningOne) {
     QByteArray seen;
     ASSERT_TRUE(waitForError(*running, "main window shown", seen)) << seen.toStdString();
 
-    ReleaseFields fields = signedReleaseFields(newRelease, fixture.key, fixture.server.base() + QStringLiteral("stup"));
+    ReleaseFields fields =
+        signedReleaseFields(newRelease, fixture.key, fixture.server.base() + QStringLiteral("stup"));
     fields.push_back({QStringLiteral("最新版本"), QStringLiteral("3.2")});
     fixture.serveRelease(fields);
     fixture.server.answer(QStringLiteral("/stup"), Answer{200, newRelease});
@@ -82,10 +85,13 @@ TEST(UpdateHandOver, NewReleaseFromTheServerReplacesTheRunningOne) {
     EXPECT_EQ(fixture.folder.read(QStringLiteral("Kodrix")), newRelease) << "the new release is installed";
     EXPECT_TRUE(QFileInfo(installed).isExecutable());
     EXPECT_TRUE(processAlive(pid)) << "the new release runs on";
-    EXPECT_EQ(QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget(), QFileInfo(installed).absoluteFilePath());
+    EXPECT_EQ(QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget(),
+              QFileInfo(installed).absoluteFilePath());
 
     // It answers as a running instance does: it takes a close request and ends.
-    EXPECT_TRUE(waitFor([] { return requestRunningInstanceClose(SingleInstanceLock::closeServerName(), std::chrono::seconds(2)); }));
+    EXPECT_TRUE(waitFor([] {
+        return requestRunningInstanceClose(SingleInstanceLock::closeServerName(), std::chrono::seconds(2));
+    }));
     EXPECT_TRUE(waitFor([&] { return !processAlive(pid); }));
     if (processAlive(pid))
         ::kill(static_cast<pid_t>(pid), SIGKILL);

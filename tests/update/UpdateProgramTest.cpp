@@ -40,7 +40,8 @@ TEST(ProgramUpdateCheck, StartUpCheckRunsOnceAndSpeaksOnlyWhenThereIsSomethingNe
             fixture.serveRelease(*c.release);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("KODRIX_UPDATE_BASE_URL"), fixture.server.base());
-        const auto running = startProgram(fixture.folder.file(QStringLiteral("Kodrix")), runtime.path(), environment);
+        const auto running =
+            startProgram(fixture.folder.file(QStringLiteral("Kodrix")), runtime.path(), environment);
         QByteArray seen;
         ASSERT_TRUE(waitForError(*running, "main window shown", seen)) << c.name << seen.toStdString();
         // Give the check its second and its answers, then a little more for a repeat.
@@ -57,7 +58,8 @@ TEST(ProgramUpdateCheck, StartUpCheckRunsOnceAndSpeaksOnlyWhenThereIsSomethingNe
         }
         const QString errors = QString::fromUtf8(seen);
         EXPECT_EQ(fixture.server.hits(kProbePath), c.fetches) << c.name;
-        EXPECT_EQ(errors.contains(QStringLiteral("question: Velquen二维码生成软件升级提示")), c.asks) << c.name;
+        EXPECT_EQ(errors.contains(QStringLiteral("question: Velquen二维码生成软件升级提示")), c.asks)
+            << c.name;
         for (const QString &quiet : {messages::kNoUpdateFound, messages::kAlreadyLatest})
             EXPECT_FALSE(errors.contains(quiet)) << c.name << ": the start-up check keeps quiet";
         running->kill();

@@ -22,11 +22,11 @@ TEST(ReleaseNumber, ComparesAsDecimalNumbers) {
         std::optional<int> order;
     };
     const Case cases[] = {
-        {u"3.10", u"3.1", 0},  {u"3.2", u"3.1", 1},   {u"10", u"3.1", 1},   {u"3.09", u"3.1", -1},
-        {u"3.1", u"3.1", 0},   {u" 3.2 ", u"3.1", 1}, {u"03.1", u"3.1", 0}, {u".5", u"0.5", 0},
-        {u"3.", u"3", 0},      {u"-1", u"3.1", -1},   {u"-2", u"-1", -1},   {u"-0", u"0", 0},
-        {u"2.999", u"3.1", -1}, {u"", u"3.1", {}},    {u"3,2", u"3.1", {}}, {u"3.2a", u"3.1", {}},
-        {u"1.2.3", u"3.1", {}}, {u".", u"3.1", {}},   {u"-", u"3.1", {}},
+        {u"3.10", u"3.1", 0},   {u"3.2", u"3.1", 1},   {u"10", u"3.1", 1},   {u"3.09", u"3.1", -1},
+        {u"3.1", u"3.1", 0},    {u" 3.2 ", u"3.1", 1}, {u"03.1", u"3.1", 0}, {u".5", u"0.5", 0},
+        {u"3.", u"3", 0},       {u"-1", u"3.1", -1},   {u"-2", u"-1", -1},   {u"-0", u"0", 0},
+        {u"2.999", u"3.1", -1}, {u"", u"3.1", {}},     {u"3,2", u"3.1", {}}, {u"3.2a", u"3.1", {}},
+        {u"1.2.3", u"3.1", {}}, {u".", u"3.1", {}},    {u"-", u"3.1", {}},
     };
     for (const Case &c : cases) {
         const QString left = QString::fromUtf16(c.left);
@@ -38,10 +38,10 @@ TEST(SizeText, RoundsHalvesToEvenAndSwitchesToMegabytesAbove1000KB) {
     const std::pair<qint64, const char *> cases[] = {
         {0, "0 KB"},
         {511, "0 KB"},
-        {512, "0 KB"},               // 0.5 -> 0
+        {512, "0 KB"}, // 0.5 -> 0
         {513, "1 KB"},
-        {1536, "2 KB"},              // 1.5 -> 2
-        {2560, "2 KB"},              // 2.5 -> 2
+        {1536, "2 KB"}, // 1.5 -> 2
+        {2560, "2 KB"}, // 2.5 -> 2
         {500 * 1024, "500 KB"},
         {1000 * 1024, "1000 KB"},
         {1000 * 1024 + 512, "1000 KB"}, // 1000.5 -> 1000
@@ -55,9 +55,10 @@ TEST(SizeText, RoundsHalvesToEvenAndSwitchesToMegabytesAbove1000KB) {
 }
 
 TEST(ReleaseFile, ReadsUtf8AndGbkWithDefaults) {
-    const QString text = QStringLiteral("[软件信息]\r\n最新版本=3.2\r\n最低版本=3.0\r\n版本更新人=张工\r\n"
-                                        "最新版本日期=2026-12-01\r\n下载地址=http://h/stup\r\n更新说明=修正打印\\n加快导入\r\n"
-                                        "SHA256=ab\r\n签名=cd\r\n");
+    const QString text =
+        QStringLiteral("[软件信息]\r\n最新版本=3.2\r\n最低版本=3.0\r\n版本更新人=张工\r\n"
+                       "最新版本日期=2026-12-01\r\n下载地址=http://h/stup\r\n更新说明=修正打印\\n加快导入\r\n"
+                       "SHA256=ab\r\n签名=cd\r\n");
     for (const QByteArray &bytes : {text.toUtf8(), toGbk(text)}) {
         const ReleaseInfo info = parseReleaseFile(bytes);
         EXPECT_EQ(info.productName, QStringLiteral("Velquen二维码生成软件"));
@@ -70,12 +71,14 @@ TEST(ReleaseFile, ReadsUtf8AndGbkWithDefaults) {
         EXPECT_EQ(info.sha256, QStringLiteral("ab"));
         EXPECT_EQ(info.signature, QStringLiteral("cd"));
         EXPECT_EQ(messages::promptText(info),
-                  QStringLiteral("张工于2026-12-01发布了Velquen二维码生成软件的3.2版本,是否升级？\n更新信息：修正打印\n加快导入"));
+                  QStringLiteral("张工于2026-12-01发布了Velquen二维码生成软件的3.2版本,"
+                                 "是否升级？\n更新信息：修正打印\n加快导入"));
         EXPECT_EQ(messages::promptCaption(info), QStringLiteral("Velquen二维码生成软件升级提示"));
     }
     const ReleaseInfo other = parseReleaseFile("[other]\r\n最新版本=9\r\n");
     EXPECT_TRUE(other.latestRelease.isEmpty()) << "only the release section counts";
-    EXPECT_EQ(messages::promptText(other).right(6), QStringLiteral("\n更新信息：")) << "without notes, the label alone";
+    EXPECT_EQ(messages::promptText(other).right(6), QStringLiteral("\n更新信息："))
+        << "without notes, the label alone";
 }
 
 TEST(UpdateAddresses, ChannelCodeNamesTheProbeAndTheReleaseFile) {
@@ -113,7 +116,8 @@ TEST(UrlProbe, SchemeIsAddedOnlyWhenTheLowerCasedAddressHasNone) {
 
 TEST(ReleaseSignature, DigestAndSignatureTextsAreReadStrictly) {
     const test::ReleaseKey key;
-    const QByteArray executable = "\x7f" "ELF new release";
+    const QByteArray executable = "\x7f"
+                                  "ELF new release";
     const QString hex = QString::fromLatin1(sha256(executable).toHex());
     const QString signature = QString::fromLatin1(key.sign(executable).toBase64());
     struct Case {
@@ -125,14 +129,18 @@ TEST(ReleaseSignature, DigestAndSignatureTextsAreReadStrictly) {
     };
     const Case cases[] = {
         {"as written by sha256sum and base64", hex, signature, key.publicKey(), {}},
-        {"upper-case digest, blanks around", QStringLiteral(" ") + hex.toUpper(), signature + QStringLiteral(" "),
-         key.publicKey(), {}},
+        {"upper-case digest, blanks around",
+         QStringLiteral(" ") + hex.toUpper(),
+         signature + QStringLiteral(" "),
+         key.publicKey(),
+         {}},
         {"digest cut short", hex.left(63), signature, key.publicKey(), messages::kHashMismatch},
         {"digest with a non-hex digit", hex.left(63) + QStringLiteral("g"), signature, key.publicKey(),
          messages::kHashMismatch},
-        {"signature not Base64", hex, QStringLiteral("!!") + signature, key.publicKey(), messages::kBadSignature},
-        {"signature cut short", hex, QString::fromLatin1(key.sign(executable).left(63).toBase64()), key.publicKey(),
+        {"signature not Base64", hex, QStringLiteral("!!") + signature, key.publicKey(),
          messages::kBadSignature},
+        {"signature cut short", hex, QString::fromLatin1(key.sign(executable).left(63).toBase64()),
+         key.publicKey(), messages::kBadSignature},
         {"public key of the wrong length", hex, signature, key.publicKey().left(31), messages::kBadSignature},
         {"no digest", {}, signature, key.publicKey(), messages::kNoVerification},
         {"no signature", hex, {}, key.publicKey(), messages::kNoVerification},

@@ -74,7 +74,8 @@ WindowRun runInWindow(UpdateFixture &fixture, Trigger trigger, bool ok, int clic
 } // namespace
 
 TEST(UpdateWindow, MessagesDependOnWhoStartedTheCheck) {
-    const QByteArray release = "\x7f" "ELF release 3.2";
+    const QByteArray release = "\x7f"
+                               "ELF release 3.2";
     struct Case {
         const char *name;
         Trigger trigger;
@@ -87,20 +88,64 @@ TEST(UpdateWindow, MessagesDependOnWhoStartedTheCheck) {
         bool ended;
     };
     const Case cases[] = {
-        {"user, no release file", Trigger::User, std::nullopt, "", true, true, Outcome::NoUpdateFound,
-         {messages::kNoUpdateFound}, false},
-        {"start-up, no release file", Trigger::StartUp, std::nullopt, "", true, true, Outcome::NoUpdateFound, {}, false},
-        {"user, up to date", Trigger::User, "3.10", "", true, true, Outcome::UpToDate, {messages::kAlreadyLatest}, false},
+        {"user, no release file",
+         Trigger::User,
+         std::nullopt,
+         "",
+         true,
+         true,
+         Outcome::NoUpdateFound,
+         {messages::kNoUpdateFound},
+         false},
+        {"start-up, no release file",
+         Trigger::StartUp,
+         std::nullopt,
+         "",
+         true,
+         true,
+         Outcome::NoUpdateFound,
+         {},
+         false},
+        {"user, up to date",
+         Trigger::User,
+         "3.10",
+         "",
+         true,
+         true,
+         Outcome::UpToDate,
+         {messages::kAlreadyLatest},
+         false},
         {"start-up, up to date", Trigger::StartUp, "3.1", "", true, true, Outcome::UpToDate, {}, false},
         {"user, no number", Trigger::User, "", "", true, true, Outcome::Failed, {}, false},
         {"user, accepted", Trigger::User, "3.2", "", true, true, Outcome::Started, {}, false},
-        {"user, accepted, damaged download", Trigger::User, "3.2", "", false, true, Outcome::NotInstalled,
-         {messages::kHashMismatch}, false},
-        {"start-up, accepted, damaged download", Trigger::StartUp, "3.2", "", false, true, Outcome::NotInstalled, {},
+        {"user, accepted, damaged download",
+         Trigger::User,
+         "3.2",
+         "",
+         false,
+         true,
+         Outcome::NotInstalled,
+         {messages::kHashMismatch},
+         false},
+        {"start-up, accepted, damaged download",
+         Trigger::StartUp,
+         "3.2",
+         "",
+         false,
+         true,
+         Outcome::NotInstalled,
+         {},
          false},
         {"declined", Trigger::User, "3.2", "3.1", true, false, Outcome::Declined, {}, false},
-        {"declined below the minimum", Trigger::StartUp, "3.2", "3.2", true, false, Outcome::MustEnd,
-         {messages::kReleaseTooOld}, true},
+        {"declined below the minimum",
+         Trigger::StartUp,
+         "3.2",
+         "3.2",
+         true,
+         false,
+         Outcome::MustEnd,
+         {messages::kReleaseTooOld},
+         true},
     };
     for (const Case &c : cases) {
         UpdateFixture fixture;
@@ -117,7 +162,9 @@ TEST(UpdateWindow, MessagesDependOnWhoStartedTheCheck) {
         EXPECT_EQ(run.told, c.told) << c.name;
         EXPECT_EQ(run.ended, c.ended) << c.name;
         const bool asked = c.latest && QByteArray(*c.latest) == "3.2";
-        EXPECT_EQ(run.asked, asked ? QStringList{QStringLiteral("Velquen二维码生成软件升级提示")} : QStringList()) << c.name;
+        EXPECT_EQ(run.asked,
+                  asked ? QStringList{QStringLiteral("Velquen二维码生成软件升级提示")} : QStringList())
+            << c.name;
         EXPECT_EQ(run.launches, c.outcome == Outcome::Started ? 1 : 0) << c.name;
         if (c.outcome == Outcome::Started) {
             EXPECT_TRUE(run.panelShownAtStart) << c.name;

@@ -4,8 +4,8 @@
 #include "common/ui/HeitiFont.h"
 
 #include <QDialogButtonBox>
-#include <QPushButton>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace kodrix {
@@ -23,15 +23,14 @@ AboutBox::AboutBox(QWidget *parent) : QDialog(parent) {
 
     auto *libraries = new QLabel(this);
     libraries->setTextFormat(Qt::RichText);
-    libraries->setText(QStringLiteral(
-        "本软件使用了下列程序库，谨此致谢：<br>"
-        "Qt 6（LGPL-3.0）<br>"
-        "libqrencode（LGPL-2.1）<br>"
-        "ZXing-C++（Apache-2.0）<br>"
-        "libjpeg-turbo（IJG 许可与 BSD-3-Clause）<br>"
-        "FreeXL（MPL-1.1 / GPL-2.0 / LGPL-2.1 三选一）<br>"
-        "SQLite（公有领域）<br>"
-        "文泉驿正黑字体（GPL-2.0，附字体例外条款）"));
+    libraries->setText(QStringLiteral("本软件使用了下列程序库，谨此致谢：<br>"
+                                      "Qt 6（LGPL-3.0）<br>"
+                                      "libqrencode（LGPL-2.1）<br>"
+                                      "ZXing-C++（Apache-2.0）<br>"
+                                      "libjpeg-turbo（IJG 许可与 BSD-3-Clause）<br>"
+                                      "FreeXL（MPL-1.1 / GPL-2.0 / LGPL-2.1 三选一）<br>"
+                                      "SQLite（公有领域）<br>"
+                                      "文泉驿正黑字体（GPL-2.0，附字体例外条款）"));
     layout->addWidget(libraries);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);

@@ -8,7 +8,7 @@ namespace kodrix {
 // their licences.
 class AboutBox final : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit AboutBox(QWidget *parent);
 };
 

@@ -13,15 +13,23 @@ const HotAreaEntry kHotAreas[] = {
     {"updateLabel", {480, 20, 33, 45}, "软件升级", Command::Update, "升级"},
     {"importLabel", {11, 76, 109, 32}, "导入根据模板整理好的数据", Command::Import, "导入数据"},
     {"Label2", {123, 76, 101, 32}, "导入", Command::GenerateBehind, ""},
-    {"makeLabel", {131, 76, 101, 32},
-     "生成二维码，二维码生成的是图片，保存在保存目录里，保存目录可在软件设置里进行设置", Command::Generate,
+    {"makeLabel",
+     {131, 76, 101, 32},
+     "生成二维码，二维码生成的是图片，保存在保存目录里，保存目录可在软件设置里进行设置",
+     Command::Generate,
      "生成二维码"},
     {"clearLabel", {243, 76, 101, 32}, "清空导入的数据导入", Command::Clear, "清空数据"},
     {"deleteewmLabel", {363, 76, 101, 32}, "删除选中的那一行", Command::DeleteRecord, "删除记录"},
     {"queryewmLabel", {483, 76, 101, 32}, "查询，边输入边查询", Command::QueryRecords, "查询记录"},
-    {"mubanLabel", {595, 76, 110, 32},
-     "数据需要根据模板进行整理，整理好后方可导入，此按钮就是查看这些模板的", Command::Templates, "查看模板"},
-    {"ylewmLabel", {723, 76, 101, 32}, "预览生成的二维码，预览前请先选中一个样式", Command::PreviewCodes,
+    {"mubanLabel",
+     {595, 76, 110, 32},
+     "数据需要根据模板进行整理，整理好后方可导入，此按钮就是查看这些模板的",
+     Command::Templates,
+     "查看模板"},
+    {"ylewmLabel",
+     {723, 76, 101, 32},
+     "预览生成的二维码，预览前请先选中一个样式",
+     Command::PreviewCodes,
      "预览打印"},
     {"addLabel", {11, 348, 109, 32}, "增加样式", Command::AddStyle, "增加样式"},
     {"modifyLabel", {11, 380, 109, 32}, "修改样式", Command::ModifyStyle, "修改样式"},
@@ -33,6 +41,8 @@ const HotAreaEntry kHotAreas[] = {
 
 } // namespace
 
-std::span<const HotAreaEntry> hotAreaTable() { return kHotAreas; }
+std::span<const HotAreaEntry> hotAreaTable() {
+    return kHotAreas;
+}
 
 } // namespace kodrix

@@ -9,8 +9,25 @@ namespace kodrix {
 
 // The commands of the main window, one per hot area.
 enum class Command {
-    Close, Minimise, About, Manual, Settings, Update, Import, GenerateBehind, Generate, Clear, DeleteRecord,
-    QueryRecords, Templates, PreviewCodes, AddStyle, ModifyStyle, DeleteStyle, QueryStyles, RenameStyle,
+    Close,
+    Minimise,
+    About,
+    Manual,
+    Settings,
+    Update,
+    Import,
+    GenerateBehind,
+    Generate,
+    Clear,
+    DeleteRecord,
+    QueryRecords,
+    Templates,
+    PreviewCodes,
+    AddStyle,
+    ModifyStyle,
+    DeleteStyle,
+    QueryStyles,
+    RenameStyle,
     PreviewStyle,
 };
 

@@ -15,13 +15,13 @@ namespace kodrix {
 // updateRequested (update check), previewCodesRequested and the style signals (print styles).
 class HotAreas final : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit HotAreas(QWidget *window);
 
     // The area of the table entry `name` (its object name), or null.
     ClickArea *area(const char *name) const;
 
-signals:
+  signals:
     void closeRequested();
     void minimiseRequested();
     void aboutRequested();
@@ -42,7 +42,7 @@ signals:
     void renameStyleRequested();
     void previewStyleRequested();
 
-private:
+  private:
     void trigger(Command command);
 
     std::vector<ClickArea *> areas_;

@@ -33,7 +33,8 @@ MainWindow::MainWindow(Workspace &workspace, LiveSettings &settings)
     : workspace_(workspace), settings_(settings), skin_(new Skin(this)), logo_(new Logo(skin_)),
       grid_(new RecordGrid(skin_)), styleGridArea_(new QWidget(skin_)), hotAreas_(new HotAreas(skin_)),
       queryPanel_(new RecordQueryPanel(*grid_, skin_)),
-      templatePanel_(new TemplatePanel(workspace.folder(), opener_, skin_)), channelList_(new QComboBox(this)),
+      templatePanel_(new TemplatePanel(workspace.folder(), opener_, skin_)),
+      channelList_(new QComboBox(this)),
       settingsDialog_(new SettingsDialog(settings, workspace.folder(), this)),
       generation_(new GenerationFlow({&settings, workspace.folder(),
                                       [this](RunRequest &request) {
@@ -64,8 +65,8 @@ MainWindow::MainWindow(Workspace &workspace, LiveSettings &settings)
                           Drag::Movable, skin_),
         templatePanel_,
         queryPanel_,
-        new FloatingPanel(QStringLiteral("yswjcxGroupBox"), QStringLiteral("样式文件查询"), {289, 89}, Drag::Fixed,
-                          skin_),
+        new FloatingPanel(QStringLiteral("yswjcxGroupBox"), QStringLiteral("样式文件查询"), {289, 89},
+                          Drag::Fixed, skin_),
     };
     panels_.back()->addCloseMark(QStringLiteral("yswjcxCloseLabel"));
     for (FloatingPanel *panel : panels_)
@@ -93,7 +94,9 @@ FloatingPanel *MainWindow::panel(const QString &objectName) const {
     return nullptr;
 }
 
-QString MainWindow::channel() const { return channelList_->currentText(); }
+QString MainWindow::channel() const {
+    return channelList_->currentText();
+}
 
 void MainWindow::wireCommands() {
     connect(hotAreas_, &HotAreas::closeRequested, this, &QWidget::close);
@@ -108,8 +111,10 @@ void MainWindow::wireCommands() {
     connect(hotAreas_, &HotAreas::deleteRecordRequested, this, &MainWindow::deleteRecord);
     connect(hotAreas_, &HotAreas::queryRecordsRequested, this, [this] { showPanel(queryPanel_); });
     connect(hotAreas_, &HotAreas::templatesRequested, this, [this] { showPanel(templatePanel_); });
-    connect(queryPanel_, &RecordQueryPanel::failed, this, [this](const QString &text) { showMessage(text, this); });
-    connect(templatePanel_, &TemplatePanel::failed, this, [this](const QString &text) { showMessage(text, this); });
+    connect(queryPanel_, &RecordQueryPanel::failed, this,
+            [this](const QString &text) { showMessage(text, this); });
+    connect(templatePanel_, &TemplatePanel::failed, this,
+            [this](const QString &text) { showMessage(text, this); });
     connect(hotAreas_, &HotAreas::settingsRequested, settingsDialog_, &QDialog::exec);
     connect(hotAreas_, &HotAreas::generateRequested, generation_, &GenerationFlow::start);
     connect(generation_, &GenerationFlow::ended, this, [this](const RunOutcome &outcome) {
@@ -158,7 +163,8 @@ void MainWindow::showPanel(QWidget *panel) {
 }
 
 void MainWindow::importRecords() {
-    const QString file = QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("Excel文件(*.xls)"));
+    const QString file =
+        QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("Excel文件(*.xls)"));
     if (file.isEmpty())
         return;
     if (workspace_.records() == nullptr) {

@@ -25,7 +25,7 @@ class TemplatePanel;
 // commands other windows carry out are left as signals of hotAreas() (see HotAreas).
 class MainWindow final : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     MainWindow(Workspace &workspace, LiveSettings &settings);
 
     HotAreas &hotAreas() { return *hotAreas_; }
@@ -41,13 +41,13 @@ public:
     SettingsDialog &settingsDialog() { return *settingsDialog_; }
     GenerationFlow &generation() { return *generation_; }
 
-signals:
+  signals:
     void firstShown();
 
-protected:
+  protected:
     void showEvent(QShowEvent *event) override;
 
-private:
+  private:
     void prepareWorkspace();
     void wireCommands();
     void importRecords();

@@ -79,7 +79,9 @@ void paintFrame(QPainter &painter, const QRect &frame, const QString &title) {
 
 } // namespace
 
-Skin::Skin(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+Skin::Skin(QWidget *parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 QPainterPath Skin::shape(QSize size) {
     QPainterPath path;
@@ -121,7 +123,8 @@ void Skin::paintEvent(QPaintEvent *) {
     painter.setPen(QColor(255, 255, 255, 220));
     painter.setFont(heitiFont(13));
     painter.drawText(QRect(0, height() - 38, width() - 20, 38), Qt::AlignRight | Qt::AlignVCenter,
-                     QString::fromUtf16(kProductName) + QStringLiteral("  ") + QString::fromUtf16(kProductRelease));
+                     QString::fromUtf16(kProductName) + QStringLiteral("  ") +
+                         QString::fromUtf16(kProductRelease));
 }
 
 void Skin::mousePressEvent(QMouseEvent *event) {
@@ -129,7 +132,9 @@ void Skin::mousePressEvent(QMouseEvent *event) {
     moveWindowWithPointer(this);
 }
 
-Logo::Logo(QWidget *parent) : QLabel(parent) { setObjectName(QStringLiteral("logoImage")); }
+Logo::Logo(QWidget *parent) : QLabel(parent) {
+    setObjectName(QStringLiteral("logoImage"));
+}
 
 void Logo::showChannel(const QString &channel) {
     QString name;

@@ -23,13 +23,13 @@ inline const QRect kStyleGridFrame(128, 352, 696, 209);
 // press of any mouse button on it moves the whole window.
 class Skin final : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit Skin(QWidget *parent);
 
     // The opaque part of the skin; everything else shows what lies below the window.
     static QPainterPath shape(QSize size);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 };
@@ -37,12 +37,12 @@ protected:
 // The channel's logo at the top left of the window; a press on it moves the window too.
 class Logo final : public QLabel {
     Q_OBJECT
-public:
+  public:
     explicit Logo(QWidget *parent);
     // Shows the logo of a channel ("自己" or "Tervik1"); any other channel has none.
     void showChannel(const QString &channel);
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent *event) override;
 };
 

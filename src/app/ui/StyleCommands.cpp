@@ -14,7 +14,8 @@ StylePanel &attachStylePanel(MainWindow &window, Workspace &workspace, const Set
     auto *layout = new QVBoxLayout(&area);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(panel);
-    panel->hostBoxes(window.panel(QStringLiteral("sryswjxxGroupBox")), window.panel(QStringLiteral("xgyswjxxGroupBox")),
+    panel->hostBoxes(window.panel(QStringLiteral("sryswjxxGroupBox")),
+                     window.panel(QStringLiteral("xgyswjxxGroupBox")),
                      window.panel(QStringLiteral("yswjcxGroupBox")),
                      [](QWidget *host) { return static_cast<FloatingPanel *>(host)->contentRect(); });
 

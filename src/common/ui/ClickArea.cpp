@@ -25,7 +25,9 @@ void ClickArea::paintEvent(QPaintEvent *) {
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-void ClickArea::mousePressEvent(QMouseEvent *event) { event->accept(); }
+void ClickArea::mousePressEvent(QMouseEvent *event) {
+    event->accept();
+}
 
 void ClickArea::mouseReleaseEvent(QMouseEvent *event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))

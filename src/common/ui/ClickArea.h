@@ -9,22 +9,22 @@ namespace kodrix {
 // hand cursor, its hint as tooltip; a left click released inside it emits clicked().
 class ClickArea final : public QWidget {
     Q_OBJECT
-public:
+  public:
     ClickArea(const QRect &geometry, const QString &hint, QWidget *parent);
 
     // Fills the area with `colour` (a colour swatch); an invalid colour leaves it clear.
     void setSwatch(const QColor &colour);
     QColor swatch() const { return swatch_; }
 
-signals:
+  signals:
     void clicked();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
-private:
+  private:
     QColor swatch_;
 };
 

@@ -23,7 +23,9 @@ FloatingPanel::FloatingPanel(const QString &objectName, const QString &caption, 
     hide();
 }
 
-QRect FloatingPanel::contentRect() const { return rect().adjusted(8, kCaptionHeight, -8, -8); }
+QRect FloatingPanel::contentRect() const {
+    return rect().adjusted(8, kCaptionHeight, -8, -8);
+}
 
 void FloatingPanel::setFaceColour(const QColor &colour) {
     face_ = colour;
@@ -55,12 +57,17 @@ void FloatingPanel::paintEvent(QPaintEvent *) {
     painter.drawLine(6, kCaptionHeight - 3, width() - 7, kCaptionHeight - 3);
     painter.setPen(Qt::black);
     painter.setFont(font());
-    painter.drawText(QRect(8, 0, width() - 40, kCaptionHeight - 4), Qt::AlignLeft | Qt::AlignVCenter, caption_);
+    painter.drawText(QRect(8, 0, width() - 40, kCaptionHeight - 4), Qt::AlignLeft | Qt::AlignVCenter,
+                     caption_);
 }
 
-void FloatingPanel::showEvent(QShowEvent *) { qCInfo(lcPanels, "panel %s shown", qPrintable(objectName())); }
+void FloatingPanel::showEvent(QShowEvent *) {
+    qCInfo(lcPanels, "panel %s shown", qPrintable(objectName()));
+}
 
-void FloatingPanel::hideEvent(QHideEvent *) { qCInfo(lcPanels, "panel %s hidden", qPrintable(objectName())); }
+void FloatingPanel::hideEvent(QHideEvent *) {
+    qCInfo(lcPanels, "panel %s hidden", qPrintable(objectName()));
+}
 
 void FloatingPanel::mousePressEvent(QMouseEvent *event) {
     // A press on a fixed panel moves nothing, neither the panel nor the window below it.
@@ -78,7 +85,9 @@ void FloatingPanel::mouseMoveEvent(QMouseEvent *event) {
     move(mapToParent(event->position().toPoint()) - grabOffset_);
 }
 
-void FloatingPanel::mouseReleaseEvent(QMouseEvent *) { dragging_ = false; }
+void FloatingPanel::mouseReleaseEvent(QMouseEvent *) {
+    dragging_ = false;
+}
 
 CloseMark::CloseMark(QWidget *parent) : QLabel(QStringLiteral("×"), parent) {
     setFont(heitiFont(24, true));
@@ -92,11 +101,17 @@ void CloseMark::setMarkColour(const QColor &colour) {
     setPalette(palette);
 }
 
-void CloseMark::enterEvent(QEnterEvent *) { setMarkColour(Qt::red); }
+void CloseMark::enterEvent(QEnterEvent *) {
+    setMarkColour(Qt::red);
+}
 
-void CloseMark::leaveEvent(QEvent *) { setMarkColour(Qt::black); }
+void CloseMark::leaveEvent(QEvent *) {
+    setMarkColour(Qt::black);
+}
 
-void CloseMark::mousePressEvent(QMouseEvent *event) { event->accept(); }
+void CloseMark::mousePressEvent(QMouseEvent *event) {
+    event->accept();
+}
 
 void CloseMark::mouseReleaseEvent(QMouseEvent *event) {
     if (rect().contains(event->position().toPoint()))

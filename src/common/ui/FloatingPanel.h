@@ -12,7 +12,7 @@ namespace kodrix {
 // a free spot; it keeps its place and contents while hidden.
 class FloatingPanel : public QWidget {
     Q_OBJECT
-public:
+  public:
     enum class Drag { Movable, Fixed };
 
     FloatingPanel(const QString &objectName, const QString &caption, QSize size, Drag drag, QWidget *parent);
@@ -27,7 +27,7 @@ public:
     // Adds the "×" close mark at the top right corner; it hides the panel.
     QLabel *addCloseMark(const QString &objectName);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -35,7 +35,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
-private:
+  private:
     QString caption_;
     Drag drag_;
     QColor face_ = QColor(240, 240, 240);
@@ -46,19 +46,19 @@ private:
 // The "×" mark of a panel: black, red while the pointer is over it; a click emits clicked().
 class CloseMark final : public QLabel {
     Q_OBJECT
-public:
+  public:
     explicit CloseMark(QWidget *parent);
 
-signals:
+  signals:
     void clicked();
 
-protected:
+  protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
-private:
+  private:
     void setMarkColour(const QColor &colour);
 };
 

@@ -11,7 +11,8 @@ inline QFont heitiFont(int pixelSize, bool bold = false) {
     static const bool mapped = [] {
         QFont::insertSubstitutions(QStringLiteral("黑体"),
                                    {QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("Noto Sans CJK SC"),
-                                    QStringLiteral("Source Han Sans SC"), QStringLiteral("Droid Sans Fallback")});
+                                    QStringLiteral("Source Han Sans SC"),
+                                    QStringLiteral("Droid Sans Fallback")});
         return true;
     }();
     (void)mapped;

@@ -47,6 +47,8 @@ MessageCapture::MessageCapture(std::function<void(const QString &)> sink) : prev
     captured() = std::move(sink);
 }
 
-MessageCapture::~MessageCapture() { captured() = std::move(previous_); }
+MessageCapture::~MessageCapture() {
+    captured() = std::move(previous_);
+}
 
 } // namespace kodrix

@@ -20,13 +20,13 @@ bool askOkCancel(const QString &caption, const QString &text, QWidget *parent = 
 // While one of these lives, notices and questions go to `sink` instead of a box (for window
 // tests).
 class MessageCapture {
-public:
+  public:
     explicit MessageCapture(std::function<void(const QString &)> sink);
     ~MessageCapture();
     MessageCapture(const MessageCapture &) = delete;
     MessageCapture &operator=(const MessageCapture &) = delete;
 
-private:
+  private:
     std::function<void(const QString &)> previous_;
 };
 

@@ -7,7 +7,8 @@
 namespace kodrix {
 
 TemplatePanel::TemplatePanel(const ProgramFolder &folder, DocumentOpener &opener, QWidget *parent)
-    : FloatingPanel(QStringLiteral("ckmblxGroupBox"), kTemplatePanelCaption, QSize(377, 117), Drag::Movable, parent),
+    : FloatingPanel(QStringLiteral("ckmblxGroupBox"), kTemplatePanelCaption, QSize(377, 117), Drag::Movable,
+                    parent),
       folder_(folder), opener_(opener), list_(new QComboBox(this)) {
     list_->setObjectName(QStringLiteral("ComboBox4"));
     for (const ImportTemplate &entry : importTemplates())

@@ -15,16 +15,16 @@ inline const QString kTemplatePanelCaption = QStringLiteral("选择查看模板�
 // kept between uses. A missing template keeps the panel open and is reported by failed().
 class TemplatePanel final : public FloatingPanel {
     Q_OBJECT
-public:
+  public:
     TemplatePanel(const ProgramFolder &folder, DocumentOpener &opener, QWidget *parent);
 
     QComboBox *templateList() const { return list_; }
     void openChosen();
 
-signals:
+  signals:
     void failed(const QString &message);
 
-private:
+  private:
     const ProgramFolder &folder_;
     DocumentOpener &opener_;
     QComboBox *list_;

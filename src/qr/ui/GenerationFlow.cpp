@@ -10,7 +10,8 @@
 namespace kodrix {
 
 GenerationFlow::GenerationFlow(Sources sources, QWidget *window)
-    : QObject(window), sources_(std::move(sources)), window_(window), placement_(new PlacementWindow(window)) {
+    : QObject(window), sources_(std::move(sources)), window_(window),
+      placement_(new PlacementWindow(window)) {
     connect(&controller_, &GenerationController::progress, this, &GenerationFlow::showProgress);
     connect(&controller_, &GenerationController::finished, this, &GenerationFlow::finish);
 }
@@ -28,7 +29,8 @@ void GenerationFlow::start() {
     if (sources_.records)
         sources_.records(request);
 
-    const Result<GenerationController::Start> started = controller_.start(std::move(request), snapshot.verifypictures);
+    const Result<GenerationController::Start> started =
+        controller_.start(std::move(request), snapshot.verifypictures);
     if (!started) {
         showMessage(started.error(), window_);
         return;
@@ -52,7 +54,8 @@ void GenerationFlow::start() {
 void GenerationFlow::showProgress(GenerationController::Phase phase, int done, int total) {
     if (!progress_)
         return;
-    const QString &doing = phase == GenerationController::Phase::Making ? run_text::kMaking : run_text::kReadingBack;
+    const QString &doing =
+        phase == GenerationController::Phase::Making ? run_text::kMaking : run_text::kReadingBack;
     progress_->setLabelText(doing + run_text::kDoneOfAll.arg(done).arg(total));
     progress_->setMaximum(total);
     progress_->setValue(done);

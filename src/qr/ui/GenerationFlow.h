@@ -21,7 +21,7 @@ class PlacementWindow;
 // (the window keeps painting; Cancel stops between records) and ends with the closing report.
 class GenerationFlow final : public QObject {
     Q_OBJECT
-public:
+  public:
     struct Sources {
         LiveSettings *settings;
         ProgramFolder folder;
@@ -38,10 +38,10 @@ public:
     QProgressDialog *progressDialog() const { return progress_; }
     GenerationController &controller() { return controller_; }
 
-signals:
+  signals:
     void ended(const kodrix::RunOutcome &outcome);
 
-private:
+  private:
     void showProgress(GenerationController::Phase phase, int done, int total);
     void finish(const RunOutcome &outcome);
 

@@ -11,9 +11,15 @@
 
 namespace kodrix {
 
-void DraggedCode::mousePressEvent(QMouseEvent *event) { emit pressed(event->globalPosition().toPoint()); }
-void DraggedCode::mouseMoveEvent(QMouseEvent *event) { emit moved(event->globalPosition().toPoint()); }
-void DraggedCode::mouseReleaseEvent(QMouseEvent *) { emit released(); }
+void DraggedCode::mousePressEvent(QMouseEvent *event) {
+    emit pressed(event->globalPosition().toPoint());
+}
+void DraggedCode::mouseMoveEvent(QMouseEvent *event) {
+    emit moved(event->globalPosition().toPoint());
+}
+void DraggedCode::mouseReleaseEvent(QMouseEvent *) {
+    emit released();
+}
 
 PlacementWindow::PlacementWindow(QWidget *parent)
     : QDialog(parent), picture_(new QLabel(this)), code_(new DraggedCode(this)) {
@@ -38,7 +44,8 @@ std::optional<QPoint> PlacementWindow::place(const PlacementRequest &request) {
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    const QString prompt = request.kind == PlacementKind::Colour ? run_text::kColourPrompt : run_text::kBackgroundPrompt;
+    const QString prompt =
+        request.kind == PlacementKind::Colour ? run_text::kColourPrompt : run_text::kBackgroundPrompt;
     QTimer::singleShot(0, this, [this, prompt] {
         showMessage(prompt, this);
         activateWindow();

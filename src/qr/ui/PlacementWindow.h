@@ -10,15 +10,15 @@ namespace kodrix {
 // The code as the user drags it: a hand cursor; presses, moves and releases go to the window.
 class DraggedCode final : public QLabel {
     Q_OBJECT
-public:
+  public:
     using QLabel::QLabel;
 
-signals:
+  signals:
     void pressed(QPoint globalPosition);
     void moved(QPoint globalPosition);
     void released();
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -30,7 +30,7 @@ protected:
 // Asked on the window's thread, it waits in its own event loop so the program keeps painting.
 class PlacementWindow final : public QDialog, public PlacementProvider {
     Q_OBJECT
-public:
+  public:
     explicit PlacementWindow(QWidget *parent = nullptr);
 
     std::optional<QPoint> place(const PlacementRequest &request) override;
@@ -40,14 +40,14 @@ public:
     QLabel *pictureLabel() const { return picture_; }
     DraggedCode *codeLabel() const { return code_; }
 
-signals:
+  signals:
     // The window is up and waiting for the user (after its prompt).
     void waiting();
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent *event) override;
 
-private:
+  private:
     void startDrag(QPoint globalPosition);
     void drag(QPoint globalPosition);
 

@@ -10,11 +10,11 @@ namespace kodrix {
 // field, and one OK button.
 class RunReportDialog final : public QDialog {
     Q_OBJECT
-public:
+  public:
     RunReportDialog(const QString &text, QWidget *parent = nullptr);
     QPlainTextEdit *textField() const { return text_; }
 
-private:
+  private:
     QPlainTextEdit *text_;
 };
 

@@ -129,7 +129,9 @@ void DesignCanvas::dragTo(QPointF point, bool snap) {
 void DesignCanvas::mouseMoveEvent(QMouseEvent *event) {
     const QPointF point = mapToScene(event->position().toPoint());
     if (drag_ == Drag::None) {
-        setCursor(handleAt(point) >= 0 ? Qt::SizeAllCursor : objectAt(point) ? Qt::OpenHandCursor : Qt::ArrowCursor);
+        setCursor(handleAt(point) >= 0 ? Qt::SizeAllCursor
+                  : objectAt(point)    ? Qt::OpenHandCursor
+                                       : Qt::ArrowCursor);
         return;
     }
     if (drag_ == Drag::Rubber) {
@@ -161,11 +163,20 @@ void DesignCanvas::keyPressEvent(QKeyEvent *event) {
     }
     QPointF step;
     switch (event->key()) {
-    case Qt::Key_Left: step = {-1, 0}; break;
-    case Qt::Key_Right: step = {1, 0}; break;
-    case Qt::Key_Up: step = {0, -1}; break;
-    case Qt::Key_Down: step = {0, 1}; break;
-    default: return QGraphicsView::keyPressEvent(event);
+    case Qt::Key_Left:
+        step = {-1, 0};
+        break;
+    case Qt::Key_Right:
+        step = {1, 0};
+        break;
+    case Qt::Key_Up:
+        step = {0, -1};
+        break;
+    case Qt::Key_Down:
+        step = {0, 1};
+        break;
+    default:
+        return QGraphicsView::keyPressEvent(event);
     }
     // One grid step, or one pixel with Ctrl for fine work.
     const double distance = event->modifiers() & Qt::ControlModifier ? 1 : model_.gridMm() * kPixelsPerMm;
@@ -203,6 +214,8 @@ void DesignCanvas::fitWidth() {
     centerOn(placement_.paperPixels.width() / 2, 0);
 }
 
-void DesignCanvas::fitPage() { fitInView(QRectF(QPointF(), placement_.paperPixels).adjusted(-10, -10, 10, 10), Qt::KeepAspectRatio); }
+void DesignCanvas::fitPage() {
+    fitInView(QRectF(QPointF(), placement_.paperPixels).adjusted(-10, -10, 10, 10), Qt::KeepAspectRatio);
+}
 
 } // namespace kodrix::report

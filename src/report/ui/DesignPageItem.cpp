@@ -68,7 +68,8 @@ void PageItem::paintGrid(QPainter &p) const {
     const double step = 5 * kPixelsPerMm; // a line every 5 mm, darker every centimetre
     for (int i = 0; area.left() + i * step <= area.right(); ++i) {
         p.setPen(QPen(QColor(i % 2 ? 238 : 222, i % 2 ? 238 : 222, 245), 0));
-        p.drawLine(QPointF(area.left() + i * step, area.top()), QPointF(area.left() + i * step, area.bottom()));
+        p.drawLine(QPointF(area.left() + i * step, area.top()),
+                   QPointF(area.left() + i * step, area.bottom()));
     }
     for (int i = 0; area.top() + i * step <= area.bottom(); ++i) {
         p.setPen(QPen(QColor(i % 2 ? 238 : 222, i % 2 ? 238 : 222, 245), 0));
@@ -81,7 +82,8 @@ void PageItem::paintGrid(QPainter &p) const {
 
 void PageItem::paintRulers(QPainter &p) const {
     const QSizeF paper = placement_->paperPixels;
-    p.fillRect(QRectF(-kRulerWidth, -kRulerWidth, paper.width() + kRulerWidth, kRulerWidth - 2), QColor(245, 245, 240));
+    p.fillRect(QRectF(-kRulerWidth, -kRulerWidth, paper.width() + kRulerWidth, kRulerWidth - 2),
+               QColor(245, 245, 240));
     p.fillRect(QRectF(-kRulerWidth, 0, kRulerWidth - 2, paper.height()), QColor(245, 245, 240));
     QFont font = p.font();
     font.setPixelSize(8);
@@ -133,7 +135,8 @@ void PageItem::paintMarks(QPainter &p) const {
         if (o.kind == NodeKind::Picture && prepared.picture.isNull()) {
             p.fillRect(o.rect, QBrush(QColor(200, 200, 200), Qt::Dense6Pattern));
             p.setPen(QColor(90, 90, 90));
-            p.drawText(o.rect, Qt::AlignCenter, o.description.isEmpty() ? QString() : designer_text::kCodePlaceholder);
+            p.drawText(o.rect, Qt::AlignCenter,
+                       o.description.isEmpty() ? QString() : designer_text::kCodePlaceholder);
         }
         // Objects without a frame get a faint outline so that they can be found.
         if (prepared.setup.frame.sides == 0 && o.kind != NodeKind::Line) {

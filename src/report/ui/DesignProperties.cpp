@@ -8,12 +8,12 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -34,7 +34,8 @@ struct Paper {
     int number;
     double width, height;
 };
-const Paper kPapers[] = {{"A4", 9, 210, 297}, {"A5", 11, 148, 210}, {"B5", 13, 182, 257}, {"Letter", 1, 215.9, 279.4}};
+const Paper kPapers[] = {
+    {"A4", 9, 210, 297}, {"A5", 11, 148, 210}, {"B5", 13, 182, 257}, {"Letter", 1, 215.9, 279.4}};
 constexpr int kCustomPaper = std::size(kPapers);
 constexpr int kCustomPaperNumber = 256;
 
@@ -186,11 +187,13 @@ DesignProperties::DesignProperties(DesignModel &model, const QStringList &descri
         pageForm->addRow(marginLabels[i], margins_[i]);
     }
     const std::pair<QDoubleSpinBox *, const char *> pageFields[] = {
-        {paperWidth_, "PaperWidth"}, {paperHeight_, "PaperHeight"}, {margins_[0], kMarginAttributes[0]},
-        {margins_[1], kMarginAttributes[1]}, {margins_[2], kMarginAttributes[2]}, {margins_[3], kMarginAttributes[3]}};
+        {paperWidth_, "PaperWidth"},         {paperHeight_, "PaperHeight"},
+        {margins_[0], kMarginAttributes[0]}, {margins_[1], kMarginAttributes[1]},
+        {margins_[2], kMarginAttributes[2]}, {margins_[3], kMarginAttributes[3]}};
     for (const auto &[box, attribute] : pageFields) {
         const QString name = QString::fromLatin1(attribute);
-        connect(box, &QDoubleSpinBox::valueChanged, this, [this, name](double value) { applyPage(name, value); });
+        connect(box, &QDoubleSpinBox::valueChanged, this,
+                [this, name](double value) { applyPage(name, value); });
     }
 
     columns_ = new QSpinBox(this);
@@ -253,7 +256,9 @@ void DesignProperties::load() {
         pictureFile_->setEnabled(node->kind() == NodeKind::Picture);
         frame_->setEnabled(node->kind() != NodeKind::Line);
         italic_->setChecked(font.italic);
-        alignment_->setCurrentIndex(setup.hAlign == HAlign::Center ? 1 : setup.hAlign == HAlign::Right ? 2 : 0);
+        alignment_->setCurrentIndex(setup.hAlign == HAlign::Center  ? 1
+                                    : setup.hAlign == HAlign::Right ? 2
+                                                                    : 0);
         wordWrap_->setChecked(setup.wordWrap);
         frame_->setChecked(setup.frame.sides == (FrameLeft | FrameRight | FrameTop | FrameBottom));
         fontSize_->setValue(int(std::lround(font.pixelHeight * 72 / 96)));
@@ -265,7 +270,8 @@ void DesignProperties::load() {
         paperSize_->setCurrentIndex(paperPreset(page));
         orientation_->setCurrentIndex(page.landscape ? 1 : 0);
         columns_->setValue(page.columns);
-        const double margins[4] = {page.leftMarginMm, page.topMarginMm, page.rightMarginMm, page.bottomMarginMm};
+        const double margins[4] = {page.leftMarginMm, page.topMarginMm, page.rightMarginMm,
+                                   page.bottomMarginMm};
         for (int i = 0; i < 4; ++i)
             margins_[i]->setValue(margins[i]);
     }
@@ -275,8 +281,8 @@ void DesignProperties::load() {
 void DesignProperties::applyGeometry() {
     if (loading_ || name_.isEmpty())
         return;
-    const QRectF rect(left_->value() * kPixelsPerMm, top_->value() * kPixelsPerMm, width_->value() * kPixelsPerMm,
-                      height_->value() * kPixelsPerMm);
+    const QRectF rect(left_->value() * kPixelsPerMm, top_->value() * kPixelsPerMm,
+                      width_->value() * kPixelsPerMm, height_->value() * kPixelsPerMm);
     model_.setGeometry(name_, rect, false);
 }
 
@@ -294,7 +300,8 @@ void DesignProperties::applyFont() {
     model_.change(name_, {{QStringLiteral("ParentFont"), QStringLiteral("False")},
                           {QStringLiteral("Font.Name"), family.isEmpty() ? font.family : family},
                           {QStringLiteral("Font.Color"), formatColor(fontColorValue_)},
-                          {QStringLiteral("Font.Height"), QString::number(-std::lround(fontSize_->value() * 96.0 / 72))},
+                          {QStringLiteral("Font.Height"),
+                           QString::number(-std::lround(fontSize_->value() * 96.0 / 72))},
                           {QStringLiteral("Font.Style"), QString::number(style)}});
 }
 
@@ -315,7 +322,8 @@ void DesignProperties::applyPaper(int preset) {
     if (loading_)
         return;
     if (preset >= kCustomPaper) {
-        model_.change(model_.pageName(), {{QStringLiteral("PaperSize"), QString::number(kCustomPaperNumber)}});
+        model_.change(model_.pageName(),
+                      {{QStringLiteral("PaperSize"), QString::number(kCustomPaperNumber)}});
         return;
     }
     const Paper &paper = kPapers[preset];
@@ -334,7 +342,8 @@ void DesignProperties::applyOrientation(bool landscape) {
     if (page.landscape == landscape)
         return;
     model_.change(model_.pageName(),
-                  {{QStringLiteral("Orientation"), landscape ? QStringLiteral("poLandscape") : QStringLiteral("poPortrait")},
+                  {{QStringLiteral("Orientation"),
+                    landscape ? QStringLiteral("poLandscape") : QStringLiteral("poPortrait")},
                    {QStringLiteral("PaperWidth"), formatNumber(page.paperHeightMm)},
                    {QStringLiteral("PaperHeight"), formatNumber(page.paperWidthMm)}});
 }
@@ -344,7 +353,8 @@ void DesignProperties::applyPage(const QString &attribute, double value) {
         return;
     QList<AttributeChange> changes = {{attribute, formatNumber(value)}};
     if (attribute.startsWith(QLatin1String("Paper")))
-        changes.append({QStringLiteral("PaperSize"), QString::number(kCustomPaperNumber)}); // a size of its own
+        changes.append(
+            {QStringLiteral("PaperSize"), QString::number(kCustomPaperNumber)}); // a size of its own
     model_.change(model_.pageName(), changes);
 }
 

@@ -29,7 +29,8 @@ ColorChooser dialogColorChooser(QWidget *parent) {
 
 void showColor(QPushButton *button, const QColor &color) {
     button->setText(color.isValid() ? color.name() : t::kNoColor);
-    button->setStyleSheet(color.isValid() ? QStringLiteral("background-color: %1").arg(color.name()) : QString());
+    button->setStyleSheet(color.isValid() ? QStringLiteral("background-color: %1").arg(color.name())
+                                          : QString());
 }
 
 DesignStyleFields::DesignStyleFields(DesignModel &model, QWidget *parent)
@@ -63,8 +64,9 @@ DesignStyleFields::DesignStyleFields(DesignModel &model, QWidget *parent)
     for (const QString &name : t::kRotationNames)
         rotation_->addItem(name);
     form->addRow(t::kRotation, rotation_);
-    connect(rotation_, &QComboBox::activated, this,
-            [this](int index) { apply({{QStringLiteral("Rotation"), QString::number(index * 90)}}); });
+    connect(rotation_, &QComboBox::activated, this, [this](int index) {
+        apply({{QStringLiteral("Rotation"), QString::number(index * 90)}});
+    });
 
     vAlign_ = new QComboBox(this);
     for (const QString &name : t::kVAlignmentNames)
@@ -88,8 +90,9 @@ DesignStyleFields::DesignStyleFields(DesignModel &model, QWidget *parent)
     frameWidth_->setSingleStep(0.5);
     frameWidth_->setKeyboardTracking(false);
     form->addRow(t::kFrameWidth, frameWidth_);
-    connect(frameWidth_, &QDoubleSpinBox::valueChanged, this,
-            [this](double width) { apply({{QStringLiteral("Frame.Width"), formatNumber(width)}}); });
+    connect(frameWidth_, &QDoubleSpinBox::valueChanged, this, [this](double width) {
+        apply({{QStringLiteral("Frame.Width"), formatNumber(width)}});
+    });
     frameColor_ = new QPushButton(this);
     form->addRow(t::kFrameColor, frameColor_);
     connect(frameColor_, &QPushButton::clicked, this, [this] {
@@ -110,10 +113,12 @@ DesignStyleFields::DesignStyleFields(DesignModel &model, QWidget *parent)
     pictureRow->addWidget(stretched_);
     pictureRow->addWidget(keepAspect_);
     form->addRow(QString(), pictureRow);
-    connect(stretched_, &QCheckBox::clicked, this,
-            [this](bool on) { apply({{QStringLiteral("Stretched"), formatBoolean(on)}}); });
-    connect(keepAspect_, &QCheckBox::clicked, this,
-            [this](bool on) { apply({{QStringLiteral("KeepAspectRatio"), formatBoolean(on)}}); });
+    connect(stretched_, &QCheckBox::clicked, this, [this](bool on) {
+        apply({{QStringLiteral("Stretched"), formatBoolean(on)}});
+    });
+    connect(keepAspect_, &QCheckBox::clicked, this, [this](bool on) {
+        apply({{QStringLiteral("KeepAspectRatio"), formatBoolean(on)}});
+    });
 }
 
 void DesignStyleFields::load(const QString &name) {

@@ -54,7 +54,8 @@ inline const QString kFontSize = QStringLiteral("字号(磅)：");
 inline const QString kBold = QStringLiteral("粗体");
 inline const QString kItalic = QStringLiteral("斜体");
 inline const QString kAlignment = QStringLiteral("对齐：");
-inline const QString kAlignmentNames[3] = {QStringLiteral("左"), QStringLiteral("居中"), QStringLiteral("右")};
+inline const QString kAlignmentNames[3] = {QStringLiteral("左"), QStringLiteral("居中"),
+                                           QStringLiteral("右")};
 inline const QString kWordWrap = QStringLiteral("自动换行");
 inline const QString kFrame = QStringLiteral("四边框线");
 inline const QString kPictureFile = QStringLiteral("选择图片…");
@@ -67,7 +68,8 @@ inline const QString kTopMargin = QStringLiteral("上边距(mm)：");
 inline const QString kRightMargin = QStringLiteral("右边距(mm)：");
 inline const QString kBottomMargin = QStringLiteral("下边距(mm)：");
 inline const QString kFontFamily = QStringLiteral("字体：");
-inline const QString kFontFamilies[3] = {QStringLiteral("宋体"), QStringLiteral("黑体"), QStringLiteral("Arial")};
+inline const QString kFontFamilies[3] = {QStringLiteral("宋体"), QStringLiteral("黑体"),
+                                         QStringLiteral("Arial")};
 inline const QString kFontColor = QStringLiteral("字体颜色：");
 inline const QString kFillColor = QStringLiteral("填充颜色：");
 inline const QString kNoFill = QStringLiteral("无填充");
@@ -75,13 +77,14 @@ inline const QString kNoColor = QStringLiteral("无");
 inline const QString kRotation = QStringLiteral("旋转：");
 inline const QString kRotationNames[4] = {QStringLiteral("0°"), QStringLiteral("90°"), QStringLiteral("180°"),
                                           QStringLiteral("270°")};
-inline const QString kFrameSides[4] = {QStringLiteral("左框线"), QStringLiteral("右框线"), QStringLiteral("上框线"),
-                                       QStringLiteral("下框线")};
+inline const QString kFrameSides[4] = {QStringLiteral("左框线"), QStringLiteral("右框线"),
+                                       QStringLiteral("上框线"), QStringLiteral("下框线")};
 inline const QString kFrameWidth = QStringLiteral("框线宽度：");
 inline const QString kFrameColor = QStringLiteral("框线颜色：");
 inline const QString kTagStr = QStringLiteral("TagStr：");
 inline const QString kVAlignment = QStringLiteral("垂直对齐：");
-inline const QString kVAlignmentNames[3] = {QStringLiteral("顶端"), QStringLiteral("居中"), QStringLiteral("底端")};
+inline const QString kVAlignmentNames[3] = {QStringLiteral("顶端"), QStringLiteral("居中"),
+                                            QStringLiteral("底端")};
 inline const QString kPictureStretched = QStringLiteral("拉伸图片");
 inline const QString kKeepAspect = QStringLiteral("保持比例");
 inline const QString kPaperSize = QStringLiteral("纸张：");

@@ -86,17 +86,17 @@ void DesignerWindow::buildToolbar(const QStringList &fields) {
         connect(&stack, stepTextChanged, action,
                 [action, name](const QString &text) { action->setToolTip(name + QLatin1Char(' ') + text); });
     };
-    addStackAction(t::kUndo, QKeySequence::Undo, &QUndoStack::undo, stack.canUndo(), &QUndoStack::canUndoChanged,
-                   &QUndoStack::undoTextChanged);
-    addStackAction(t::kRedo, QKeySequence::Redo, &QUndoStack::redo, stack.canRedo(), &QUndoStack::canRedoChanged,
-                   &QUndoStack::redoTextChanged);
-    bar->addAction(t::kPreview, this, [this] {
-        PreviewWindow::showModal(windowTitle(), preview_(model_.document()), this);
-    });
+    addStackAction(t::kUndo, QKeySequence::Undo, &QUndoStack::undo, stack.canUndo(),
+                   &QUndoStack::canUndoChanged, &QUndoStack::undoTextChanged);
+    addStackAction(t::kRedo, QKeySequence::Redo, &QUndoStack::redo, stack.canRedo(),
+                   &QUndoStack::canRedoChanged, &QUndoStack::redoTextChanged);
+    bar->addAction(t::kPreview, this,
+                   [this] { PreviewWindow::showModal(windowTitle(), preview_(model_.document()), this); });
     bar->addSeparator();
 
     bar->addAction(t::kInsertCode, this, [this] {
-        insertInto([this](const QString &p, const QRectF &r) { return model_.insertCodePicture(p, r); }, {25, 25});
+        insertInto([this](const QString &p, const QRectF &r) { return model_.insertCodePicture(p, r); },
+                   {25, 25});
     });
     auto *fieldButton = new QToolButton(bar);
     fieldButton->setText(t::kInsertField);
@@ -104,7 +104,8 @@ void DesignerWindow::buildToolbar(const QStringList &fields) {
     auto *fieldMenu = new QMenu(fieldButton);
     for (const QString &field : fields)
         fieldMenu->addAction(field, this, [this, field] {
-            insertInto([this, field](const QString &p, const QRectF &r) { return model_.insertFieldMemo(p, r, field); },
+            insertInto([this, field](const QString &p,
+                                     const QRectF &r) { return model_.insertFieldMemo(p, r, field); },
                        {40, 6});
         });
     fieldButton->setMenu(fieldMenu);
@@ -121,7 +122,8 @@ void DesignerWindow::buildToolbar(const QStringList &fields) {
         const InsertKind kind = entry.kind;
         const QSizeF size = entry.sizeMm;
         bar->addAction(entry.text, this, [this, kind, size] {
-            insertInto([this, kind](const QString &p, const QRectF &r) { return model_.insert(kind, p, r); }, size);
+            insertInto([this, kind](const QString &p, const QRectF &r) { return model_.insert(kind, p, r); },
+                       size);
         });
     }
     bar->addSeparator();
@@ -135,8 +137,8 @@ void DesignerWindow::buildToolbar(const QStringList &fields) {
     alignButton->setPopupMode(QToolButton::InstantPopup);
     auto *alignMenu = new QMenu(alignButton);
     const std::pair<const QString &, Alignment> alignments[] = {
-        {t::kAlignLeft, Alignment::Left},     {t::kAlignTop, Alignment::Top},
-        {t::kAlignRight, Alignment::Right},   {t::kAlignBottom, Alignment::Bottom},
+        {t::kAlignLeft, Alignment::Left},      {t::kAlignTop, Alignment::Top},
+        {t::kAlignRight, Alignment::Right},    {t::kAlignBottom, Alignment::Bottom},
         {t::kSameWidth, Alignment::SameWidth}, {t::kSameHeight, Alignment::SameHeight}};
     for (const auto &[text, how] : alignments) {
         const Alignment chosen = how;
@@ -197,8 +199,10 @@ void DesignerWindow::paste() {
     canvas_->select(names);
     // The next paste lands a little further on.
     for (Node &node : copied_) {
-        node.setAttribute(QStringLiteral("Left"), formatNumber(numberAttribute(node, QStringLiteral("Left"), 0) + offset));
-        node.setAttribute(QStringLiteral("Top"), formatNumber(numberAttribute(node, QStringLiteral("Top"), 0) + offset));
+        node.setAttribute(QStringLiteral("Left"),
+                          formatNumber(numberAttribute(node, QStringLiteral("Left"), 0) + offset));
+        node.setAttribute(QStringLiteral("Top"),
+                          formatNumber(numberAttribute(node, QStringLiteral("Top"), 0) + offset));
     }
 }
 

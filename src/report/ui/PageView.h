@@ -11,7 +11,7 @@ namespace kodrix::report {
 // One prepared page on grey ground, at a zoom factor (1.0: the paper's pixels at 96 dpi).
 class PageView final : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit PageView(QWidget *parent = nullptr);
 
     void setReport(std::shared_ptr<const PreparedReport> report);
@@ -24,10 +24,10 @@ public:
 
     QSize sizeHint() const override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *event) override;
 
-private:
+  private:
     void resizeToPaper();
 
     std::shared_ptr<const PreparedReport> report_;

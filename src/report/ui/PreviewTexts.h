@@ -21,7 +21,9 @@ inline const QString kWholePage = QStringLiteral("整页");
 inline const QString kPreparing = QStringLiteral("正在准备页面……");
 inline const QString kPrinting = QStringLiteral("正在打印……");
 inline const QString kExporting = QStringLiteral("正在导出PDF……");
-inline QString pageOf(int page, int pages) { return QStringLiteral("第 %1 页，共 %2 页").arg(page).arg(pages); }
+inline QString pageOf(int page, int pages) {
+    return QStringLiteral("第 %1 页，共 %2 页").arg(page).arg(pages);
+}
 inline const QString kNoPages = QStringLiteral("没有可以显示的页面");
 inline const QString kPdfFilter = QStringLiteral("PDF文件 (*.pdf)");
 inline const QString kPrinterNotStarted = QStringLiteral("打印机无法开始打印");

@@ -76,13 +76,17 @@ void PreviewWindow::buildWindow() {
     bar->addWidget(zoomBox_);
     button(t::kZoomIn, &PreviewWindow::zoomIn, false);
     bar->addSpacing(12);
-    button(t::kFirst, [this] { setCurrentPage(0); }, true);
-    button(t::kPrevious, [this] { setCurrentPage(currentPage() - 1); }, true);
+    button(
+        t::kFirst, [this] { setCurrentPage(0); }, true);
+    button(
+        t::kPrevious, [this] { setCurrentPage(currentPage() - 1); }, true);
     pageBox_ = new QSpinBox(this);
     pageBox_->setMinimum(1);
     bar->addWidget(pageBox_);
-    button(t::kNext, [this] { setCurrentPage(currentPage() + 1); }, true);
-    button(t::kLast, [this] { setCurrentPage(pageCount() - 1); }, true);
+    button(
+        t::kNext, [this] { setCurrentPage(currentPage() + 1); }, true);
+    button(
+        t::kLast, [this] { setCurrentPage(pageCount() - 1); }, true);
     pageLabel_ = new QLabel(this);
     bar->addWidget(pageLabel_);
     bar->addStretch();
@@ -135,9 +139,12 @@ void PreviewWindow::buildWindow() {
 
 void PreviewWindow::start(Preparer preparer) {
     auto result = std::make_shared<std::shared_ptr<const PreparedReport>>();
-    runBusy(t::kPreparing, [preparer = std::move(preparer), result] {
-        *result = std::make_shared<const PreparedReport>(preparer());
-    }, [this, result] { onPrepared(*result); });
+    runBusy(
+        t::kPreparing,
+        [preparer = std::move(preparer), result] {
+            *result = std::make_shared<const PreparedReport>(preparer());
+        },
+        [this, result] { onPrepared(*result); });
 }
 
 void PreviewWindow::runBusy(const QString &label, std::function<void()> work, std::function<void()> done) {
@@ -167,11 +174,17 @@ void PreviewWindow::onPrepared(std::shared_ptr<const PreparedReport> report) {
     emit prepared();
 }
 
-int PreviewWindow::pageCount() const { return report_ ? int(report_->pages.size()) : 0; }
+int PreviewWindow::pageCount() const {
+    return report_ ? int(report_->pages.size()) : 0;
+}
 
-int PreviewWindow::currentPage() const { return view_->page(); }
+int PreviewWindow::currentPage() const {
+    return view_->page();
+}
 
-double PreviewWindow::zoom() const { return view_->zoom(); }
+double PreviewWindow::zoom() const {
+    return view_->zoom();
+}
 
 void PreviewWindow::setCurrentPage(int index) {
     if (pageCount() == 0)
@@ -188,9 +201,13 @@ void PreviewWindow::setZoom(double zoom) {
         zoomBox_->setCurrentIndex(choice);
 }
 
-void PreviewWindow::zoomIn() { setZoom(zoom() * 1.25); }
+void PreviewWindow::zoomIn() {
+    setZoom(zoom() * 1.25);
+}
 
-void PreviewWindow::zoomOut() { setZoom(zoom() / 1.25); }
+void PreviewWindow::zoomOut() {
+    setZoom(zoom() / 1.25);
+}
 
 void PreviewWindow::applyZoomChoice(int index) {
     const QSizeF paper = view_->paperPixels();
@@ -211,7 +228,9 @@ void PreviewWindow::refreshControls() {
     const QSignalBlocker block(pageBox_);
     pageBox_->setMaximum(std::max(pages, 1));
     pageBox_->setValue(currentPage() + 1);
-    pageLabel_->setText(isPreparing() ? QString() : pages == 0 ? t::kNoPages : t::pageOf(currentPage() + 1, pages));
+    pageLabel_->setText(isPreparing() ? QString()
+                        : pages == 0  ? t::kNoPages
+                                      : t::pageOf(currentPage() + 1, pages));
 }
 
 void PreviewWindow::printPages() {
@@ -225,12 +244,15 @@ void PreviewWindow::printPages() {
     if (dialog.exec() != QDialog::Accepted)
         return;
     auto status = std::make_shared<Status>();
-    runBusy(t::kPrinting, [printer, report = report_, keep = userPageLayout_, status] {
-        *status = printReport(*printer, *report, keep);
-    }, [this, status] {
-        if (!status->ok())
-            QMessageBox::warning(this, windowTitle(), status->error());
-    });
+    runBusy(
+        t::kPrinting,
+        [printer, report = report_, keep = userPageLayout_, status] {
+            *status = printReport(*printer, *report, keep);
+        },
+        [this, status] {
+            if (!status->ok())
+                QMessageBox::warning(this, windowTitle(), status->error());
+        });
 }
 
 void PreviewWindow::pageSetup() {
@@ -246,7 +268,8 @@ void PreviewWindow::pageSetup() {
 void PreviewWindow::exportPdf() {
     if (pageCount() == 0 || busy_)
         return;
-    QString file = QFileDialog::getSaveFileName(this, t::kExportPdf, windowTitle() + QStringLiteral(".pdf"), t::kPdfFilter);
+    QString file = QFileDialog::getSaveFileName(this, t::kExportPdf, windowTitle() + QStringLiteral(".pdf"),
+                                                t::kPdfFilter);
     if (file.isEmpty())
         return;
     if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
@@ -260,12 +283,14 @@ void PreviewWindow::exportPdfTo(const QString &file) {
     PdfOptions options;
     options.title = windowTitle();
     auto status = std::make_shared<Status>();
-    runBusy(t::kExporting, [report = report_, file, options, status] { *status = writePdf(*report, file, options); },
-            [this, status] {
-                if (!status->ok())
-                    QMessageBox::warning(this, windowTitle(), status->error());
-                emit exported(*status);
-            });
+    runBusy(
+        t::kExporting,
+        [report = report_, file, options, status] { *status = writePdf(*report, file, options); },
+        [this, status] {
+            if (!status->ok())
+                QMessageBox::warning(this, windowTitle(), status->error());
+            emit exported(*status);
+        });
 }
 
 } // namespace kodrix::report

@@ -27,7 +27,7 @@ class PageView;
 // worker too.
 class PreviewWindow final : public QDialog {
     Q_OBJECT
-public:
+  public:
     using Preparer = std::function<PreparedReport()>;
 
     PreviewWindow(const QString &title, Preparer preparer, QWidget *parent = nullptr);
@@ -47,7 +47,7 @@ public:
     // changes it in the page setup).
     QPageLayout printLayout() const { return printLayout_; }
 
-public slots:
+  public slots:
     void printPages();
     void pageSetup();
     void exportPdf(); // asks for the file
@@ -55,13 +55,13 @@ public slots:
     void zoomIn();
     void zoomOut();
 
-signals:
+  signals:
     // The pages are ready (also when there are none).
     void prepared();
     // An export has ended, with its outcome.
     void exported(const kodrix::Status &outcome);
 
-private:
+  private:
     void buildWindow();
     void start(Preparer preparer);
     void runBusy(const QString &label, std::function<void()> work, std::function<void()> done);

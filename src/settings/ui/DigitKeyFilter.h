@@ -13,10 +13,10 @@ bool keyPassesDigitFilter(int key, const QString &typed);
 // Applies keyPassesDigitFilter to the key presses of the fields it is installed on.
 class DigitKeyFilter final : public QObject {
     Q_OBJECT
-public:
+  public:
     using QObject::QObject;
 
-protected:
+  protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 };
 

@@ -32,6 +32,8 @@ std::optional<QColor> SystemChoosers::colour(QWidget *parent, const QColor &curr
     return chosen;
 }
 
-void SystemChoosers::openFolder(const QString &folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); }
+void SystemChoosers::openFolder(const QString &folder) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
 
 } // namespace kodrix

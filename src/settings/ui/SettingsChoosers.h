@@ -12,7 +12,7 @@ namespace kodrix {
 // The system dialogs the settings dialog opens, behind an interface so that window tests
 // can answer them.
 class SettingsChoosers {
-public:
+  public:
     virtual ~SettingsChoosers() = default;
     // A folder, without its trailing separator; nothing when the user cancels.
     virtual std::optional<QString> folder(QWidget *parent) = 0;
@@ -26,7 +26,7 @@ public:
 
 // The platform's folder browser, file chooser, colour chooser and file manager.
 class SystemChoosers final : public SettingsChoosers {
-public:
+  public:
     std::optional<QString> folder(QWidget *parent) override;
     std::optional<QString> picture(QWidget *parent, const QString &startFolder) override;
     std::optional<QColor> colour(QWidget *parent, const QColor &current) override;

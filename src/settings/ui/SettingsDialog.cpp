@@ -115,7 +115,8 @@ void SettingsDialog::connectControls() {
     connect(c_.cancel, &ClickArea::clicked, this, &QDialog::reject);
     connect(c_.ok, &ClickArea::clicked, this, &SettingsDialog::save);
     connect(c_.chooseFolder, &ClickArea::clicked, this, &SettingsDialog::chooseFolder);
-    connect(c_.chooseLogo, &ClickArea::clicked, this, [this] { choosePicture(&Settings::selectlogo, c_.logoPreview); });
+    connect(c_.chooseLogo, &ClickArea::clicked, this,
+            [this] { choosePicture(&Settings::selectlogo, c_.logoPreview); });
     connect(c_.chooseCodePicture, &ClickArea::clicked, this,
             [this] { choosePicture(&Settings::codecolorpicture, c_.codePicturePreview); });
     connect(c_.chooseBackPicture, &ClickArea::clicked, this,
@@ -124,22 +125,21 @@ void SettingsDialog::connectControls() {
     connect(c_.backSwatch, &ClickArea::clicked, this, [this] { chooseColour(&Settings::backcolor); });
 
     auto onText = [this](QLineEdit *line, QString Settings::*member) {
-        connect(line, &QLineEdit::textChanged, this, [this, member](const QString &value) {
-            edit([&](Settings &s) { s.*member = value; });
-        });
+        connect(line, &QLineEdit::textChanged, this,
+                [this, member](const QString &value) { edit([&](Settings &s) { s.*member = value; }); });
     };
     onText(c_.height, &Settings::height);
     onText(c_.width, &Settings::width);
     auto onList = [this](QComboBox *list, QString Settings::*member) {
-        connect(list, &QComboBox::currentTextChanged, this, [this, member](const QString &value) {
-            edit([&](Settings &s) { s.*member = value; });
-        });
+        connect(list, &QComboBox::currentTextChanged, this,
+                [this, member](const QString &value) { edit([&](Settings &s) { s.*member = value; }); });
     };
     onList(c_.picturetype, &Settings::picturetype);
     onList(c_.codecolorfrom, &Settings::codecolorfrom);
     onList(c_.backcolorfrom, &Settings::backcolorfrom);
     auto onFlag = [this](QCheckBox *box, bool Settings::*member) {
-        connect(box, &QCheckBox::toggled, this, [this, member](bool on) { edit([&](Settings &s) { s.*member = on; }); });
+        connect(box, &QCheckBox::toggled, this,
+                [this, member](bool on) { edit([&](Settings &s) { s.*member = on; }); });
     };
     onFlag(c_.logotransparent, &Settings::logotransparent);
     onFlag(c_.codewhitetransparent, &Settings::codewhitetransparent);

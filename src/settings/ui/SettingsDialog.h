@@ -21,7 +21,7 @@ class ClickArea;
 // settings at once. OK writes them to the settings file; Cancel, Escape and × only hide it.
 class SettingsDialog final : public QDialog {
     Q_OBJECT
-public:
+  public:
     SettingsDialog(LiveSettings &settings, ProgramFolder folder, QWidget *parent = nullptr,
                    std::unique_ptr<SettingsChoosers> choosers = std::make_unique<SystemChoosers>());
     ~SettingsDialog() override;
@@ -39,13 +39,13 @@ public:
 
     void save();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-private:
+  private:
     void buildControls();
     void connectControls();
     void showValues(); // the live values into the controls

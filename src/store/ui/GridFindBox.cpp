@@ -18,7 +18,8 @@
 namespace kodrix {
 
 GridFindBox::GridFindBox(RecordGrid &grid)
-    : QDialog(grid.window()), grid_(grid), text_(new QLineEdit(this)), caseSensitive_(new QCheckBox(kFindCaseSensitive, this)) {
+    : QDialog(grid.window()), grid_(grid), text_(new QLineEdit(this)),
+      caseSensitive_(new QCheckBox(kFindCaseSensitive, this)) {
     setWindowTitle(kFindCaption);
     auto *next = new QPushButton(kFindNext, this);
     auto *close = new QPushButton(kFindClose, this);

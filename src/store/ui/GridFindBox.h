@@ -13,7 +13,7 @@ class RecordGrid;
 // the current one round to it, and makes the row found current. It never filters the list.
 class GridFindBox final : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit GridFindBox(RecordGrid &grid);
 
     // Finds the next row; false (after telling the user) when no row holds the text.
@@ -21,7 +21,7 @@ public:
     QLineEdit &textInput() { return *text_; }
     QCheckBox &caseSensitive() { return *caseSensitive_; }
 
-private:
+  private:
     RecordGrid &grid_;
     QLineEdit *text_;
     QCheckBox *caseSensitive_;

@@ -22,10 +22,11 @@ const QColor kSelectedBackground(255, 255, 102);
 // Cells as the list draws them: red on yellow for the selected row, black on blue for the
 // others, with a black line along each cell's bottom and right edges.
 class CellDelegate final : public QStyledItemDelegate {
-public:
+  public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override {
         const bool selected = option.state.testFlag(QStyle::State_Selected);
         painter->save();
         painter->fillRect(option.rect, selected ? kSelectedBackground : kCellBackground);
@@ -127,7 +128,8 @@ void RecordGrid::followCurrentRow() {
     if (column < 0 || isColumnHidden(column))
         column = model_.columnCount() - kAlwaysShownGridColumns;
     const QModelIndex target = model_.index(row, column);
-    selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    selectionModel()->setCurrentIndex(target,
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     scrollTo(target);
     following_ = false;
 }

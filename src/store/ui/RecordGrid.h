@@ -13,7 +13,7 @@ class GridFindBox;
 // search moved the set's current row, followCurrentRow() brings the grid after it.
 class RecordGrid final : public QTableView {
     Q_OBJECT
-public:
+  public:
     explicit RecordGrid(QWidget *parent = nullptr);
 
     RecordTableModel &recordModel() { return model_; }
@@ -33,7 +33,7 @@ public:
     // The grid's own find box (Ctrl+F), made when first asked for.
     GridFindBox &findBox();
 
-private:
+  private:
     void takeCurrentRow(const QModelIndex &current);
 
     RecordTableModel model_;

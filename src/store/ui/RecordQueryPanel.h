@@ -29,20 +29,20 @@ std::span<const QueryInput> queryInputs();
 // current row stays.
 class RecordQueryPanel final : public FloatingPanel {
     Q_OBJECT
-public:
+  public:
     RecordQueryPanel(RecordGrid &grid, QWidget *parent);
 
     // The input of a column, for the tests and the window.
     QWidget *input(Column column) const;
 
-signals:
+  signals:
     // A search could not run (the list is not open).
     void failed(const QString &message);
 
-protected:
+  protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-private:
+  private:
     void search(const QueryInput &input, const QString &text);
 
     RecordGrid &grid_;

@@ -19,7 +19,8 @@ std::vector<bool> typeColumnsShown(const QString &contentType) {
         return shown;
     // A type shows the fields its codes are made of.
     for (Column column : contentTypeInfo(*type).fields) {
-        const auto at = std::find_if(columns.begin(), columns.end(), [&](const GridColumn &g) { return g.column == column; });
+        const auto at = std::find_if(columns.begin(), columns.end(),
+                                     [&](const GridColumn &g) { return g.column == column; });
         shown[static_cast<size_t>(at - columns.begin())] = true;
     }
     return shown;

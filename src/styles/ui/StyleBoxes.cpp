@@ -50,8 +50,12 @@ AddStyleBox::AddStyleBox(QWidget *parent) : QWidget(parent) {
     form->addRow(t::kAddTypeLabel, type_);
 }
 
-QString AddStyleBox::name() const { return name_->text(); }
-QString AddStyleBox::type() const { return type_->currentText(); }
+QString AddStyleBox::name() const {
+    return name_->text();
+}
+QString AddStyleBox::type() const {
+    return type_->currentText();
+}
 
 RenameStyleBox::RenameStyleBox(QWidget *parent) : QWidget(parent) {
     QFormLayout *form = boxLayout(this);
@@ -60,7 +64,9 @@ RenameStyleBox::RenameStyleBox(QWidget *parent) : QWidget(parent) {
     form->addRow(t::kRenameLabel, name_);
 }
 
-QString RenameStyleBox::newName() const { return name_->text(); }
+QString RenameStyleBox::newName() const {
+    return name_->text();
+}
 
 LocateStyleBox::LocateStyleBox(QWidget *parent) : QWidget(parent) {
     // Small enough for the main window's query panel: two rows, the date and time fields
@@ -93,7 +99,8 @@ LocateStyleBox::LocateStyleBox(QWidget *parent) : QWidget(parent) {
     when->addWidget(time_, 2);
     form->addRow(t::kLocateNameLabel, name_);
     form->addRow(t::kLocateTimeLabel, when);
-    connect(date_, &QDateEdit::dateChanged, this, [this](QDate date) { emit dateChosen(styleDateKey(date)); });
+    connect(date_, &QDateEdit::dateChanged, this,
+            [this](QDate date) { emit dateChosen(styleDateKey(date)); });
     connect(time_, &QTimeEdit::timeChanged, this,
             [this](QTime time) { emit dateTimeChosen(styleDateTimeKey(date_->date(), time)); });
 }

@@ -16,18 +16,18 @@ namespace kodrix {
 // "输入样式文件信息": a name and one of the template types.
 class AddStyleBox final : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit AddStyleBox(QWidget *parent);
     QString name() const;
     QString type() const;
     QLineEdit *nameEdit() const { return name_; }
     QComboBox *typeBox() const { return type_; }
 
-signals:
+  signals:
     void confirmed();
     void cancelled();
 
-private:
+  private:
     QLineEdit *name_;
     QComboBox *type_;
 };
@@ -35,16 +35,16 @@ private:
 // "修改样式文件信息": the new name.
 class RenameStyleBox final : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit RenameStyleBox(QWidget *parent);
     QString newName() const;
     QLineEdit *nameEdit() const { return name_; }
 
-signals:
+  signals:
     void confirmed();
     void cancelled();
 
-private:
+  private:
     QLineEdit *name_;
 };
 
@@ -52,21 +52,21 @@ private:
 // list to move to the first match.
 class LocateStyleBox final : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit LocateStyleBox(QWidget *parent);
     QLineEdit *nameEdit() const { return name_; }
     QDateEdit *dateEdit() const { return date_; }
     QTimeEdit *timeEdit() const { return time_; }
 
-signals:
+  signals:
     void nameKeyReleased(const QString &text);
     void dateChosen(const QString &key);     // "yyyy-mm-dd"
     void dateTimeChosen(const QString &key); // "yyyy-mm-dd hh:mm"
 
-protected:
+  protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-private:
+  private:
     QLineEdit *name_;
     QDateEdit *date_;
     QTimeEdit *time_;

@@ -45,14 +45,16 @@ bool questionBox(QWidget *parent, const QString &text, const QString &caption) {
 StylePanel::StylePanel(ProgramFolder folder, const Settings &settings, QWidget *parent)
     : QWidget(parent), folder_(std::move(folder)), settings_(settings) {
     notify = [this](const QString &text) { showMessage(text, window()); };
-    ask = [this](const QString &text, const QString &caption) { return questionBox(window(), text, caption); };
+    ask = [this](const QString &text, const QString &caption) {
+        return questionBox(window(), text, caption);
+    };
     preview = [this](const QString &title, report::PreviewWindow::Preparer preparer) {
         report::PreviewWindow::showModal(title, std::move(preparer), window());
     };
     designer = [this](const QString &styleFile) {
         return report::DesignerWindow::designModal(
-            styleFile, boundDescriptions(), [this](const report::Document &design) { return designPreview(design); },
-            window());
+            styleFile, boundDescriptions(),
+            [this](const report::Document &design) { return designPreview(design); }, window());
     };
 
     grid_ = new QTableView(this);
@@ -147,7 +149,9 @@ QString StylePanel::selectedName() const {
     return row >= 0 && row < model_.rows().size() ? model_.rows()[row].name : QString();
 }
 
-void StylePanel::addStyle() { showHost(addHost_); }
+void StylePanel::addStyle() {
+    showHost(addHost_);
+}
 
 void StylePanel::confirmAdd() {
     auto registry = this->registry();
@@ -192,9 +196,13 @@ void StylePanel::deleteStyle() {
     reload();
 }
 
-void StylePanel::queryStyles() { showHost(locateHost_); }
+void StylePanel::queryStyles() {
+    showHost(locateHost_);
+}
 
-void StylePanel::renameStyle() { showHost(renameHost_); }
+void StylePanel::renameStyle() {
+    showHost(renameHost_);
+}
 
 void StylePanel::confirmRename() {
     auto registry = this->registry();

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "common/ProgramFolder.h"
+#include "report/ui/PreviewWindow.h"
 #include "settings/Settings.h"
 #include "store/Database.h"
 #include "store/RecordSet.h"
-#include "report/ui/PreviewWindow.h"
 #include "styles/StyleListModel.h"
 
 #include <QWidget>
@@ -25,7 +25,7 @@ class StyleRegistry;
 // and calls one slot per command; every command works on the grid's current row.
 class StylePanel final : public QWidget {
     Q_OBJECT
-public:
+  public:
     StylePanel(ProgramFolder folder, const Settings &settings, QWidget *parent = nullptr);
     ~StylePanel() override;
 
@@ -62,16 +62,16 @@ public:
     // The designer's preview of a design: with the records once their codes have been made.
     report::PreviewWindow::Preparer designPreview(const report::Document &design) const;
 
-public slots:
-    void addStyle();      // 增加样式: shows the add box
-    void designStyle();   // 修改样式
-    void deleteStyle();   // 删除样式
-    void queryStyles();   // 查询样式: shows the locate box
-    void renameStyle();   // 重命名样式: shows the rename box
-    void previewStyle();  // 预览样式: the style as designed, without records
-    void previewSheet();  // 预览生成的二维码: the records laid out with the selected style
+  public slots:
+    void addStyle();     // 增加样式: shows the add box
+    void designStyle();  // 修改样式
+    void deleteStyle();  // 删除样式
+    void queryStyles();  // 查询样式: shows the locate box
+    void renameStyle();  // 重命名样式: shows the rename box
+    void previewStyle(); // 预览样式: the style as designed, without records
+    void previewSheet(); // 预览生成的二维码: the records laid out with the selected style
 
-private:
+  private:
     void confirmAdd();
     void confirmRename();
     void locate(int column, const QString &key);

@@ -9,11 +9,12 @@
 #include <QTimer>
 #include <QWidget>
 
-
 namespace kodrix::update {
 
 UpdateDialogs messageBoxDialogs(QWidget *window, std::function<void(const QString &)> tell) {
-    auto ask = [window](const QString &caption, const QString &text) { return askOkCancel(caption, text, window); };
+    auto ask = [window](const QString &caption, const QString &text) {
+        return askOkCancel(caption, text, window);
+    };
     return {std::move(tell), ask, [] { QCoreApplication::quit(); }};
 }
 
@@ -23,7 +24,9 @@ UpdateController::UpdateController(QWidget *window, UpdateOptions options, Updat
 
 UpdateController::~UpdateController() = default;
 
-void UpdateController::checkRequestedByUser() { start(Trigger::User); }
+void UpdateController::checkRequestedByUser() {
+    start(Trigger::User);
+}
 
 void UpdateController::scheduleStartUpCheck() {
     if (startUpScheduled_)
@@ -91,7 +94,8 @@ void UpdateController::placePanel() {
     if (!window_)
         return;
     const QSize area = window_->size();
-    panel_->move(qMax(0, (area.width() - panel_->width()) / 2), qMax(0, area.height() - panel_->height() - 20));
+    panel_->move(qMax(0, (area.width() - panel_->width()) / 2),
+                 qMax(0, area.height() - panel_->height() - 20));
 }
 
 } // namespace kodrix::update

@@ -32,23 +32,25 @@ UpdateDialogs messageBoxDialogs(QWidget *window, std::function<void(const QStrin
 // loop, so the window keeps painting; a request while a check runs is ignored.
 class UpdateController final : public QObject {
     Q_OBJECT
-public:
+  public:
     UpdateController(QWidget *window, UpdateOptions options, UpdateDialogs dialogs);
     ~UpdateController() override;
 
     // The channel selector's text at the time of each check ("自己" when not set).
-    void setChannelSelector(std::function<QString()> selectorText) { selectorText_ = std::move(selectorText); }
+    void setChannelSelector(std::function<QString()> selectorText) {
+        selectorText_ = std::move(selectorText);
+    }
 
     void checkRequestedByUser();
     void scheduleStartUpCheck();
     bool isChecking() const { return checker_ && checker_->isRunning(); }
     UpdatePanel *panel() const { return panel_; }
 
-signals:
+  signals:
     // A check has ended (after its messages).
     void checkEnded(kodrix::update::Outcome outcome);
 
-private:
+  private:
     void start(Trigger trigger);
     void onNewerRelease(const ReleaseInfo &release);
     void onFinished(Outcome outcome, const QString &message);

@@ -14,7 +14,9 @@ namespace kodrix::update {
 
 namespace {
 // Downloads are capped far below the bar's int range; an unknown total (0) shows a busy bar.
-int barUnits(qint64 bytes) { return static_cast<int>(qBound<qint64>(0, bytes, kMaxDownloadBytes)); }
+int barUnits(qint64 bytes) {
+    return static_cast<int>(qBound<qint64>(0, bytes, kMaxDownloadBytes));
+}
 } // namespace
 
 UpdatePanel::UpdatePanel(QWidget *parent)
@@ -54,8 +56,14 @@ void UpdatePanel::transferProgress(qint64 receivedBytes) {
         bar_->setValue(qMin(barUnits(receivedBytes), bar_->maximum()));
 }
 
-QString UpdatePanel::lineText() const { return line_->text(); }
-int UpdatePanel::progressValue() const { return bar_->value(); }
-int UpdatePanel::progressMaximum() const { return bar_->maximum(); }
+QString UpdatePanel::lineText() const {
+    return line_->text();
+}
+int UpdatePanel::progressValue() const {
+    return bar_->value();
+}
+int UpdatePanel::progressMaximum() const {
+    return bar_->maximum();
+}
 
 } // namespace kodrix::update

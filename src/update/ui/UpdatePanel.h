@@ -11,7 +11,7 @@ namespace kodrix::update {
 // ProgressBar1. Hidden except while a new release is downloaded.
 class UpdatePanel final : public QFrame {
     Q_OBJECT
-public:
+  public:
     static constexpr QSize kSize{793, 73};
 
     explicit UpdatePanel(QWidget *parent);
@@ -23,7 +23,7 @@ public:
     int progressValue() const;
     int progressMaximum() const;
 
-private:
+  private:
     QLabel *picture_ = nullptr;
     QLabel *line_ = nullptr;
     QProgressBar *bar_ = nullptr;

@@ -30,9 +30,10 @@ namespace {
 const QString kType = QStringLiteral("电话样式");
 
 class StylePanelTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        QFile::copy(builtProgramFolder() + kType + QStringLiteral(".fr3"), store.folder().file(kType + QStringLiteral(".fr3")));
+        QFile::copy(builtProgramFolder() + kType + QStringLiteral(".fr3"),
+                    store.folder().file(kType + QStringLiteral(".fr3")));
         QDir().mkpath(store.folder().file(QStringLiteral("样式文件")));
         settings.savepath = store.folder().file(QStringLiteral("二维码/"));
         panel.notify = [this](const QString &text) { messages << text; };
@@ -125,10 +126,10 @@ TEST_F(StylePanelTest, DesignOpensTheSelectedStyleAndThenMovesItToTheTop) {
     const QString fresh = QStringLiteral("新样式"), old = QStringLiteral("旧样式");
     struct Case {
         const char *what;
-        QStringList styles;     // newest first; the last one is selected
-        QString fileDeleted;    // the style whose file went away
-        bool designerOpens;     // false: the file could not be read
-        QStringList designed;   // the files the designer was opened on
+        QStringList styles;   // newest first; the last one is selected
+        QString fileDeleted;  // the style whose file went away
+        bool designerOpens;   // false: the file could not be read
+        QStringList designed; // the files the designer was opened on
         QStringList listAfter;
         QStringList messages;
     };
@@ -195,8 +196,9 @@ TEST_F(StylePanelTest, BoxesLiveInTheHostsTheWindowGivesThem) {
 TEST_F(StylePanelTest, LocateBoxMovesTheSelection) {
     StyleRegistry registry(store.db(), ProgramFolder(store.folder().path()));
     const QDateTime day(QDate(2026, 5, 1), QTime(9, 0));
-    for (const auto &[name, seconds] : {std::pair{QStringLiteral("abd"), 3600}, std::pair{QStringLiteral("abc"), 0},
-                                        std::pair{QStringLiteral("xab"), 86400}})
+    for (const auto &[name, seconds] :
+         {std::pair{QStringLiteral("abd"), 3600}, std::pair{QStringLiteral("abc"), 0},
+          std::pair{QStringLiteral("xab"), 86400}})
         ASSERT_TRUE(registry.add(name, kType, day.addSecs(seconds)).ok());
     panel.reload();
     EXPECT_EQ(panel.selectedName(), QStringLiteral("xab"));
@@ -251,7 +253,8 @@ TEST_F(StylePanelTest, PreviewsCheckBeforeTheyOpen) {
 
 TEST_F(StylePanelTest, TheDesignersPreviewShowsTheRecordsOnceTheirCodesAreMade) {
     addThroughBox(QStringLiteral("样张"));
-    auto design = report::readFr3File(stylePath(ProgramFolder(store.folder().path()), QStringLiteral("样张")));
+    auto design =
+        report::readFr3File(stylePath(ProgramFolder(store.folder().path()), QStringLiteral("样张")));
     ASSERT_TRUE(design.ok()) << design.error().toStdString();
     report::Document unbound = *design; // a design the sheet cannot bind: it has no Page1
     unbound.find(kSheetPageName)->setName(QStringLiteral("Page2"));

@@ -73,7 +73,8 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "%s\n", sheet.error().toUtf8().constData());
         return 1;
     }
-    report::PreviewWindow preview(args[3], [sheet = std::move(sheet).value()] { return prepareSheet(sheet); });
+    report::PreviewWindow preview(args[3],
+                                  [sheet = std::move(sheet).value()] { return prepareSheet(sheet); });
     preview.resize(1000, 820);
     preview.show();
     QEventLoop loop;

@@ -19,7 +19,8 @@ using namespace kodrix::test;
 TEST(StyleWiring, TheMainWindowCarriesTheStyleCommands) {
     TempFolder program;
     ASSERT_TRUE(writeFreshDatabase(program.file(QStringLiteral("data.mdb"))));
-    program.write(QStringLiteral("样式文件/样张.fr3"), "<TfrxReport><TfrxReportPage Name=\"Page1\"/></TfrxReport>");
+    program.write(QStringLiteral("样式文件/样张.fr3"),
+                  "<TfrxReport><TfrxReportPage Name=\"Page1\"/></TfrxReport>");
     Workspace workspace{ProgramFolder(program.path())};
     LiveSettings settings(Settings::defaults(workspace.folder()));
     MainWindow window(workspace, settings);
@@ -48,7 +49,7 @@ TEST(StyleWiring, TheMainWindowCarriesTheStyleCommands) {
         FloatingPanel *floating = window.panel(QString::fromLatin1(c.panelName));
         ASSERT_NE(floating, nullptr);
         EXPECT_EQ(c.box->parentWidget(), floating);
-        emit (window.hotAreas().*c.command)();
+        emit(window.hotAreas().*c.command)();
         EXPECT_TRUE(floating->isVisible());
         floating->hide();
     }
