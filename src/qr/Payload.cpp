@@ -15,12 +15,18 @@ struct Element {
     const char *after;
 };
 
-QString join(const Record &record, std::span<const Element> elements, bool escape) {
+// How a field value is written into its element.
+using Escape = QString (*)(const QString &);
+
+QString verbatim(const QString &value) {
+    return value;
+}
+
+QString join(const Record &record, std::span<const Element> elements, Escape escape) {
     QString out;
     for (const Element &e : elements) {
-        const QString &value = record[e.field];
         out += QString::fromUtf8(e.before);
-        out += escape ? escapeReservedCharacters(value) : value;
+        out += escape(record[e.field]);
         out += QString::fromUtf8(e.after);
     }
     return out;
@@ -32,7 +38,7 @@ QString mecard(const Record &record) {
         {"TEL:", Column::dianhua, ";"}, {"NOTE:QQ :", Column::qq, ";"},    {"EMAIL:", Column::email, ";"},
         {"ADR:", Column::dizhi, ";"},   {"URL:", Column::gerenzhuye, ";"},
     };
-    return QStringLiteral("MECARD:") + join(record, elements, true) + QLatin1Char(';');
+    return QStringLiteral("MECARD:") + join(record, elements, escapeReservedCharacters) + QLatin1Char(';');
 }
 
 QString vcard(const Record &record, const QString &channel) {
@@ -51,25 +57,27 @@ QString vcard(const Record &record, const QString &channel) {
         {"ADR;HOME:", Column::homeaddr, "\r\n"},
         {"NOTE:QQ :", Column::qq, "\r\n"},
         {"EMAIL;PREF;INTERNET:", Column::email, "\r\n"},
-        {"URL:", Column::gerenzhuye, ""},
     };
-    QString body = join(record, nameLine, false);
+    // A URI value: carried as typed, with nothing after it.
+    static constexpr Element urlLine[] = {{"URL:", Column::gerenzhuye, "\r\n"}};
+    QString body = join(record, nameLine, escapeVcardText);
     if (channel != kChannelTervik)
-        body += join(record, fullNameLine, false);
-    body += join(record, rest, false);
+        body += join(record, fullNameLine, escapeVcardText);
+    body += join(record, rest, escapeVcardText);
+    body += join(record, urlLine, verbatim);
     return QStringLiteral("BEGIN:VCARD") + kCrLf + QStringLiteral("VERSION:3.0") + kCrLf + body +
-           QLatin1Char(';') + kCrLf + QStringLiteral("END:VCARD");
+           QStringLiteral("END:VCARD");
 }
 
 QString sms(const Record &record) {
     static constexpr Element elements[] = {{"smsto:", Column::shoujihaoma, ""}, {":", Column::xinxi, ""}};
-    return join(record, elements, false);
+    return join(record, elements, verbatim);
 }
 
 QString wifi(const Record &record) {
     static constexpr Element elements[] = {
         {"WIFI:T:", Column::jiamileixing, ""}, {";S:", Column::zhanghao, ""}, {";P:", Column::mima, ""}};
-    return join(record, elements, true) + QStringLiteral(";;");
+    return join(record, elements, escapeReservedCharacters) + QStringLiteral(";;");
 }
 
 } // namespace
@@ -81,6 +89,25 @@ QString escapeReservedCharacters(const QString &value) {
         if (c == u'\\' || c == u';' || c == u',' || c == u':' || c == u'"')
             out += QLatin1Char('\\');
         out += c;
+    }
+    return out;
+}
+
+QString escapeVcardText(const QString &value) {
+    QString out;
+    out.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
+        if (c == u'\\' || c == u';' || c == u',') {
+            out += QLatin1Char('\\');
+            out += c;
+        } else if (c == u'\r' || c == u'\n') {
+            out += QStringLiteral("\\n");
+            if (c == u'\r' && i + 1 < value.size() && value[i + 1] == u'\n')
+                ++i;
+        } else {
+            out += c;
+        }
     }
     return out;
 }

@@ -19,4 +19,8 @@ inline QByteArray payloadBytes(const QString &payload) {
 // Escapes `\ ; , : "` with a backslash, as MECARD and WIFI readers expect.
 QString escapeReservedCharacters(const QString &value);
 
+// Escapes a vCard 3.0 text value: `\ ; ,` with a backslash, and each line break (CR LF, LF or
+// CR) as `\n`, so that contact readers take the value as one field on one line.
+QString escapeVcardText(const QString &value);
+
 } // namespace kodrix

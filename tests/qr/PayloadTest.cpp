@@ -19,7 +19,7 @@ Record recordWith(std::initializer_list<std::pair<Column, QString>> values) {
 const QString kEmptyVcard = QStringLiteral(
     "BEGIN:VCARD\r\nVERSION:3.0\r\nN:\r\nFN:\r\nNICKNAME:\r\nORG:\r\nTITLE:\r\nTEL;WORK;VOICE:\r\n"
     "TEL;HOME;VOICE:\r\nTEL;CELL;VOICE:\r\nTEL;WORK;FAX:\r\nTEL;HOME;FAX:\r\nADR;WORK:\r\nADR;HOME:\r\n"
-    "NOTE:QQ :\r\nEMAIL;PREF;INTERNET:\r\nURL:;\r\nEND:VCARD");
+    "NOTE:QQ :\r\nEMAIL;PREF;INTERNET:\r\nURL:\r\nEND:VCARD");
 
 } // namespace
 
@@ -101,8 +101,8 @@ TEST(Payload, VcardLinesAndChannel) {
     EXPECT_EQ(ownLines[2], QStringLiteral("N:张三"));
     EXPECT_EQ(ownLines[3], QStringLiteral("FN:张三"));
     EXPECT_EQ(ownLines[9], QStringLiteral("TEL;CELL;VOICE:139"));
-    EXPECT_EQ(ownLines[12], QStringLiteral("ADR;WORK:北京;朝阳")); // vCard values are not escaped
-    EXPECT_EQ(ownLines[16], QStringLiteral("URL:http://a.cn;"));
+    EXPECT_EQ(ownLines[12], QStringLiteral("ADR;WORK:北京\\;朝阳"));
+    EXPECT_EQ(ownLines[16], QStringLiteral("URL:http://a.cn"));
     EXPECT_EQ(ownLines[17], QStringLiteral("END:VCARD"));
     EXPECT_FALSE(own.contains(QLatin1Char('\n') + QStringLiteral("END:VCARD\r\n")));
 
@@ -110,6 +110,66 @@ TEST(Payload, VcardLinesAndChannel) {
         buildPayload(QStringLiteral("名片--VCARD"), card, kChannelTervik).split(QStringLiteral("\r\n"));
     ASSERT_EQ(tervikLines.size(), 17);
     EXPECT_FALSE(tervikLines.contains(QStringLiteral("FN:张三")));
+}
+
+// Every text value of a vCard is escaped the same way; the URL is a URI and goes in as typed.
+TEST(Payload, VcardTextValuesAreEscaped) {
+    const Column textFields[] = {Column::xingming, Column::nickname, Column::gongsi,   Column::zhiwei,
+                                 Column::worktel,  Column::hometel,  Column::cell,     Column::workfax,
+                                 Column::homefax,  Column::workaddr, Column::homeaddr, Column::qq,
+                                 Column::email};
+    // "$" marks where each text value goes.
+    const QString layout = QStringLiteral(
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nN:$\r\nFN:$\r\nNICKNAME:$\r\nORG:$\r\nTITLE:$\r\nTEL;WORK;VOICE:$\r\n"
+        "TEL;HOME;VOICE:$\r\nTEL;CELL;VOICE:$\r\nTEL;WORK;FAX:$\r\nTEL;HOME;FAX:$\r\nADR;WORK:$\r\n"
+        "ADR;HOME:$\r\nNOTE:QQ :$\r\nEMAIL;PREF;INTERNET:$\r\nURL:https://www.example.com/ls;a,b\\c\r\n"
+        "END:VCARD");
+    struct Case {
+        const char *name;
+        QString value;
+        QString escaped;
+    };
+    const Case cases[] = {
+        {"comma and semicolon", QStringLiteral("Co; Ltd, Inc"), QStringLiteral("Co\\; Ltd\\, Inc")},
+        {"backslash, colon left alone", QStringLiteral("C:\\目录\\n"), QStringLiteral("C:\\\\目录\\\\n")},
+        {"CR LF", QStringLiteral("一行\r\n二行"), QStringLiteral("一行\\n二行")},
+        {"LF", QStringLiteral("一行\n二行"), QStringLiteral("一行\\n二行")},
+        {"CR", QStringLiteral("一行\r二行"), QStringLiteral("一行\\n二行")},
+        {"blank line and a break at the end", QStringLiteral("a\r\n\r\nb\r\n"),
+         QStringLiteral("a\\n\\nb\\n")},
+        {"LF then CR is two breaks", QStringLiteral("a\n\rb"), QStringLiteral("a\\n\\nb")},
+        {"CJK, emoji, quotes and colons unchanged", QStringLiteral("张三 😀𠀀 \"QQ\": 1"),
+         QStringLiteral("张三 😀𠀀 \"QQ\": 1")},
+        {"all at once", QStringLiteral("王;五,\\😀\r\n"), QStringLiteral("王\\;五\\,\\\\😀\\n")},
+    };
+    for (const Case &c : cases) {
+        Record record;
+        for (Column field : textFields)
+            record[field] = c.value;
+        record[Column::gerenzhuye] = QStringLiteral("https://www.example.com/ls;a,b\\c");
+        QString expected = layout;
+        expected.replace(QLatin1Char('$'), c.escaped);
+        EXPECT_EQ(buildPayload(QStringLiteral("名片--VCARD"), record, kChannelOwn), expected) << c.name;
+    }
+}
+
+TEST(Payload, VcardBytesWithoutTheFullNameLine) {
+    const Record card = recordWith({{Column::xingming, QStringLiteral("李雷")},
+                                    {Column::gongsi, QStringLiteral("示例;贸易,有限公司")},
+                                    {Column::workaddr, QStringLiteral("北京市\r\n朝阳区")},
+                                    {Column::gerenzhuye, QStringLiteral("http://例子.cn/?a=1;b")}});
+    const QByteArray expected(
+        "BEGIN:VCARD\r\nVERSION:3.0\r\n"
+        "N:\xE6\x9D\x8E\xE9\x9B\xB7\r\n"
+        "NICKNAME:\r\n"
+        "ORG:\xE7\xA4\xBA\xE4\xBE\x8B\\;\xE8\xB4\xB8\xE6\x98\x93\\,"
+        "\xE6\x9C\x89\xE9\x99\x90\xE5\x85\xAC\xE5\x8F\xB8\r\n"
+        "TITLE:\r\nTEL;WORK;VOICE:\r\nTEL;HOME;VOICE:\r\nTEL;CELL;VOICE:\r\n"
+        "TEL;WORK;FAX:\r\nTEL;HOME;FAX:\r\n"
+        "ADR;WORK:\xE5\x8C\x97\xE4\xBA\xAC\xE5\xB8\x82\\n\xE6\x9C\x9D\xE9\x98\xB3\xE5\x8C\xBA\r\n"
+        "ADR;HOME:\r\nNOTE:QQ :\r\nEMAIL;PREF;INTERNET:\r\n"
+        "URL:http://\xE4\xBE\x8B\xE5\xAD\x90.cn/?a=1;b\r\nEND:VCARD");
+    EXPECT_EQ(payloadBytes(buildPayload(QStringLiteral("名片--VCARD"), card, kChannelTervik)), expected);
 }
 
 TEST(Payload, BytesAreUtf8StraightFromUnicode) {
