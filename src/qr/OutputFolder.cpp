@@ -1,5 +1,6 @@
 #include "qr/OutputFolder.h"
 
+#include "common/FileWrite.h"
 #include "settings/Settings.h"
 
 #include <QDir>
@@ -31,17 +32,50 @@ QString refusal(const QString &folder, const QString &what) {
     return QStringLiteral("二维码保存目录“%1”是%2，不能清空，请在软件设置里另选保存目录！").arg(folder, what);
 }
 
-// Removes the pictures directly in `folder`; returns how many entries stay.
-int deletePictures(const QString &folder) {
+// A name the run could have written directly in the folder.
+bool isListablePicture(const QString &name) {
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QStringLiteral(".") &&
+           name != QStringLiteral("..") && isPictureFileName(name);
+}
+
+// One name a line; "%", CR and LF written as %XX so that any file name fits on its line.
+QByteArray encodeName(const QString &name) {
+    QByteArray out;
+    for (char c : name.toUtf8()) {
+        if (c == '%' || c == '\n' || c == '\r')
+            out +=
+                '%' + QByteArray::number(static_cast<unsigned char>(c), 16).rightJustified(2, '0').toUpper();
+        else
+            out += c;
+    }
+    return out;
+}
+
+// Removes the pictures the folder's list names; everything else stays.
+FolderClearing clearPictures(const QString &folder, PictureRemoval removal) {
+    const QStringList listed = readPictureList(folder);
+    const QSet<QString> ours(listed.begin(), listed.end());
+    FolderClearing clearing;
     const QFileInfoList entries =
         QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    int left = 0;
     for (const QFileInfo &entry : entries) {
-        const bool picture = !entry.isSymLink() && entry.isFile() && isPictureFileName(entry.fileName());
-        if (!picture || !QFile::remove(entry.absoluteFilePath()))
-            ++left;
+        const QString name = entry.fileName();
+        if (name == kPictureListName || name == kPictureListName + QStringLiteral(".tmp"))
+            continue;
+        const bool picture = ours.contains(name) && !entry.isSymLink() && entry.isFile();
+        if (!picture) {
+            clearing.others.insert(name);
+            continue;
+        }
+        const QString path = entry.absoluteFilePath();
+        if (removal == PictureRemoval::Trash && QFile::moveToTrash(path))
+            ++clearing.trashed;
+        else if (QFile::remove(path))
+            ++clearing.deleted;
+        else
+            clearing.stuck << name;
     }
-    return left;
+    return clearing;
 }
 
 } // namespace
@@ -66,16 +100,38 @@ bool isPictureFileName(const QString &name) {
                        [&name](const QString &ending) { return name.endsWith(ending, Qt::CaseInsensitive); });
 }
 
-Result<int> emptyOutputFolder(const QString &folder) {
+QStringList readPictureList(const QString &folder) {
+    const QFileInfo info(withTrailingSlash(folder) + kPictureListName);
+    QFile file(info.filePath());
+    if (info.isSymLink() || !info.isFile() || !file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList names;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QString name = QString::fromUtf8(QByteArray::fromPercentEncoding(line));
+        if (isListablePicture(name))
+            names << name;
+    }
+    return names;
+}
+
+Status writePictureList(const QString &folder, const QStringList &names) {
+    QByteArray bytes;
+    for (const QString &name : names)
+        bytes += encodeName(name) + '\n';
+    return writeFileAtomically(withTrailingSlash(folder) + kPictureListName, bytes);
+}
+
+Result<FolderClearing> emptyOutputFolder(const QString &folder, PictureRemoval removal) {
     if (QFileInfo(folder).isDir())
-        return deletePictures(folder);
+        return clearPictures(folder, removal);
     if (!QDir().mkpath(folder)) {
         // mkpath keeps its reason to itself; the last step again gives the system's words.
         const int made = ::mkdir(QFile::encodeName(folder).constData(), 0777);
         const QString reason = QString::fromLocal8Bit(std::strerror(made == 0 ? 0 : errno));
-        return Result<int>::failure(QStringLiteral("无法创建二维码保存目录：%1（%2）").arg(folder, reason));
+        return Result<FolderClearing>::failure(
+            QStringLiteral("无法创建二维码保存目录：%1（%2）").arg(folder, reason));
     }
-    return 0;
+    return FolderClearing{};
 }
 
 } // namespace kodrix

@@ -3,7 +3,9 @@
 #include "common/ProgramFolder.h"
 #include "common/Result.h"
 
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 namespace kodrix {
 
@@ -16,10 +18,31 @@ Status checkOutputFolder(const QString &folder, const ProgramFolder &programFold
 // of the settings (".JPG", ".BMP"), in any case. Other pictures, such as ".PNG", stay.
 bool isPictureFileName(const QString &name);
 
-// Clears the output folder for a run, or creates it when it is missing. Only the picture
-// files a run could have made go: regular files directly in the folder whose names pass
-// isPictureFileName(). Sub-folders, links and every other file stay, and so does a picture
-// that cannot be deleted. Gives the number of entries left in the folder.
-Result<int> emptyOutputFolder(const QString &folder);
+// The list of the pictures the last run wrote into an output folder, kept in that folder. A
+// dot-file: no picture a run writes can have this name, since every picture name ends in a
+// picture type.
+inline const QString kPictureListName = QStringLiteral(".kodrix-pictures");
+
+// The file names in the folder's picture list (none when it has no list). Names that are not
+// plain picture names directly in the folder are left out.
+QStringList readPictureList(const QString &folder);
+// Replaces the folder's picture list in one step (see writeFileAtomically).
+Status writePictureList(const QString &folder, const QStringList &names);
+
+enum class PictureRemoval { Trash, Delete };
+
+struct FolderClearing {
+    int trashed = 0;      // pictures of the last run moved to the desktop's trash
+    int deleted = 0;      // pictures of the last run deleted (no trash could take them)
+    QStringList stuck;    // pictures of the last run that could not be removed
+    QSet<QString> others; // names of the entries the program did not write; they all stay
+};
+
+// Clears the output folder for a run, or creates it when it is missing. Only the pictures the
+// last run wrote there go, as its picture list names them: regular files (never links) directly
+// in the folder. With PictureRemoval::Trash they go to the trash where it takes them, else they
+// are deleted. Everything else stays whatever its type — a folder without a list keeps all it
+// holds, since nothing in it is known to be ours.
+Result<FolderClearing> emptyOutputFolder(const QString &folder, PictureRemoval removal);
 
 } // namespace kodrix
