@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <cerrno>
@@ -51,11 +52,37 @@ QByteArray encodeName(const QString &name) {
     return out;
 }
 
+enum class Removed { Trashed, Deleted, Stuck };
+
+// Whether the user's trash can take files: QFile::moveToTrash (Qt 6.4) answers true even when it
+// cannot make the trash folder (for example when $XDG_DATA_HOME does not exist) and then moves
+// the file into "files/" of the working folder. So the trash folder is made here first.
+bool trashReady() {
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return !data.isEmpty() && QDir().mkpath(data + QStringLiteral("/Trash/files")) &&
+           QDir().mkpath(data + QStringLiteral("/Trash/info"));
+}
+
+Removed removePicture(const QString &path, bool toTrash) {
+    QString inTrash;
+    if (toTrash && QFile::moveToTrash(path, &inTrash)) {
+        if (QDir::isAbsolutePath(inTrash))
+            return Removed::Trashed;
+        // It went astray into the working folder (see trashReady); it was to go anyway.
+        const QFileInfo astray(QDir::current(), inTrash);
+        QFile::remove(astray.absolutePath() + QStringLiteral("/../info/") + astray.fileName() +
+                      QStringLiteral(".trashinfo"));
+        return QFile::remove(astray.absoluteFilePath()) ? Removed::Deleted : Removed::Stuck;
+    }
+    return QFile::remove(path) ? Removed::Deleted : Removed::Stuck;
+}
+
 // Removes the pictures the folder's list names; everything else stays.
 FolderClearing clearPictures(const QString &folder, PictureRemoval removal) {
     const QStringList listed = readPictureList(folder);
     const QSet<QString> ours(listed.begin(), listed.end());
     FolderClearing clearing;
+    const bool toTrash = removal == PictureRemoval::Trash && !ours.isEmpty() && trashReady();
     const QFileInfoList entries =
         QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries) {
@@ -67,13 +94,17 @@ FolderClearing clearPictures(const QString &folder, PictureRemoval removal) {
             clearing.others.insert(name);
             continue;
         }
-        const QString path = entry.absoluteFilePath();
-        if (removal == PictureRemoval::Trash && QFile::moveToTrash(path))
+        switch (removePicture(entry.absoluteFilePath(), toTrash)) {
+        case Removed::Trashed:
             ++clearing.trashed;
-        else if (QFile::remove(path))
+            break;
+        case Removed::Deleted:
             ++clearing.deleted;
-        else
+            break;
+        case Removed::Stuck:
             clearing.stuck << name;
+            break;
+        }
     }
     return clearing;
 }

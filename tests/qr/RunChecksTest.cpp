@@ -348,21 +348,28 @@ TEST(EmptyOutputFolder, RemovesOnlyTheListedPictures) {
 }
 
 TEST(EmptyOutputFolder, ThePicturesOfTheLastRunGoToTheTrash) {
+    // A data folder that does not exist yet: Qt's trash alone would then put the picture in
+    // "files/" of the working folder.
     TempFolder home;
+    TempFolder working;
     TempFolder output;
     const QByteArray savedData = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    const QString savedWorking = QDir::currentPath();
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.file(QStringLiteral("新/data"))));
+    ASSERT_TRUE(QDir::setCurrent(working.path()));
     output.write(QStringLiteral("001.JPG"), "ours");
     output.write(QStringLiteral("假期.JPG"), "theirs");
     ASSERT_TRUE(writePictureList(output.path(), {QStringLiteral("001.JPG")}).ok());
     const auto emptied = emptyOutputFolder(output.path(), PictureRemoval::Trash);
     qputenv("XDG_DATA_HOME", savedData);
+    QDir::setCurrent(savedWorking);
     ASSERT_TRUE(emptied.ok());
     EXPECT_EQ(emptied->trashed, 1);
     EXPECT_EQ(emptied->deleted, 0);
     EXPECT_FALSE(QFileInfo::exists(output.file(QStringLiteral("001.JPG"))));
-    EXPECT_EQ(home.read(QStringLiteral("Trash/files/001.JPG")), "ours") << "it can be taken back";
+    EXPECT_EQ(home.read(QStringLiteral("新/data/Trash/files/001.JPG")), "ours") << "it can be taken back";
     EXPECT_EQ(output.read(QStringLiteral("假期.JPG")), "theirs");
+    EXPECT_TRUE(QDir(working.path()).isEmpty()) << "nothing lands in the working folder";
 }
 
 TEST(EmptyOutputFolder, CreatesAMissingFolderWithItsParents) {
