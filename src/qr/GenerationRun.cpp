@@ -286,7 +286,7 @@ class GenerationJob::Steps {
 
     const RunRequest &request;
     Run run;
-    FolderClearing clearing;
+    FolderSurvey survey;
     QStringList listed; // the picture list written before the pictures
 };
 
@@ -313,18 +313,19 @@ Result<bool> GenerationJob::settlePlacements() {
 
 Status GenerationJob::emptyOutputFolder() {
     const QString &folder = steps_->outputFolder();
-    Result<FolderClearing> emptied = kodrix::emptyOutputFolder(folder, steps_->request.removal);
-    if (!emptied)
-        return Status::failure(emptied.error());
-    steps_->clearing = std::move(emptied).value();
-    const FolderClearing &clearing = steps_->clearing;
-    steps_->run.keepFiles(clearing.others);
-    // Listed before any picture is written, so that the pictures of a run cut short are known
-    // to be ours next time: the names this run may write (never one of the others) and the
-    // last run's pictures that stayed.
-    QStringList listed = clearing.stuck;
+    Result<FolderSurvey> surveyed = surveyOutputFolder(folder);
+    if (!surveyed)
+        return Status::failure(surveyed.error());
+    steps_->survey = std::move(surveyed).value();
+    const FolderSurvey &survey = steps_->survey;
+    steps_->run.keepFiles(survey.others);
+    // Listed before anything is removed or written, so that a run cut short still knows its
+    // pictures next time: the last run's (removed by makeAll) and the names this run may write
+    // (never one of the others).
+    QStringList listed = survey.ours;
+    const QSet<QString> last(survey.ours.begin(), survey.ours.end());
     for (const QString &name : steps_->pictureNames())
-        if (!clearing.others.contains(name) && !clearing.stuck.contains(name))
+        if (!survey.others.contains(name) && !last.contains(name))
             listed << name;
     if (Status written = writePictureList(folder, listed); !written)
         return written;
@@ -333,9 +334,11 @@ Status GenerationJob::emptyOutputFolder() {
 }
 
 RunSummary GenerationJob::makeAll() {
+    // On the worker: moving many pictures to the trash takes its time.
+    const FolderClearing clearing =
+        removePictures(steps_->outputFolder(), steps_->survey.ours, steps_->request.removal);
     RunSummary summary = steps_->run.makeAll();
-    const FolderClearing &clearing = steps_->clearing;
-    summary.leftAlone = static_cast<int>(clearing.others.size());
+    summary.leftAlone = static_cast<int>(steps_->survey.others.size());
     summary.trashed = clearing.trashed;
     summary.deleted = clearing.deleted;
     summary.stuck = static_cast<int>(clearing.stuck.size());

@@ -80,10 +80,11 @@ struct RunSummary {
 //   1. prepare(): the checks and the encoder modules (nothing touched yet; a failure is the
 //      message to show);
 //   2. settlePlacements(): asks the request's placement provider, on the calling thread;
-//   3. emptyOutputFolder(): removes the last run's pictures (its picture list) and lists
-//      this run's;
-//   4. makeAll(): every record, on worker threads; it may be called from any thread and
-//      reports through the request's progress, which may cancel between records.
+//   3. emptyOutputFolder(): sorts the output folder into the last run's pictures (its picture
+//      list) and the rest, and lists this run's;
+//   4. makeAll(): removes the last run's pictures, then makes every record on worker threads;
+//      it may be called from any thread (the window calls it on its worker) and reports
+//      through the request's progress, which may cancel between records.
 // The request must outlive the job.
 class GenerationJob {
   public:

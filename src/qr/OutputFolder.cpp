@@ -77,23 +77,39 @@ Removed removePicture(const QString &path, bool toTrash) {
     return QFile::remove(path) ? Removed::Deleted : Removed::Stuck;
 }
 
-// Removes the pictures the folder's list names; everything else stays.
-FolderClearing clearPictures(const QString &folder, PictureRemoval removal) {
+bool isOurPicture(const QFileInfo &entry) {
+    return !entry.isSymLink() && entry.isFile();
+}
+
+// Sorts the entries of an existing folder.
+FolderSurvey survey(const QString &folder) {
     const QStringList listed = readPictureList(folder);
     const QSet<QString> ours(listed.begin(), listed.end());
-    FolderClearing clearing;
-    const bool toTrash = removal == PictureRemoval::Trash && !ours.isEmpty() && trashReady();
+    FolderSurvey survey;
     const QFileInfoList entries =
         QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries) {
         const QString name = entry.fileName();
         if (name == kPictureListName || name == kPictureListName + QStringLiteral(".tmp"))
             continue;
-        const bool picture = ours.contains(name) && !entry.isSymLink() && entry.isFile();
-        if (!picture) {
-            clearing.others.insert(name);
+        if (ours.contains(name) && isOurPicture(entry))
+            survey.ours << name;
+        else
+            survey.others.insert(name);
+    }
+    return survey;
+}
+
+} // namespace
+
+FolderClearing removePictures(const QString &folder, const QStringList &pictures, PictureRemoval removal) {
+    FolderClearing clearing;
+    const bool toTrash = removal == PictureRemoval::Trash && !pictures.isEmpty() && trashReady();
+    const QString base = withTrailingSlash(folder);
+    for (const QString &name : pictures) {
+        const QFileInfo entry(base + name);
+        if (!isOurPicture(entry)) // gone meanwhile, or no longer a file of ours
             continue;
-        }
         switch (removePicture(entry.absoluteFilePath(), toTrash)) {
         case Removed::Trashed:
             ++clearing.trashed;
@@ -108,8 +124,6 @@ FolderClearing clearPictures(const QString &folder, PictureRemoval removal) {
     }
     return clearing;
 }
-
-} // namespace
 
 Status checkOutputFolder(const QString &folder, const ProgramFolder &programFolder) {
     const QString target = canonical(folder);
@@ -153,16 +167,25 @@ Status writePictureList(const QString &folder, const QStringList &names) {
 }
 
 Result<FolderClearing> emptyOutputFolder(const QString &folder, PictureRemoval removal) {
+    auto surveyed = surveyOutputFolder(folder);
+    if (!surveyed)
+        return Result<FolderClearing>::failure(surveyed.error());
+    FolderClearing clearing = removePictures(folder, surveyed->ours, removal);
+    clearing.others = std::move(surveyed->others);
+    return clearing;
+}
+
+Result<FolderSurvey> surveyOutputFolder(const QString &folder) {
     if (QFileInfo(folder).isDir())
-        return clearPictures(folder, removal);
+        return survey(folder);
     if (!QDir().mkpath(folder)) {
         // mkpath keeps its reason to itself; the last step again gives the system's words.
         const int made = ::mkdir(QFile::encodeName(folder).constData(), 0777);
         const QString reason = QString::fromLocal8Bit(std::strerror(made == 0 ? 0 : errno));
-        return Result<FolderClearing>::failure(
+        return Result<FolderSurvey>::failure(
             QStringLiteral("无法创建二维码保存目录：%1（%2）").arg(folder, reason));
     }
-    return FolderClearing{};
+    return FolderSurvey{};
 }
 
 } // namespace kodrix

@@ -31,18 +31,29 @@ Status writePictureList(const QString &folder, const QStringList &names);
 
 enum class PictureRemoval { Trash, Delete };
 
+// What an output folder holds before a run.
+struct FolderSurvey {
+    QStringList ours;     // the last run's pictures: listed, regular files (never links) directly in it
+    QSet<QString> others; // names of every other entry: the program did not write them
+};
+
 struct FolderClearing {
     int trashed = 0;      // pictures of the last run moved to the desktop's trash
     int deleted = 0;      // pictures of the last run deleted (no trash could take them)
     QStringList stuck;    // pictures of the last run that could not be removed
-    QSet<QString> others; // names of the entries the program did not write; they all stay
+    QSet<QString> others; // as FolderSurvey::others; they all stay
 };
 
-// Clears the output folder for a run, or creates it when it is missing. Only the pictures the
-// last run wrote there go, as its picture list names them: regular files (never links) directly
-// in the folder. With PictureRemoval::Trash they go to the trash where it takes them, else they
-// are deleted. Everything else stays whatever its type — a folder without a list keeps all it
-// holds, since nothing in it is known to be ours.
+// Sorts the entries of the output folder, or creates it when it is missing. A folder without a
+// picture list has nothing of ours, since nothing in it is known to be ours.
+Result<FolderSurvey> surveyOutputFolder(const QString &folder);
+
+// Removes the pictures (names in `folder`) that are still regular files there: with
+// PictureRemoval::Trash to the trash where it takes them, else deleted. Gives no `others`.
+FolderClearing removePictures(const QString &folder, const QStringList &pictures, PictureRemoval removal);
+
+// Clears the output folder for a run (surveyOutputFolder, then removePictures of its pictures):
+// only the pictures the last run wrote there go; everything else stays whatever its type.
 Result<FolderClearing> emptyOutputFolder(const QString &folder, PictureRemoval removal);
 
 } // namespace kodrix
