@@ -1,6 +1,7 @@
 // kodrix-cli sheet --style NAME --pdf OUT.pdf
 #include "cli/CliContext.h"
 #include "styles/SheetPreview.h"
+#include "styles/StyleRegistry.h"
 
 namespace kodrix::cli {
 
@@ -29,8 +30,8 @@ int runSheet(CliContext &context, const QStringList &arguments) {
         return 1;
     const Settings &settings = context.settings();
     const SheetRequest request{style, settings.savepath, settings.picturetype};
-    if (Status written = writeSheetPdf(context.folder(), request, *context.workspace().records(), pdf);
-        !written) {
+    const StyleRegistry styles(*context.workspace().database(), context.folder());
+    if (Status written = writeSheetPdf(styles, request, *context.workspace().records(), pdf); !written) {
         printError(written.error());
         return 1;
     }

@@ -73,7 +73,7 @@ int runStyles(CliContext &context, const QStringList &arguments) {
         return report(registry.rename(arguments[1], arguments[2]));
     if (action == u"delete")
         return report(registry.remove(arguments[1]));
-    if (const int failed = report(writeBareStylePdf(context.folder(), arguments[1], arguments[3])))
+    if (const int failed = report(writeBareStylePdf(registry, arguments[1], arguments[3])))
         return failed;
     printLine(arguments[3]);
     return 0;

@@ -10,7 +10,9 @@
 #include "qr/RunTexts.h"
 #include "store/RecordSet.h"
 
+#include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <atomic>
@@ -87,6 +89,8 @@ class Run {
     }
 
     const RunSettings &settings() const { return settings_; }
+    // Pictures that would replace these files (names in the output folder) are not written.
+    void keepFiles(QSet<QString> names) { notOurs_ = std::move(names); }
 
     // Settles the placements on the first row whose code can be made. False when the user
     // cancelled; a failure when a placement cannot be asked for.
@@ -181,6 +185,8 @@ class Run {
         const QString &fileName = request_.recordAt(row)[Column::filename];
         if (Status name = checkFileName(fileName); !name)
             return name;
+        if (const QString file = fileName + settings_.values.picturetype; notOurs_.contains(file))
+            return Status::failure(run_text::kNotOursExists.arg(file));
         auto working = makeWorkingPicture(encoder_, payloadBytes(payload), settings_.width, settings_.height);
         if (!working)
             return Status::failure(working.error());
@@ -198,6 +204,7 @@ class Run {
 
     const RunRequest &request_;
     RunSettings settings_;
+    QSet<QString> notOurs_;
     RunState state_;
     EncoderModules encoder_;
     std::atomic<int> done_{0};
@@ -217,9 +224,13 @@ QString RunSummary::completionMessage() const {
     QString text = withPayload > 0 && made == 0 ? QStringLiteral("没有生成任何图片。保存目录：")
                                                 : QStringLiteral("批量生成完毕，已经保存在：");
     text += outputFolder;
-    if (leftAlone > 0)
-        text += QStringLiteral("\n保存目录里另有%1个文件或文件夹不是本软件生成的图片，已保留，没有删除。")
-                    .arg(leftAlone);
+    const std::pair<int, const QString &> lines[] = {{trashed, run_text::kLastRunTrashed},
+                                                     {deleted, run_text::kLastRunDeleted},
+                                                     {stuck, run_text::kLastRunStuck},
+                                                     {leftAlone, run_text::kOthersKept}};
+    for (const auto &[count, line] : lines)
+        if (count > 0)
+            text += QLatin1Char('\n') + line.arg(count);
     return text;
 }
 
@@ -257,9 +268,26 @@ class GenerationJob::Steps {
 
     const QString &outputFolder() const { return run.settings().values.savepath; }
 
+    // The picture file names the records ask for, in list order, once each.
+    QStringList pictureNames() const {
+        QStringList names;
+        QSet<QString> seen;
+        const QString &type = run.settings().values.picturetype;
+        for (int row = 0; row < request.recordCount; ++row) {
+            const QString &fileName = request.recordAt(row)[Column::filename];
+            const QString name = fileName + type;
+            if (!seen.contains(name) && checkFileName(fileName)) {
+                seen.insert(name);
+                names << name;
+            }
+        }
+        return names;
+    }
+
     const RunRequest &request;
     Run run;
-    int leftAlone = 0; // entries of the output folder the emptying kept
+    FolderSurvey survey;
+    QStringList listed; // the picture list written before the pictures
 };
 
 GenerationJob::GenerationJob(std::unique_ptr<Steps> steps) : steps_(std::move(steps)) {}
@@ -284,16 +312,45 @@ Result<bool> GenerationJob::settlePlacements() {
 }
 
 Status GenerationJob::emptyOutputFolder() {
-    const Result<int> emptied = kodrix::emptyOutputFolder(steps_->outputFolder());
-    if (!emptied)
-        return Status::failure(emptied.error());
-    steps_->leftAlone = *emptied;
+    const QString &folder = steps_->outputFolder();
+    Result<FolderSurvey> surveyed = surveyOutputFolder(folder);
+    if (!surveyed)
+        return Status::failure(surveyed.error());
+    steps_->survey = std::move(surveyed).value();
+    const FolderSurvey &survey = steps_->survey;
+    steps_->run.keepFiles(survey.others);
+    // Listed before anything is removed or written, so that a run cut short still knows its
+    // pictures next time: the last run's (removed by makeAll) and the names this run may write
+    // (never one of the others).
+    QStringList listed = survey.ours;
+    const QSet<QString> last(survey.ours.begin(), survey.ours.end());
+    for (const QString &name : steps_->pictureNames())
+        if (!survey.others.contains(name) && !last.contains(name))
+            listed << name;
+    if (Status written = writePictureList(folder, listed); !written)
+        return written;
+    steps_->listed = std::move(listed);
     return {};
 }
 
 RunSummary GenerationJob::makeAll() {
+    // On the worker: moving many pictures to the trash takes its time.
+    const FolderClearing clearing =
+        removePictures(steps_->outputFolder(), steps_->survey.ours, steps_->request.removal);
     RunSummary summary = steps_->run.makeAll();
-    summary.leftAlone = steps_->leftAlone;
+    summary.leftAlone = static_cast<int>(steps_->survey.others.size());
+    summary.trashed = clearing.trashed;
+    summary.deleted = clearing.deleted;
+    summary.stuck = static_cast<int>(clearing.stuck.size());
+    // The list narrowed to the pictures that are there now; when this fails the wider list
+    // written before stays, which names nothing of anyone else's.
+    QStringList present;
+    const QString folder = withTrailingSlash(steps_->outputFolder());
+    for (const QString &name : steps_->listed)
+        if (const QFileInfo file(folder + name); file.isFile() && !file.isSymLink())
+            present << name;
+    if (present.size() != steps_->listed.size())
+        writePictureList(folder, present);
     return summary;
 }
 

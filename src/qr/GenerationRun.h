@@ -3,6 +3,7 @@
 #include "common/ProgramFolder.h"
 #include "common/Result.h"
 #include "qr/ContentType.h"
+#include "qr/OutputFolder.h"
 #include "qr/Placement.h"
 #include "qr/RunState.h"
 #include "settings/Settings.h"
@@ -31,6 +32,9 @@ struct RunRequest {
                                                      // called from several threads at once
     PlacementProvider *placement = nullptr;          // asked on the calling thread
     int threads = 0;                                 // worker threads; 0 for one per core
+    // Where the pictures of the last run go when the output folder is cleared: the desktop's
+    // trash where it takes them (so that a wrong folder choice can be undone), else deleted.
+    PictureRemoval removal = PictureRemoval::Trash;
     // Called on the calling thread now and then while pictures are made, with the rows done
     // so far; returning false cancels the run (no new record is started).
     std::function<bool(int done, int total)> progress;
@@ -51,7 +55,10 @@ struct RunSummary {
     int recordCount = 0; // rows visited
     int withPayload = 0; // rows whose payload was not empty
     int made = 0;        // picture files written (a file written twice counts once)
-    int leftAlone = 0;   // entries of the output folder that are not the run's pictures and stayed
+    int leftAlone = 0;   // entries of the output folder the program did not write; they stayed
+    int trashed = 0;     // pictures of the last run moved to the trash
+    int deleted = 0;     // pictures of the last run deleted
+    int stuck = 0;       // pictures of the last run that could not be removed
     bool cancelled = false;
     std::vector<RecordFailure> failures; // in list order
     // Records whose picture a later record with the same file name replaced, in list order.
@@ -61,7 +68,8 @@ struct RunSummary {
     bool complete() const {
         return !cancelled && failures.empty() && made + static_cast<int>(replaced.size()) == withPayload;
     }
-    // "批量生成完毕，已经保存在：" and the folder, and how many other entries stayed in it.
+    // "批量生成完毕，已经保存在：" and the folder, how many pictures of the last run went (to
+    // the trash or deleted) and how many other entries stayed in it.
     QString completionMessage() const;
     // The count of pictures made and one line per record that got none, when not complete;
     // then one line per record whose picture was replaced. Empty when there is neither.
@@ -72,9 +80,11 @@ struct RunSummary {
 //   1. prepare(): the checks and the encoder modules (nothing touched yet; a failure is the
 //      message to show);
 //   2. settlePlacements(): asks the request's placement provider, on the calling thread;
-//   3. emptyOutputFolder();
-//   4. makeAll(): every record, on worker threads; it may be called from any thread and
-//      reports through the request's progress, which may cancel between records.
+//   3. emptyOutputFolder(): sorts the output folder into the last run's pictures (its picture
+//      list) and the rest, and lists this run's;
+//   4. makeAll(): removes the last run's pictures, then makes every record on worker threads;
+//      it may be called from any thread (the window calls it on its worker) and reports
+//      through the request's progress, which may cancel between records.
 // The request must outlive the job.
 class GenerationJob {
   public:

@@ -1,10 +1,12 @@
 #include "qr/OutputFolder.h"
 
+#include "common/FileWrite.h"
 #include "settings/Settings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <cerrno>
@@ -31,20 +33,97 @@ QString refusal(const QString &folder, const QString &what) {
     return QStringLiteral("二维码保存目录“%1”是%2，不能清空，请在软件设置里另选保存目录！").arg(folder, what);
 }
 
-// Removes the pictures directly in `folder`; returns how many entries stay.
-int deletePictures(const QString &folder) {
+// A name the run could have written directly in the folder.
+bool isListablePicture(const QString &name) {
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QStringLiteral(".") &&
+           name != QStringLiteral("..") && isPictureFileName(name);
+}
+
+// One name a line; "%", CR and LF written as %XX so that any file name fits on its line.
+QByteArray encodeName(const QString &name) {
+    QByteArray out;
+    for (char c : name.toUtf8()) {
+        if (c == '%' || c == '\n' || c == '\r')
+            out +=
+                '%' + QByteArray::number(static_cast<unsigned char>(c), 16).rightJustified(2, '0').toUpper();
+        else
+            out += c;
+    }
+    return out;
+}
+
+enum class Removed { Trashed, Deleted, Stuck };
+
+// Whether the user's trash can take files: QFile::moveToTrash (Qt 6.4) answers true even when it
+// cannot make the trash folder (for example when $XDG_DATA_HOME does not exist) and then moves
+// the file into "files/" of the working folder. So the trash folder is made here first.
+bool trashReady() {
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return !data.isEmpty() && QDir().mkpath(data + QStringLiteral("/Trash/files")) &&
+           QDir().mkpath(data + QStringLiteral("/Trash/info"));
+}
+
+Removed removePicture(const QString &path, bool toTrash) {
+    QString inTrash;
+    if (toTrash && QFile::moveToTrash(path, &inTrash)) {
+        if (QDir::isAbsolutePath(inTrash))
+            return Removed::Trashed;
+        // It went astray into the working folder (see trashReady); it was to go anyway.
+        const QFileInfo astray(QDir::current(), inTrash);
+        QFile::remove(astray.absolutePath() + QStringLiteral("/../info/") + astray.fileName() +
+                      QStringLiteral(".trashinfo"));
+        return QFile::remove(astray.absoluteFilePath()) ? Removed::Deleted : Removed::Stuck;
+    }
+    return QFile::remove(path) ? Removed::Deleted : Removed::Stuck;
+}
+
+bool isOurPicture(const QFileInfo &entry) {
+    return !entry.isSymLink() && entry.isFile();
+}
+
+// Sorts the entries of an existing folder.
+FolderSurvey survey(const QString &folder) {
+    const QStringList listed = readPictureList(folder);
+    const QSet<QString> ours(listed.begin(), listed.end());
+    FolderSurvey survey;
     const QFileInfoList entries =
         QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    int left = 0;
     for (const QFileInfo &entry : entries) {
-        const bool picture = !entry.isSymLink() && entry.isFile() && isPictureFileName(entry.fileName());
-        if (!picture || !QFile::remove(entry.absoluteFilePath()))
-            ++left;
+        const QString name = entry.fileName();
+        if (name == kPictureListName || name == kPictureListName + QStringLiteral(".tmp"))
+            continue;
+        if (ours.contains(name) && isOurPicture(entry))
+            survey.ours << name;
+        else
+            survey.others.insert(name);
     }
-    return left;
+    return survey;
 }
 
 } // namespace
+
+FolderClearing removePictures(const QString &folder, const QStringList &pictures, PictureRemoval removal) {
+    FolderClearing clearing;
+    const bool toTrash = removal == PictureRemoval::Trash && !pictures.isEmpty() && trashReady();
+    const QString base = withTrailingSlash(folder);
+    for (const QString &name : pictures) {
+        const QFileInfo entry(base + name);
+        if (!isOurPicture(entry)) // gone meanwhile, or no longer a file of ours
+            continue;
+        switch (removePicture(entry.absoluteFilePath(), toTrash)) {
+        case Removed::Trashed:
+            ++clearing.trashed;
+            break;
+        case Removed::Deleted:
+            ++clearing.deleted;
+            break;
+        case Removed::Stuck:
+            clearing.stuck << name;
+            break;
+        }
+    }
+    return clearing;
+}
 
 Status checkOutputFolder(const QString &folder, const ProgramFolder &programFolder) {
     const QString target = canonical(folder);
@@ -66,16 +145,47 @@ bool isPictureFileName(const QString &name) {
                        [&name](const QString &ending) { return name.endsWith(ending, Qt::CaseInsensitive); });
 }
 
-Result<int> emptyOutputFolder(const QString &folder) {
+QStringList readPictureList(const QString &folder) {
+    const QFileInfo info(withTrailingSlash(folder) + kPictureListName);
+    QFile file(info.filePath());
+    if (info.isSymLink() || !info.isFile() || !file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList names;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QString name = QString::fromUtf8(QByteArray::fromPercentEncoding(line));
+        if (isListablePicture(name))
+            names << name;
+    }
+    return names;
+}
+
+Status writePictureList(const QString &folder, const QStringList &names) {
+    QByteArray bytes;
+    for (const QString &name : names)
+        bytes += encodeName(name) + '\n';
+    return writeFileAtomically(withTrailingSlash(folder) + kPictureListName, bytes);
+}
+
+Result<FolderClearing> emptyOutputFolder(const QString &folder, PictureRemoval removal) {
+    auto surveyed = surveyOutputFolder(folder);
+    if (!surveyed)
+        return Result<FolderClearing>::failure(surveyed.error());
+    FolderClearing clearing = removePictures(folder, surveyed->ours, removal);
+    clearing.others = std::move(surveyed->others);
+    return clearing;
+}
+
+Result<FolderSurvey> surveyOutputFolder(const QString &folder) {
     if (QFileInfo(folder).isDir())
-        return deletePictures(folder);
+        return survey(folder);
     if (!QDir().mkpath(folder)) {
         // mkpath keeps its reason to itself; the last step again gives the system's words.
         const int made = ::mkdir(QFile::encodeName(folder).constData(), 0777);
         const QString reason = QString::fromLocal8Bit(std::strerror(made == 0 ? 0 : errno));
-        return Result<int>::failure(QStringLiteral("无法创建二维码保存目录：%1（%2）").arg(folder, reason));
+        return Result<FolderSurvey>::failure(
+            QStringLiteral("无法创建二维码保存目录：%1（%2）").arg(folder, reason));
     }
-    return 0;
+    return FolderSurvey{};
 }
 
 } // namespace kodrix

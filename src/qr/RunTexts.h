@@ -21,6 +21,16 @@ inline const QString kPlacementCaption = QStringLiteral("二维码生成");
 inline const QString kProgressCaption = QStringLiteral("生成进度");
 inline const QString kAlreadyRunning = QStringLiteral("正在生成二维码，请等待本次生成结束");
 
+// The output folder, in the completion message.
+inline const QString kLastRunTrashed = QStringLiteral("保存目录里上次生成的%1张图片已移到回收站。");
+inline const QString kLastRunDeleted = QStringLiteral("保存目录里上次生成的%1张图片已删除。");
+inline const QString kLastRunStuck = QStringLiteral("保存目录里上次生成的%1张图片无法删除，仍然保留。");
+inline const QString kOthersKept =
+    QStringLiteral("保存目录里另有%1个文件或文件夹不是本软件生成的，已保留，没有删除。");
+// A record whose picture would replace a file the program did not write.
+inline const QString kNotOursExists =
+    QStringLiteral("保存目录里已有同名文件“%1”，它不是本软件生成的，没有覆盖；请移走或删除该文件后重新生成");
+
 // The closing report.
 inline const QString kReadBackExact = QStringLiteral("已生成%1张图片，其中%2张已逐张识别校验无误。");
 inline const QString kReadBackCancelled = QStringLiteral("识别校验已取消，其余图片没有校验。");

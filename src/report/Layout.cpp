@@ -267,9 +267,12 @@ class PageLayout {
                        const std::vector<const Node *> &footers) {
         const BandSetup b = bandSetup(band);
         int rows = b.rowCount;
+        bool records = false; // the rows are the data set's
         if (data_ && !b.dataSetName.isEmpty())
-            if (const std::optional<int> n = data_->rowCount(b.dataSetName))
+            if (const std::optional<int> n = data_->rowCount(b.dataSetName)) {
                 rows = std::max(0, *n);
+                records = true;
+            }
         if (rows == 0)
             return;
         for (const Node *h : headers)
@@ -293,6 +296,8 @@ class PageLayout {
             const RowContext row{r, r + 1, b.dataSetName};
             if (columns == 1) {
                 printFlowBand(band, row);
+                if (!stopped_ && records)
+                    ++report_.dataRowsPlaced;
                 continue;
             }
             BandInstance instance = instantiate(band, row);
@@ -308,6 +313,7 @@ class PageLayout {
                 }
             }
             place(instance, columnLeft(column), rowTop);
+            report_.dataRowsPlaced += records ? 1 : 0;
             rowHeight = std::max(rowHeight, instance.height);
             y_ = rowTop + rowHeight;
         }
@@ -319,6 +325,7 @@ class PageLayout {
     void startPage(const Node *title) {
         if (static_cast<int>(report_.pages.size()) >= options_.maxPages) {
             stopped_ = true;
+            report_.pageCapReached = true;
             return;
         }
         PreparedPage page;
@@ -410,8 +417,10 @@ PreparedReport prepareReport(const Document &document, std::shared_ptr<const Dat
     report.data = data;
     std::vector<std::pair<size_t, size_t>> totalPagesObjects;
     for (const Node *page : document.pages()) {
-        if (static_cast<int>(report.pages.size()) >= options.maxPages)
+        if (static_cast<int>(report.pages.size()) >= options.maxPages) {
+            report.pageCapReached = true;
             break;
+        }
         PageLayout(*page, report, data.get(), options, totalPagesObjects).run();
     }
     const QString total = QString::number(report.pages.size());

@@ -34,6 +34,13 @@ struct PreparedReport {
     std::vector<PreparedPage> pages;
     // Supplies the pictures of PreparedObject::dataPicture while painting; may be null.
     std::shared_ptr<const DataSource> data;
+    // The report needed more than LayoutOptions::maxPages pages: the layout stopped there and
+    // the pages are incomplete.
+    bool pageCapReached = false;
+    // Rows of data bands placed whole from their data set (records) before the layout ended.
+    int dataRowsPlaced = 0;
+    // When not empty, the pages must not be shown, printed or saved: this says why.
+    QString refusal;
 };
 
 struct LayoutOptions {
@@ -43,7 +50,7 @@ struct LayoutOptions {
     QString dateFormat = QStringLiteral("yyyy-MM-dd");
     QString timeFormat = QStringLiteral("HH:mm:ss");
     // A report that would need more pages stops there (a broken band or data set must not fill
-    // the disk).
+    // the disk) and says so in PreparedReport::pageCapReached.
     int maxPages = 100000;
 };
 

@@ -6,6 +6,7 @@
 #include "common/FileWrite.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -24,6 +25,9 @@ QPageLayout layoutFor(const PreparedPage &page) {
 } // namespace
 
 Status writePdf(const PreparedReport &report, const QString &path, const PdfOptions &options) {
+    // The rename below would put a regular file in place of a device node or a fifo.
+    if (const QFileInfo target(path); target.exists() && !target.isFile())
+        return Status::failure(pdfTargetNotRegularMessage(path));
     // Painted into memory, then written beside the old file and renamed over it in one step:
     // the user's previous PDF stays whole until the new one is complete.
     QByteArray bytes;

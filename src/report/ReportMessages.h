@@ -33,6 +33,10 @@ inline QString styleFileNotSavedMessage(const QString &file, const QString &reas
 inline QString pdfNotWrittenMessage(const QString &file, const QString &reason) {
     return QStringLiteral("PDF文件“%1”写入失败：%2").arg(file, reason);
 }
+inline QString pdfTargetNotRegularMessage(const QString &file) {
+    return QStringLiteral("“%1”不是普通文件（可能是文件夹或设备），不能把PDF写到这里，请另选文件名")
+        .arg(file);
+}
 // The system's reason out of a failed writeFileAtomically(`file`, ...), for the messages above.
 inline QString writeFailureReason(const QString &file, const QString &error) {
     const QString prefix = fileNotWrittenMessage(file, QString());

@@ -2,6 +2,7 @@
 
 #include "report/Fr3Reader.h"
 #include "report/PdfOutput.h"
+#include "styles/PdfTarget.h"
 #include "styles/SheetBinding.h"
 #include "styles/StyleMessages.h"
 #include "styles/StyleTypes.h"
@@ -33,16 +34,18 @@ Result<BoundSheet> bindRecords(report::Document document, const SheetRequest &re
 
 } // namespace
 
-Result<BoundSheet> loadSheet(const ProgramFolder &folder, const SheetRequest &request,
+Result<BoundSheet> loadSheet(const StyleRegistry &styles, const SheetRequest &request,
                              const RecordSet &records) {
     using R = Result<BoundSheet>;
     if (request.savepath.isEmpty() || !QFileInfo(request.savepath).isDir())
         return R::failure(style_text::kNotGenerated);
-    const QString path = stylePath(folder, request.styleName);
-    if (!QFileInfo(path).isFile())
-        return R::failure(style_text::styleFileMissing(styleFolderPath(folder) + request.styleName));
+    auto path = styles.styleFile(request.styleName);
+    if (!path)
+        return R::failure(path.error());
+    if (!QFileInfo(*path).isFile())
+        return R::failure(style_text::styleFileMissing(styleFolderPath(styles.folder()) + request.styleName));
 
-    auto document = report::readFr3File(path);
+    auto document = report::readFr3File(*path);
     if (!document)
         return R::failure(previewFailedMessage(document.error()));
     return bindRecords(std::move(document).value(), request, records);
@@ -57,31 +60,47 @@ BoundSheet designPreviewSheet(report::Document design, const SheetRequest &reque
     return BoundSheet{std::move(design), nullptr};
 }
 
-Result<report::Document> loadBareStyle(const ProgramFolder &folder, const QString &styleName) {
-    const QString path = stylePath(folder, styleName);
-    if (!QFileInfo(path).isFile())
-        return Result<report::Document>::failure(style_text::styleFileMissing(styleName));
-    return report::readFr3File(path);
+Result<report::Document> loadBareStyle(const StyleRegistry &styles, const QString &styleName) {
+    using R = Result<report::Document>;
+    auto path = styles.styleFile(styleName);
+    if (!path)
+        return R::failure(path.error());
+    if (!QFileInfo(*path).isFile())
+        return R::failure(style_text::styleFileMissing(styleName));
+    return report::readFr3File(*path);
 }
 
-report::PreparedReport prepareSheet(const BoundSheet &sheet) {
-    return report::prepareReport(sheet.document, sheet.data);
+report::PreparedReport prepareSheet(const BoundSheet &sheet, const report::LayoutOptions &options) {
+    report::PreparedReport prepared = report::prepareReport(sheet.document, sheet.data, options);
+    if (prepared.pageCapReached) {
+        const int records = sheet.data ? sheet.data->rowCount(kSheetDataSet).value_or(0) : 0;
+        prepared.refusal = style_text::sheetTooLong(options.maxPages, prepared.dataRowsPlaced, records);
+        prepared.pages.clear();
+    }
+    return prepared;
 }
 
 report::PreparedReport prepareBareStyle(const report::Document &document) {
     return report::prepareReport(document, nullptr);
 }
 
-Status writeSheetPdf(const ProgramFolder &folder, const SheetRequest &request, const RecordSet &records,
-                     const QString &pdfFile) {
-    auto sheet = loadSheet(folder, request, records);
+Status writeSheetPdf(const StyleRegistry &styles, const SheetRequest &request, const RecordSet &records,
+                     const QString &pdfFile, const report::LayoutOptions &options) {
+    if (Status target = checkPdfTarget(styles.folder(), pdfFile); !target)
+        return target;
+    auto sheet = loadSheet(styles, request, records);
     if (!sheet)
         return Status::failure(sheet.error());
-    return report::writePdf(prepareSheet(*sheet), pdfFile, {request.styleName});
+    const report::PreparedReport prepared = prepareSheet(*sheet, options);
+    if (!prepared.refusal.isEmpty())
+        return Status::failure(prepared.refusal);
+    return report::writePdf(prepared, pdfFile, {request.styleName});
 }
 
-Status writeBareStylePdf(const ProgramFolder &folder, const QString &styleName, const QString &pdfFile) {
-    auto document = loadBareStyle(folder, styleName);
+Status writeBareStylePdf(const StyleRegistry &styles, const QString &styleName, const QString &pdfFile) {
+    if (Status target = checkPdfTarget(styles.folder(), pdfFile); !target)
+        return target;
+    auto document = loadBareStyle(styles, styleName);
     if (!document)
         return Status::failure(document.error());
     return report::writePdf(prepareBareStyle(*document), pdfFile, {styleName});

@@ -46,8 +46,10 @@ inline QString styleExists(const QString &name) {
     return QStringLiteral("样式“") + name + QStringLiteral("”已经存在，请换一个样式文件名称");
 }
 inline QString badStyleName(const QString &name) {
-    return QStringLiteral("样式文件名称“") + name + QStringLiteral("”不能包含“/”或“\\”，请换一个名称");
+    return QStringLiteral("样式文件名称“") + name +
+           QStringLiteral("”不能以“.”开头，也不能包含“..”、“/”、“\\”或控制字符，请换一个名称");
 }
+inline const QString kEmptyStyleName = QStringLiteral("样式文件名称不能为空，请输入样式文件名称");
 inline QString unknownStyleType(const QString &type) {
     return QStringLiteral("没有这种套用样式类型：") + type;
 }
@@ -59,6 +61,21 @@ inline QString noSuchStyle(const QString &name) {
 }
 inline QString tableFailed(const QString &engineText) {
     return QStringLiteral("样式列表更新时出错：") + engineText;
+}
+
+// A PDF may not replace one of the program's own files.
+inline QString pdfTargetIsProgramFile(const QString &path) {
+    return QStringLiteral("“%1”是本软件自己的文件或在样式文件文件夹里，不能用PDF覆盖，请另选文件名")
+        .arg(path);
+}
+
+// A sheet longer than the page cap is refused whole.
+inline QString sheetTooLong(int maxPages, int fitting, int records) {
+    return QStringLiteral("记录太多，一次最多只能排%1页：按这个样式只能排下前%2条记录（共%3条），"
+                          "没有生成任何页面，请减少记录后再预览或打印")
+        .arg(maxPages)
+        .arg(fitting)
+        .arg(records);
 }
 
 // Design command on an empty list: a design saved there would belong to no style

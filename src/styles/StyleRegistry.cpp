@@ -1,21 +1,13 @@
 #include "styles/StyleRegistry.h"
 
 #include "styles/StyleMessages.h"
+#include "styles/StyleName.h"
 #include "styles/StyleTypes.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 namespace kodrix {
-
-namespace {
-
-// A style name becomes part of a path; it must not reach into another folder.
-bool isPlainName(const QString &name) {
-    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
-}
-
-} // namespace
 
 Result<QList<StyleRow>> StyleRegistry::list() const {
     return readStyles(database_);
@@ -30,8 +22,8 @@ Result<bool> StyleRegistry::hasRow(const QString &name) const {
 
 Result<QString> StyleRegistry::add(const QString &name, const QString &type, const QDateTime &now) {
     using R = Result<QString>;
-    if (!isPlainName(name))
-        return R::failure(style_text::badStyleName(name));
+    if (Status named = checkStyleName(name); !named)
+        return R::failure(named.error());
     if (!styleTypes().contains(type))
         return R::failure(style_text::unknownStyleType(type));
     const QString source = styleTemplatePath(folder_, type);
@@ -59,34 +51,32 @@ Result<QString> StyleRegistry::add(const QString &name, const QString &type, con
 }
 
 Status StyleRegistry::rename(const QString &oldName, const QString &newName) {
-    if (!isPlainName(newName))
-        return Status::failure(style_text::badStyleName(newName));
+    auto from = styleFile(oldName);
+    if (!from)
+        return Status::failure(from.error());
+    if (Status named = checkStyleName(newName); !named)
+        return named;
     auto taken = hasRow(newName);
     if (!taken)
         return Status::failure(taken.error());
-    const QString from = stylePath(folder_, oldName);
     const QString to = stylePath(folder_, newName);
     // QFile::rename fails when the source is missing or the target exists.
-    if (*taken || !QFile::rename(from, to))
+    if (*taken || !QFile::rename(*from, to))
         return Status::failure(style_text::kRenameFailed);
     if (!database_.ExecSql(QStringLiteral("update style set name = ? where name = ?"), {newName, oldName})) {
         const QString error = database_.lastError();
-        QFile::rename(to, from);
+        QFile::rename(to, *from);
         return Status::failure(style_text::tableFailed(error));
     }
     return {};
 }
 
 Status StyleRegistry::remove(const QString &name) {
-    const QString file = stylePath(folder_, name);
+    auto listed = styleFile(name);
+    if (!listed)
+        return Status::failure(listed.error());
+    const QString &file = *listed;
     const bool hasFile = QFileInfo::exists(file) || QFileInfo(file).isSymLink();
-    if (!hasFile) {
-        auto listed = hasRow(name);
-        if (!listed)
-            return Status::failure(listed.error());
-        if (!*listed)
-            return Status::failure(style_text::noSuchStyle(name));
-    }
     if (hasFile && !QFile::remove(file))
         return Status::failure(style_text::kDeleteFailed);
     if (!database_.ExecSql(QStringLiteral("delete from style where name = ?"), {name}))
@@ -94,7 +84,21 @@ Status StyleRegistry::remove(const QString &name) {
     return {};
 }
 
+Result<QString> StyleRegistry::styleFile(const QString &name) const {
+    using R = Result<QString>;
+    if (Status named = checkStyleName(name); !named)
+        return R::failure(named.error());
+    auto listed = hasRow(name);
+    if (!listed)
+        return R::failure(listed.error());
+    if (!*listed)
+        return R::failure(style_text::noSuchStyle(name));
+    return stylePath(folder_, name);
+}
+
 Status StyleRegistry::touch(const QString &name, const QDateTime &now) {
+    if (Status named = checkStyleName(name); !named)
+        return named;
     if (!database_.ExecSql(QStringLiteral("update style set lasttime = ? where name = ?"),
                            {styleTimeText(now), name}))
         return Status::failure(style_text::tableFailed(database_.lastError()));

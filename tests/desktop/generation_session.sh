@@ -19,7 +19,8 @@ mkdir -p "$WORK/program" "$WORK/runtime" "$OUT"
 chmod 700 "$WORK/runtime"
 P=$WORK/program
 cp -r "$BUILD/Kodrix/." "$P/"
-export XDG_RUNTIME_DIR=$WORK/runtime KODRIX_MESSAGES=stderr KODRIX_UPDATE_BASE_URL=http://127.0.0.1:9/
+# XDG_DATA_HOME: a run moves the last run's pictures to the trash, here the session's own.
+export XDG_RUNTIME_DIR=$WORK/runtime XDG_DATA_HOME=$WORK/data KODRIX_MESSAGES=stderr KODRIX_UPDATE_BASE_URL=http://127.0.0.1:9/
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 CLI=("$P/kodrix-cli" --program-folder "$P")
 fail() { echo "FAILED: $*"; exit 1; }

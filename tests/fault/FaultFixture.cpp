@@ -37,6 +37,8 @@ bool FaultFolder::cliKilledAfter(const QStringList &arguments, int delayMs) cons
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+    environment.insert(QStringLiteral("XDG_DATA_HOME"),
+                       runtime_.path() + QStringLiteral("/data")); // its trash
     process.setProcessEnvironment(environment);
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());

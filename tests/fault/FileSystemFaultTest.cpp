@@ -2,6 +2,7 @@
 // fails with a message that says why, and nothing is left half-written.
 #include "FaultFixture.h"
 
+#include "qr/OutputFolder.h"
 #include "qr/PictureFiles.h"
 #include "support/SmallDisk.h"
 
@@ -85,6 +86,8 @@ TEST(FileSystemFaults, EveryWriteFailsClearlyAndLeavesTheOldFilesWhole) {
         const QFileInfoList pictures =
             QDir(folder.file(QStringLiteral("二维码"))).entryInfoList(QDir::Files | QDir::Hidden);
         for (const QFileInfo &picture : pictures) {
+            if (picture.fileName() == kPictureListName)
+                continue;
             const auto loaded = loadpic(picture.absoluteFilePath());
             EXPECT_TRUE(loaded && !loaded->isNull()) << picture.fileName().toStdString();
         }

@@ -2,6 +2,7 @@
 #include "support/CliRunner.h"
 #include "support/TempFolder.h"
 
+#include "qr/RunTexts.h"
 #include "store/Database.h"
 #include "store/RecordSet.h"
 
@@ -98,4 +99,24 @@ TEST_F(CliGenerate, BadOptionsShowTheUsage) {
         const Outcome outcome = cli(arguments);
         EXPECT_EQ(outcome.exitCode, 2) << arguments.join(QLatin1Char(' ')).toStdString();
     }
+}
+
+TEST_F(CliGenerate, ASecondRunTrashesOnlyItsOwnPicturesAndCountsBoth) {
+    addRecords(
+        {{QStringLiteral("第一条"), QStringLiteral("1")}, {QStringLiteral("第二条"), QStringLiteral("2")}});
+    const Outcome first = cli({QStringLiteral("generate")});
+    ASSERT_EQ(first.exitCode, 0) << first.out.toStdString() << first.err.toStdString();
+    program.write(QStringLiteral("二维码/假期.jpg"), "holiday");
+    program.write(QStringLiteral("二维码/海边.BMP"), "holiday");
+
+    const Outcome second = cli({QStringLiteral("generate")});
+    ASSERT_EQ(second.exitCode, 0) << second.out.toStdString() << second.err.toStdString();
+    EXPECT_TRUE(second.out.contains(run_text::kLastRunTrashed.arg(2))) << second.out.toStdString();
+    EXPECT_TRUE(second.out.contains(run_text::kOthersKept.arg(2))) << second.out.toStdString();
+    EXPECT_EQ(program.read(QStringLiteral("二维码/假期.jpg")), "holiday");
+    EXPECT_EQ(program.read(QStringLiteral("二维码/海边.BMP")), "holiday");
+    EXPECT_TRUE(QFile::exists(output(QStringLiteral("1.JPG"))));
+    // The first run's pictures can be taken back from the trash (the test's own).
+    EXPECT_TRUE(QFile::exists(runtime.file(QStringLiteral("data/Trash/files/1.JPG"))));
+    EXPECT_TRUE(QFile::exists(runtime.file(QStringLiteral("data/Trash/files/2.JPG"))));
 }

@@ -1,6 +1,8 @@
 // Whole runs on a temporary program folder with the built encoder modules.
 #include "RunFixture.h"
 
+#include "qr/OutputFolder.h"
+
 #include "qr/PictureFiles.h"
 #include "qr/QrDecode.h"
 
@@ -44,12 +46,13 @@ class CountingPlacement final : public PlacementProvider {
 };
 
 // Every file under `folder` with its bytes.
+// The files under `folder`, the run's picture list left out.
 std::map<QString, QByteArray> filesUnder(const QString &folder) {
     std::map<QString, QByteArray> files;
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile file(it.next());
-        if (file.open(QIODevice::ReadOnly))
+        if (it.fileName() != kPictureListName && file.open(QIODevice::ReadOnly))
             files[file.fileName().mid(folder.size())] = file.readAll();
     }
     return files;

@@ -2,6 +2,7 @@
 #include "RunFixture.h"
 
 #include "qr/OutputFolder.h"
+#include "qr/RunTexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -207,22 +208,55 @@ TEST_F(RunChecks, PicturesLargeEnoughPass) {
     }
 }
 
-TEST_F(RunChecks, AnEmptyListRemovesThePicturesAndKeepsEverythingElse) {
+TEST_F(RunChecks, ARunRemovesOnlyThePicturesItWrote) {
+    // The first run writes 001.JPG and lists it; then the user puts pictures of their own in.
+    ASSERT_TRUE(runGeneration(fixture.request()).ok());
+    const QString folder = fixture.outputFolder();
+    EXPECT_EQ(readPictureList(folder), QStringList{QStringLiteral("001.JPG")});
+    fixture.temp().write(QStringLiteral("二维码/假期.JPG"), "holiday");
+    fixture.temp().write(QStringLiteral("二维码/假期.png"), "holiday");
+    fixture.temp().write(QStringLiteral("二维码/002.JPG"), "the user's, with a record's name");
+    fixture.temp().write(QStringLiteral("二维码/子目录/旧.JPG"), "x");
+    fixture.records.push_back(textRecord(QStringLiteral("第二条"), QStringLiteral("002")));
+    fixture.records.push_back(textRecord(QStringLiteral("第三条"), QStringLiteral("003")));
+
+    const auto run = runGeneration(fixture.request());
+    ASSERT_TRUE(run.ok()) << run.error().toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{kPictureListName, QStringLiteral("001.JPG"), QStringLiteral("002.JPG"),
+                           QStringLiteral("003.JPG"), QStringLiteral("假期.JPG"), QStringLiteral("假期.png"),
+                           QStringLiteral("子目录"), QStringLiteral("留下.txt")}));
+    EXPECT_EQ(fixture.temp().read(QStringLiteral("二维码/假期.JPG")), "holiday");
+    // A record never writes over a file the program did not write; it says why instead.
+    EXPECT_EQ(fixture.temp().read(QStringLiteral("二维码/002.JPG")), "the user's, with a record's name");
+    ASSERT_EQ(run->failures.size(), 1u);
+    EXPECT_EQ(run->failures[0].row, 2);
+    EXPECT_EQ(run->failures[0].reason, run_text::kNotOursExists.arg(QStringLiteral("002.JPG")));
+    EXPECT_EQ(readPictureList(folder), (QStringList{QStringLiteral("001.JPG"), QStringLiteral("003.JPG")}));
+
+    EXPECT_EQ(run->deleted, 1); // the first run's 001.JPG
+    EXPECT_EQ(run->leftAlone, 5);
+    EXPECT_EQ(run->completionMessage(), QStringLiteral("批量生成完毕，已经保存在：") + folder +
+                                            QLatin1Char('\n') + run_text::kLastRunDeleted.arg(1) +
+                                            QLatin1Char('\n') + run_text::kOthersKept.arg(5));
+}
+
+TEST_F(RunChecks, AnEmptyListRemovesThePicturesOfTheLastRunAndKeepsEverythingElse) {
+    ASSERT_TRUE(runGeneration(fixture.request()).ok());
     fixture.records.clear();
     fixture.temp().write(QStringLiteral("二维码/子目录/.隐藏"), "x");
-    fixture.temp().write(QStringLiteral("二维码/旧.JPG"), "x");
     fixture.temp().write(QStringLiteral("二维码/笔记.txt"), "x");
     const auto run = runGeneration(fixture.request());
     ASSERT_TRUE(run.ok()) << run.error().toStdString();
     EXPECT_TRUE(run->complete());
-    EXPECT_EQ(
-        QDir(fixture.outputFolder())
-            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
-        (QStringList{QStringLiteral("子目录"), QStringLiteral("留下.txt"), QStringLiteral("笔记.txt")}));
+    EXPECT_EQ(QDir(fixture.outputFolder())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{kPictureListName, QStringLiteral("子目录"), QStringLiteral("留下.txt"),
+                           QStringLiteral("笔记.txt")}));
+    EXPECT_TRUE(readPictureList(fixture.outputFolder()).isEmpty());
     EXPECT_TRUE(untouched());
+    EXPECT_EQ(run->deleted, 1);
     EXPECT_EQ(run->leftAlone, 3);
-    EXPECT_TRUE(run->completionMessage().contains(QStringLiteral("另有3个")))
-        << run->completionMessage().toStdString();
 }
 
 TEST_F(RunChecks, FoldersThatHoldTheProgramAreRefused) {
@@ -256,49 +290,94 @@ TEST(OutputFolderCheck, RootAndHomeAreRefusedOthersPass) {
     EXPECT_TRUE(checkOutputFolder(program.file(QStringLiteral("输出/")), folder).ok());
 }
 
-// Only pictures the run could have made go; whatever else the folder holds is the user's.
-TEST(EmptyOutputFolder, RemovesOnlyPicturesDirectlyInTheFolder) {
+// Only the pictures the folder's list names go, and only regular files directly in the folder;
+// whatever else the folder holds is the user's, pictures included.
+TEST(EmptyOutputFolder, RemovesOnlyTheListedPictures) {
     TempFolder outside;
     outside.write(QStringLiteral("目标/保留.JPG"), "target");
     outside.write(QStringLiteral("单个文件.jpg"), "file");
+    outside.write(QStringLiteral("外面.JPG"), "outside");
     TempFolder output;
     struct Entry {
         const char *name;
+        bool listed;
         bool removed;
     };
     const Entry files[] = {
-        {"a.JPG", true},      {"b.jpg", true},        {"c.Bmp", true},     {"d.png", false},
-        {".JPG", true},       {"报告.doc", false},    {".hidden", false},  {"e.jpeg", false},
-        {"f.JPG.txt", false}, {"子/孙/g.BMP", false}, {"子/h.JPG", false},
+        {"a.JPG", true, true},      {"b.bmp", true, true},      {"\n.JPG", true, true},
+        {"%41.JPG", true, true},    {"假期.jpg", false, false}, {"d.png", true, false},
+        {"报告.doc", false, false}, {".hidden", false, false},  {"子/g.JPG", true, false},
     };
-    for (const Entry &f : files)
+    QStringList listed = {QStringLiteral("../外面.JPG"), QStringLiteral("目录.JPG"),
+                          QStringLiteral("链接目录"), QStringLiteral("链接.jpg"),
+                          QStringLiteral("不存在.JPG")};
+    for (const Entry &f : files) {
         output.write(QString::fromUtf8(f.name), "x");
+        if (f.listed)
+            listed << QString::fromUtf8(f.name);
+    }
     QFile::setPermissions(output.file(QStringLiteral("a.JPG")), QFileDevice::ReadOwner);
     ASSERT_TRUE(QDir().mkpath(output.file(QStringLiteral("目录.JPG"))));
     ASSERT_TRUE(QFile::link(outside.file(QStringLiteral("目标")), output.file(QStringLiteral("链接目录"))));
     ASSERT_TRUE(
         QFile::link(outside.file(QStringLiteral("单个文件.jpg")), output.file(QStringLiteral("链接.jpg"))));
-    ASSERT_TRUE(QFile::link(outside.file(QStringLiteral("不存在")), output.file(QStringLiteral("断链.BMP"))));
+    ASSERT_TRUE(writePictureList(output.path(), listed).ok());
 
-    const Result<int> emptied = emptyOutputFolder(output.path());
+    const auto emptied = emptyOutputFolder(output.path(), PictureRemoval::Delete);
     ASSERT_TRUE(emptied.ok());
     for (const Entry &f : files)
         EXPECT_EQ(QFileInfo::exists(output.file(QString::fromUtf8(f.name))), !f.removed) << f.name;
     for (const char *kept : {"目录.JPG", "链接目录", "链接.jpg"})
         EXPECT_TRUE(QFileInfo(output.file(QString::fromUtf8(kept))).exists()) << kept;
-    EXPECT_TRUE(QFileInfo(output.file(QStringLiteral("断链.BMP"))).isSymLink());
-    // d.png 报告.doc .hidden e.jpeg f.JPG.txt 子 目录.JPG 链接目录 链接.jpg 断链.BMP
-    EXPECT_EQ(*emptied, 10);
+    EXPECT_EQ(emptied->deleted, 4);
+    EXPECT_EQ(emptied->trashed, 0);
+    EXPECT_TRUE(emptied->stuck.isEmpty());
+    // 假期.jpg d.png 报告.doc .hidden 子 目录.JPG 链接目录 链接.jpg
+    EXPECT_EQ(emptied->others.size(), 8);
     EXPECT_EQ(outside.read(QStringLiteral("目标/保留.JPG")), "target");
     EXPECT_EQ(outside.read(QStringLiteral("单个文件.jpg")), "file");
+    EXPECT_EQ(outside.read(QStringLiteral("外面.JPG")), "outside");
+
+    // Without a list nothing in a folder is known to be ours: everything stays.
+    output.write(QStringLiteral("e.JPG"), "x");
+    ASSERT_TRUE(QFile::remove(output.file(kPictureListName)));
+    const auto unlisted = emptyOutputFolder(output.path(), PictureRemoval::Delete);
+    ASSERT_TRUE(unlisted.ok());
+    EXPECT_EQ(unlisted->deleted, 0);
+    EXPECT_TRUE(QFileInfo::exists(output.file(QStringLiteral("e.JPG"))));
+}
+
+TEST(EmptyOutputFolder, ThePicturesOfTheLastRunGoToTheTrash) {
+    // A data folder that does not exist yet: Qt's trash alone would then put the picture in
+    // "files/" of the working folder.
+    TempFolder home;
+    TempFolder working;
+    TempFolder output;
+    const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+    const QString savedWorking = QDir::currentPath();
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.file(QStringLiteral("新/data"))));
+    ASSERT_TRUE(QDir::setCurrent(working.path()));
+    output.write(QStringLiteral("001.JPG"), "ours");
+    output.write(QStringLiteral("假期.JPG"), "theirs");
+    ASSERT_TRUE(writePictureList(output.path(), {QStringLiteral("001.JPG")}).ok());
+    const auto emptied = emptyOutputFolder(output.path(), PictureRemoval::Trash);
+    qputenv("XDG_DATA_HOME", savedData);
+    QDir::setCurrent(savedWorking);
+    ASSERT_TRUE(emptied.ok());
+    EXPECT_EQ(emptied->trashed, 1);
+    EXPECT_EQ(emptied->deleted, 0);
+    EXPECT_FALSE(QFileInfo::exists(output.file(QStringLiteral("001.JPG"))));
+    EXPECT_EQ(home.read(QStringLiteral("新/data/Trash/files/001.JPG")), "ours") << "it can be taken back";
+    EXPECT_EQ(output.read(QStringLiteral("假期.JPG")), "theirs");
+    EXPECT_TRUE(QDir(working.path()).isEmpty()) << "nothing lands in the working folder";
 }
 
 TEST(EmptyOutputFolder, CreatesAMissingFolderWithItsParents) {
     TempFolder root;
     const QString folder = root.file(QStringLiteral("一/二/三/"));
-    ASSERT_TRUE(emptyOutputFolder(folder).ok());
+    ASSERT_TRUE(emptyOutputFolder(folder, PictureRemoval::Delete).ok());
     EXPECT_TRUE(QFileInfo(folder).isDir());
 
     root.write(QStringLiteral("文件"), "x");
-    EXPECT_FALSE(emptyOutputFolder(root.file(QStringLiteral("文件/"))).ok());
+    EXPECT_FALSE(emptyOutputFolder(root.file(QStringLiteral("文件/")), PictureRemoval::Delete).ok());
 }

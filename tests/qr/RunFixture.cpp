@@ -19,6 +19,7 @@ RunRequest RunFixture::request(PlacementProvider *placement, int threads) const 
     RunRequest request(settings, programFolder());
     request.placement = placement;
     request.threads = threads;
+    request.removal = PictureRemoval::Delete; // never into the user's trash
     request.recordCount = static_cast<int>(records.size());
     request.recordAt = [this](int row) -> const Record & { return records[static_cast<size_t>(row)]; };
     return request;

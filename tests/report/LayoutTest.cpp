@@ -406,6 +406,8 @@ TEST(Layout, ABrokenStyleCannotFillTheDisk) {
     options.maxPages = 50;
     const PreparedReport report = prepareReport(style.document(), nullptr, options);
     EXPECT_EQ(report.pages.size(), 50u);
+    EXPECT_TRUE(report.pageCapReached);
+    EXPECT_EQ(report.dataRowsPlaced, 0) << "rows without a data set are not records";
     // The last page, where the cap stops the rows, has its footer once like every other page.
     std::vector<int> footersPerPage(report.pages.size());
     for (const Placed &p : placed(report, QStringLiteral("PageNumber")))
@@ -474,4 +476,40 @@ TEST(Expressions, KnownFormsExpandEverythingElseStaysAsWritten) {
     context.totalPages = 0;
     EXPECT_EQ(expandExpressions(QStringLiteral("[TotalPages#]"), context), QStringLiteral("[TotalPages#]"))
         << "left for the pass that knows the page count";
+}
+
+TEST(Layout, APageCapSaysItWasReachedAndHowManyRowsFit) {
+    // A cap of 3 pages: rows are counted in pages' worth, across and in columns alike.
+    struct Case {
+        const char *name;
+        int columns;
+        int fullPages; // rows = fullPages pages' worth + extra
+        int extra;
+        bool reached;
+    };
+    const Case cases[] = {
+        {"fits with a page to spare", 1, 2, 0, false}, {"fills the last page exactly", 1, 3, 0, false},
+        {"one row too many", 1, 3, 1, true},           {"far too many", 1, 40, 7, true},
+        {"labels: fills exactly", 3, 3, 0, false},     {"labels: one too many", 3, 3, 1, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        StyleBuilder style;
+        const NodePath band =
+            style.band(QStringLiteral("TfrxMasterData"), QStringLiteral("Data"), 0, 20,
+                       {{"DataSetName", QStringLiteral("D")}, {"Columns", QString::number(c.columns)}});
+        style.object(band, QStringLiteral("TfrxMemoView"), QStringLiteral("Cell"), {0, 0, 10, 10});
+        LayoutOptions options = fixedTime();
+        const PreparedReport onePage = prepareReport(style.document(), numberedRows(10000), options);
+        ASSERT_GT(onePage.pages.size(), 1u);
+        const int perPage = static_cast<int>(onePage.pages[0].objects.size());
+        const int rows = c.fullPages * perPage + c.extra;
+
+        options.maxPages = 3;
+        const PreparedReport report = prepareReport(style.document(), numberedRows(rows), options);
+        EXPECT_EQ(report.pageCapReached, c.reached);
+        const int fitting = c.reached ? 3 * perPage : rows;
+        EXPECT_EQ(report.dataRowsPlaced, fitting);
+        EXPECT_EQ(static_cast<int>(placed(report, QStringLiteral("Cell")).size()), fitting);
+    }
 }

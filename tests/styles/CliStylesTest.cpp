@@ -3,6 +3,7 @@
 #include "support/TempFolder.h"
 
 #include "qr/QrDecode.h"
+#include "report/ReportMessages.h"
 #include "styles/StyleMessages.h"
 
 #include <QDir>
@@ -162,7 +163,7 @@ TEST_F(CliStyles, CommandsGiveTheirMessages) {
         {{QStringLiteral("styles"), QStringLiteral("preview"), QStringLiteral("没有"),
           QStringLiteral("--pdf"), pdf},
          1,
-         style_text::styleFileMissing(QStringLiteral("没有"))},
+         style_text::noSuchStyle(QStringLiteral("没有"))},
         {{QStringLiteral("styles"), QStringLiteral("preview"), QStringLiteral("O'Brien"),
           QStringLiteral("--pdf"), pdf},
          0,
@@ -170,7 +171,7 @@ TEST_F(CliStyles, CommandsGiveTheirMessages) {
         {sheet(QStringLiteral("O'Brien")), 1, style_text::kNotGenerated},
     };
     const QList<Case> afterGeneration = {
-        {sheet(QStringLiteral("没有")), 1, style_text::styleFileMissing(styles + QStringLiteral("没有"))},
+        {sheet(QStringLiteral("没有")), 1, style_text::noSuchStyle(QStringLiteral("没有"))},
         {sheet(QStringLiteral("无页面")), 1, style_text::kNoPage1},
         {sheet(QStringLiteral("自带数据带")), 1, style_text::kHasMasterData1},
         {sheet(QStringLiteral("坏")), 1, style_text::kPreviewFailed + QStringLiteral("\n…")},
@@ -275,4 +276,83 @@ TEST_F(CliStyles, ColouredCodesKeepTheirColoursOnTheSheet) {
         EXPECT_NEAR(qBlue(lightest), 180, 24);
         EXPECT_TRUE(decodeQrBytes(code).ok());
     }
+}
+
+// Names that are paths and PDFs over the program's own files: refused, with nothing changed.
+TEST_F(CliStyles, NamesAreNeverPathsAndPdfsNeverReplaceTheProgramsFiles) {
+    ok({QStringLiteral("styles"), QStringLiteral("add"), QStringLiteral("名片"), QStringLiteral("电话样式")});
+    ASSERT_TRUE(QDir().mkpath(program.file(QStringLiteral("二维码"))));
+    ASSERT_TRUE(
+        QFile::link(program.file(QStringLiteral("data.mdb")), program.file(QStringLiteral("链接.pdf"))));
+    // The database changes with every start (the style table is read again); the others never.
+    const QStringList guarded = {QStringLiteral("文本样式.fr3"), QStringLiteral("电话样式.fr3"),
+                                 QStringLiteral("样式文件/名片.fr3"), QStringLiteral("PtQREncode.dll")};
+    QList<QByteArray> before;
+    for (const QString &file : guarded)
+        before << program.read(file);
+
+    const QString pdf = program.file(QStringLiteral("样张.pdf"));
+    auto styles = [](std::initializer_list<QString> rest) {
+        return QStringList{QStringLiteral("styles")} + QStringList(rest);
+    };
+    auto sheetTo = [](const QString &out) {
+        return QStringList{QStringLiteral("sheet"), QStringLiteral("--style"), QStringLiteral("名片"),
+                           QStringLiteral("--pdf"), out};
+    };
+    auto previewTo = [](const QString &out) {
+        return QStringList{QStringLiteral("styles"), QStringLiteral("preview"), QStringLiteral("名片"),
+                           QStringLiteral("--pdf"), out};
+    };
+    const QString up = QStringLiteral("../文本样式");
+    struct Case {
+        QStringList arguments;
+        QString err;
+    };
+    const QList<Case> cases = {
+        {styles({QStringLiteral("delete"), up}), style_text::badStyleName(up)},
+        {styles({QStringLiteral("delete"), QStringLiteral("../../x")}),
+         style_text::badStyleName(QStringLiteral("../../x"))},
+        {styles({QStringLiteral("rename"), QStringLiteral("../电话样式"), QStringLiteral("stolen")}),
+         style_text::badStyleName(QStringLiteral("../电话样式"))},
+        {styles({QStringLiteral("rename"), QStringLiteral("名片"), QStringLiteral("../名片")}),
+         style_text::badStyleName(QStringLiteral("../名片"))},
+        {styles({QStringLiteral("add"), QStringLiteral(".名片"), QStringLiteral("电话样式")}),
+         style_text::badStyleName(QStringLiteral(".名片"))},
+        {styles({QStringLiteral("add"), QString(), QStringLiteral("电话样式")}), style_text::kEmptyStyleName},
+        {styles({QStringLiteral("preview"), up, QStringLiteral("--pdf"), pdf}), style_text::badStyleName(up)},
+        {{QStringLiteral("sheet"), QStringLiteral("--style"), up, QStringLiteral("--pdf"), pdf},
+         style_text::badStyleName(up)},
+        {sheetTo(program.file(QStringLiteral("data.mdb"))),
+         style_text::pdfTargetIsProgramFile(program.file(QStringLiteral("data.mdb")))},
+        {sheetTo(program.file(QStringLiteral("样式文件/名片.fr3"))),
+         style_text::pdfTargetIsProgramFile(program.file(QStringLiteral("样式文件/名片.fr3")))},
+        {sheetTo(program.file(QStringLiteral("二维码/../电话样式.fr3"))),
+         style_text::pdfTargetIsProgramFile(program.file(QStringLiteral("二维码/../电话样式.fr3")))},
+        {sheetTo(program.file(QStringLiteral("链接.pdf"))),
+         style_text::pdfTargetIsProgramFile(program.file(QStringLiteral("链接.pdf")))},
+        {previewTo(program.file(QStringLiteral("PtQREncode.dll"))),
+         style_text::pdfTargetIsProgramFile(program.file(QStringLiteral("PtQREncode.dll")))},
+        {sheetTo(QStringLiteral("/dev/null")),
+         report::pdfTargetNotRegularMessage(QStringLiteral("/dev/null"))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const CliRun run = cli(c.arguments);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, c.err);
+    }
+    for (int i = 0; i < guarded.size(); ++i)
+        EXPECT_EQ(program.read(guarded[i]), before[i]) << guarded[i].toStdString();
+    EXPECT_TRUE(QFileInfo(program.file(QStringLiteral("链接.pdf"))).isSymLink());
+    EXPECT_TRUE(program.read(QStringLiteral("data.mdb")).startsWith("SQLite format 3"));
+    const CliRun listed = cli({QStringLiteral("styles")});
+    EXPECT_EQ(listed.exitCode, 0);
+    EXPECT_TRUE(listed.out.contains(QStringLiteral("名片"))) << listed.out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(program.file(QStringLiteral("样式文件/stolen.fr3"))));
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    EXPECT_TRUE(QFileInfo(QStringLiteral("/dev/null")).exists() &&
+                !QFileInfo(QStringLiteral("/dev/null")).isFile());
+    // The same commands with a plain name and a PDF beside the program still work.
+    ok(sheetTo(pdf));
+    EXPECT_TRUE(QFileInfo(pdf).isFile());
 }

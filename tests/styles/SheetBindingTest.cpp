@@ -5,6 +5,7 @@
 #include "report/Layout.h"
 #include "report/ObjectStyle.h"
 #include "styles/SheetData.h"
+#include "styles/SheetPreview.h"
 #include "styles/StyleMessages.h"
 
 #include <QDir>
@@ -230,5 +231,48 @@ TEST(SheetBinding, RealStylesBindOrSayWhyNot) {
                 report::booleanAttribute(child, QStringLiteral("Visible"), true)) {
                 EXPECT_EQ(printed.value(child.name()), records) << child.name().toStdString();
             }
+    }
+}
+
+TEST(SheetPreview, ASheetPastItsPageCapIsRefusedWholeSayingHowManyRecordsFit) {
+    Document document =
+        style({page(QStringLiteral("Page1"),
+                    {memo(QStringLiteral("Text"), {{QStringLiteral("Description"), QStringLiteral("文本")},
+                                                   {QStringLiteral("Height"), QStringLiteral("300")}})})});
+    ASSERT_TRUE(bindSheet(document, kSavepath, QStringLiteral(".JPG")).ok());
+    std::vector<Record> records(10);
+    for (size_t i = 0; i < records.size(); ++i)
+        records[i][Column::wenben] = QString::number(i);
+    const BoundSheet sheet{document, std::make_shared<SheetData>(records, QString())};
+
+    const report::PreparedReport whole = prepareSheet(sheet);
+    ASSERT_TRUE(whole.refusal.isEmpty());
+    const int pages = static_cast<int>(whole.pages.size());
+    ASSERT_GE(pages, 3) << "a few records a page";
+    int perPage = 0;
+    for (const report::PreparedObject &o : whole.pages.front().objects) {
+        bool number = false;
+        o.setup.text.toInt(&number); // a record's text, not the picture path's carrier
+        perPage += number ? 1 : 0;
+    }
+
+    struct Case {
+        int maxPages;
+        QString refusal;
+    };
+    const QList<Case> cases = {
+        {pages, QString()},
+        {pages + 1, QString()},
+        {pages - 1, style_text::sheetTooLong(pages - 1, (pages - 1) * perPage, 10)},
+        {1, style_text::sheetTooLong(1, perPage, 10)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.maxPages);
+        report::LayoutOptions options;
+        options.maxPages = c.maxPages;
+        const report::PreparedReport prepared = prepareSheet(sheet, options);
+        EXPECT_EQ(prepared.refusal, c.refusal);
+        EXPECT_EQ(static_cast<int>(prepared.pages.size()), c.refusal.isEmpty() ? pages : 0)
+            << "a refused sheet has no pages to print";
     }
 }

@@ -93,10 +93,65 @@ TEST_F(StyleRegistryTest, AddRefusesWithoutTouchingAnything) {
     EXPECT_EQ(rows(), (QList<StyleRow>{{QStringLiteral("listed"), QStringLiteral("2026-03-04 08:00:00")}}));
 }
 
-TEST_F(StyleRegistryTest, AnEmptyNameIsAStyleToo) {
-    ASSERT_TRUE(registry.add(QString(), kType, kMorning).ok());
-    EXPECT_TRUE(QFileInfo::exists(styleFile(QString())));
-    EXPECT_EQ(rows(), (QList<StyleRow>{{QString(), QStringLiteral("2026-03-04 08:00:00")}}));
+TEST_F(StyleRegistryTest, NamesAreNeverPaths) {
+    ASSERT_TRUE(registry.add(QStringLiteral("mine"), kType, kMorning).ok());
+    const QByteArray unlisted = "a file nobody listed";
+    store.folder().write(QStringLiteral("样式文件/unlisted.fr3"), unlisted);
+    store.folder().write(QStringLiteral("样式文件/.hidden.fr3"), unlisted);
+
+    struct Case {
+        QString name;
+        QString shown; // the name as the message shows it
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("../电话样式"), QStringLiteral("../电话样式")}, // the template beside the folder
+        {QStringLiteral("../../x"), QStringLiteral("../../x")},
+        {QStringLiteral(".."), QStringLiteral("..")},
+        {QStringLiteral("."), QStringLiteral(".")},
+        {QStringLiteral(".hidden"), QStringLiteral(".hidden")},
+        {QStringLiteral("a..b"), QStringLiteral("a..b")},
+        {QStringLiteral("a/b"), QStringLiteral("a/b")},
+        {QStringLiteral("a\\b"), QStringLiteral("a\\b")},
+        {QStringLiteral("a") + QChar(0) + QStringLiteral("b"), QStringLiteral("a\\x00b")},
+        {QStringLiteral("a\nb"), QStringLiteral("a\\x0ab")},
+        {QStringLiteral("a\x7f"), QStringLiteral("a\\x7f")},
+        {QString(), QString()},
+    };
+    // Rows as a crafted database could hold them: being listed does not make a path a name.
+    for (const Case &c : cases)
+        ASSERT_TRUE(store.db().ExecSql(QStringLiteral("insert into style values(?, '2026-01-01 00:00:00')"),
+                                       {c.name}));
+    const QList<StyleRow> before = rows();
+    const QByteArray templateBytes = store.folder().read(kType + QStringLiteral(".fr3"));
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        const QString refusal =
+            c.name.isEmpty() ? style_text::kEmptyStyleName : style_text::badStyleName(c.shown);
+        auto added = registry.add(c.name, kType, kNoon);
+        EXPECT_EQ(added.ok() ? QString() : added.error(), refusal);
+        EXPECT_EQ(registry.rename(c.name, QStringLiteral("stolen")).error(), refusal);
+        EXPECT_EQ(registry.rename(QStringLiteral("mine"), c.name).error(), refusal);
+        EXPECT_EQ(registry.remove(c.name).error(), refusal);
+        EXPECT_EQ(registry.touch(c.name, kNoon).error(), refusal);
+        auto file = registry.styleFile(c.name);
+        EXPECT_EQ(file.ok() ? QString() : file.error(), refusal);
+    }
+    // A plain name that the table does not list is not acted on either.
+    EXPECT_EQ(registry.remove(QStringLiteral("unlisted")).error(),
+              style_text::noSuchStyle(QStringLiteral("unlisted")));
+    EXPECT_EQ(registry.rename(QStringLiteral("unlisted"), QStringLiteral("stolen")).error(),
+              style_text::noSuchStyle(QStringLiteral("unlisted")));
+
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(store.folder().read(kType + QStringLiteral(".fr3")), templateBytes);
+    EXPECT_EQ(store.folder().read(QStringLiteral("样式文件/unlisted.fr3")), unlisted);
+    EXPECT_EQ(store.folder().read(QStringLiteral("样式文件/.hidden.fr3")), unlisted);
+    EXPECT_TRUE(QFileInfo::exists(styleFile(QStringLiteral("mine"))));
+    EXPECT_FALSE(QFileInfo::exists(styleFile(QStringLiteral("stolen"))));
+    EXPECT_EQ(
+        QDir(store.folder().file(QStringLiteral("样式文件"))).entryList(QDir::Files | QDir::Hidden).size(),
+        3);
 }
 
 TEST_F(StyleRegistryTest, RenameMovesFileAndRowOrNeither) {
@@ -113,9 +168,12 @@ TEST_F(StyleRegistryTest, RenameMovesFileAndRowOrNeither) {
     };
     const QList<Case> failures = {
         {QStringLiteral("b"), QStringLiteral("it's c"), style_text::kRenameFailed}, // target exists
-        {QStringLiteral("gone"), QStringLiteral("d"), style_text::kRenameFailed},   // source missing
+        {QStringLiteral("gone"), QStringLiteral("d"), style_text::kRenameFailed},   // listed, file missing
+        {QStringLiteral("never"), QStringLiteral("d"), style_text::noSuchStyle(QStringLiteral("never"))},
         {QStringLiteral("b"), QStringLiteral("x/y"), style_text::badStyleName(QStringLiteral("x/y"))},
     };
+    ASSERT_TRUE(
+        store.db().ExecSql(QStringLiteral("insert into style values('gone', '2026-01-01 00:00:00')")));
     const QList<StyleRow> before = rows();
     for (const Case &c : failures) {
         SCOPED_TRACE(c.to.toStdString());

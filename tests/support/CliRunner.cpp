@@ -13,6 +13,8 @@ CliRun runCli(const QString &programFolder, const QString &runtimeFolder, const 
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder);
+    // A run moves the last run's pictures to the trash: the test's own, not the user's.
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), runtimeFolder + QStringLiteral("/data"));
     if (tweak)
         tweak(environment);
     process.setProcessEnvironment(environment);

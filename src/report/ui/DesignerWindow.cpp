@@ -90,8 +90,9 @@ void DesignerWindow::buildToolbar(const QStringList &fields) {
                    &QUndoStack::canUndoChanged, &QUndoStack::undoTextChanged);
     addStackAction(t::kRedo, QKeySequence::Redo, &QUndoStack::redo, stack.canRedo(),
                    &QUndoStack::canRedoChanged, &QUndoStack::redoTextChanged);
-    bar->addAction(t::kPreview, this,
-                   [this] { PreviewWindow::showModal(windowTitle(), preview_(model_.document()), this); });
+    bar->addAction(t::kPreview, this, [this] {
+        PreviewWindow::showModal(windowTitle(), preview_(model_.document()), this, exportCheck_);
+    });
     bar->addSeparator();
 
     bar->addAction(t::kInsertCode, this, [this] {
@@ -245,8 +246,9 @@ void DesignerWindow::showEvent(QShowEvent *event) {
 }
 
 bool DesignerWindow::designModal(const QString &styleFile, const QStringList &fields, PreviewMaker preview,
-                                 QWidget *parent) {
+                                 QWidget *parent, PreviewWindow::ExportCheck exportCheck) {
     DesignerWindow window(styleFile, fields, std::move(preview), parent);
+    window.setExportCheck(std::move(exportCheck));
     if (!window.opened()) {
         QMessageBox::warning(parent, t::kTitle, window.openError());
         return false;

@@ -26,8 +26,10 @@ class DesignerWindow final : public QDialog {
 
     // Opens the designer on the style file and returns when it has closed. A file that
     // cannot be read is reported and left as it is; then the answer is false.
+    // `exportCheck` guards the preview's PDF export (see PreviewWindow::ExportCheck).
     static bool designModal(const QString &styleFile, const QStringList &fields, PreviewMaker preview,
-                            QWidget *parent = nullptr);
+                            QWidget *parent = nullptr, PreviewWindow::ExportCheck exportCheck = {});
+    void setExportCheck(PreviewWindow::ExportCheck check) { exportCheck_ = std::move(check); }
 
     bool opened() const { return opened_; }
     QString openError() const { return openError_; }
@@ -52,6 +54,7 @@ class DesignerWindow final : public QDialog {
 
     DesignModel model_;
     PreviewMaker preview_;
+    PreviewWindow::ExportCheck exportCheck_;
     DesignCanvas *canvas_ = nullptr;
     DesignProperties *properties_ = nullptr;
     std::vector<Node> copied_;

@@ -46,8 +46,10 @@ PreviewWindow::PreviewWindow(const QString &title, Preparer preparer, QWidget *p
     start(std::move(preparer));
 }
 
-void PreviewWindow::showModal(const QString &title, Preparer preparer, QWidget *parent) {
+void PreviewWindow::showModal(const QString &title, Preparer preparer, QWidget *parent,
+                              ExportCheck exportCheck) {
     PreviewWindow window(title, std::move(preparer), parent);
+    window.setExportCheck(std::move(exportCheck));
     window.setWindowState(window.windowState() | Qt::WindowMaximized);
     window.exec();
 }
@@ -167,8 +169,18 @@ void PreviewWindow::runBusy(const QString &label, std::function<void()> work, st
 }
 
 void PreviewWindow::onPrepared(std::shared_ptr<const PreparedReport> report) {
+    if (report && !report->refusal.isEmpty()) {
+        // Pages that must not be used are not shown at all; the window says why instead.
+        refusal_ = report->refusal;
+        report = std::make_shared<const PreparedReport>();
+    }
     report_ = report ? std::move(report) : std::make_shared<const PreparedReport>();
     view_->setReport(report_);
+    if (!refusal_.isEmpty()) {
+        preparingLabel_->setText(refusal_);
+        progress_->hide();
+        stack_->setCurrentIndex(0);
+    }
     if (!report_->pages.empty())
         printLayout_ = pageLayoutOf(report_->pages.front());
     emit prepared();
@@ -280,6 +292,13 @@ void PreviewWindow::exportPdf() {
 void PreviewWindow::exportPdfTo(const QString &file) {
     if (pageCount() == 0 || busy_)
         return;
+    if (exportCheck_) {
+        if (Status allowed = exportCheck_(file); !allowed) {
+            QMessageBox::warning(this, windowTitle(), allowed.error());
+            emit exported(allowed);
+            return;
+        }
+    }
     PdfOptions options;
     options.title = windowTitle();
     auto status = std::make_shared<Status>();

@@ -29,13 +29,20 @@ class PreviewWindow final : public QDialog {
     Q_OBJECT
   public:
     using Preparer = std::function<PreparedReport()>;
+    // Asked before a PDF is exported to a file: a failure refuses that file with its message.
+    using ExportCheck = std::function<Status(const QString &file)>;
 
     PreviewWindow(const QString &title, Preparer preparer, QWidget *parent = nullptr);
 
     // Opens a preview window modally and returns when the user has closed it.
-    static void showModal(const QString &title, Preparer preparer, QWidget *parent = nullptr);
+    static void showModal(const QString &title, Preparer preparer, QWidget *parent = nullptr,
+                          ExportCheck exportCheck = {});
+
+    void setExportCheck(ExportCheck check) { exportCheck_ = std::move(check); }
 
     bool isPreparing() const { return !report_; }
+    // Why the prepared pages were refused (PreparedReport::refusal), shown in place of the pages.
+    QString refusal() const { return refusal_; }
     // Preparing, printing or exporting: the pages are hidden until the worker is done.
     bool isBusy() const { return busy_; }
     int pageCount() const;
@@ -70,6 +77,8 @@ class PreviewWindow final : public QDialog {
     void refreshControls();
 
     std::shared_ptr<const PreparedReport> report_;
+    ExportCheck exportCheck_;
+    QString refusal_;
     QPageLayout printLayout_;
     bool userPageLayout_ = false;
     bool busy_ = false;

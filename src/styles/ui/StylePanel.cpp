@@ -2,6 +2,7 @@
 
 #include "common/ui/Messages.h"
 #include "report/ui/DesignerWindow.h"
+#include "styles/PdfTarget.h"
 #include "styles/SheetBinding.h"
 #include "styles/SheetPreview.h"
 #include "styles/StyleLocate.h"
@@ -49,12 +50,12 @@ StylePanel::StylePanel(ProgramFolder folder, const Settings &settings, QWidget *
         return questionBox(window(), text, caption);
     };
     preview = [this](const QString &title, report::PreviewWindow::Preparer preparer) {
-        report::PreviewWindow::showModal(title, std::move(preparer), window());
+        report::PreviewWindow::showModal(title, std::move(preparer), window(), pdfCheck());
     };
     designer = [this](const QString &styleFile) {
         return report::DesignerWindow::designModal(
             styleFile, boundDescriptions(),
-            [this](const report::Document &design) { return designPreview(design); }, window());
+            [this](const report::Document &design) { return designPreview(design); }, window(), pdfCheck());
     };
 
     grid_ = new QTableView(this);
@@ -118,6 +119,10 @@ void StylePanel::setDatabase(Database *database, const RecordSet *records) {
     reload();
 }
 
+report::PreviewWindow::ExportCheck StylePanel::pdfCheck() const {
+    return [folder = folder_](const QString &file) { return checkPdfTarget(folder, file); };
+}
+
 std::unique_ptr<StyleRegistry> StylePanel::registry() const {
     return database_ ? std::make_unique<StyleRegistry>(*database_, folder_) : nullptr;
 }
@@ -177,9 +182,14 @@ void StylePanel::designStyle() {
         return;
     }
     const QString name = selectedName();
+    auto file = registry->styleFile(name);
+    if (!file) {
+        notify(file.error());
+        return;
+    }
     // A style whose file went away opens as an empty page; saving writes it again.
     // The style has changed only when the designer was open.
-    if (!designer(stylePath(folder_, name)))
+    if (!designer(*file))
         return;
     registry->touch(name);
     reload();
@@ -222,7 +232,13 @@ void StylePanel::locate(int column, const QString &key) {
 
 void StylePanel::previewStyle() {
     const QString name = selectedName();
-    auto document = loadBareStyle(folder_, name);
+    auto registry = this->registry();
+    if (!registry || currentRow() < 0) {
+        // Nothing is selected: the style of no name has no file.
+        notify(t::styleFileMissing(name));
+        return;
+    }
+    auto document = loadBareStyle(*registry, name);
     if (!document) {
         notify(document.error());
         return;
@@ -238,10 +254,11 @@ report::PreviewWindow::Preparer StylePanel::designPreview(const report::Document
 }
 
 void StylePanel::previewSheet() {
-    if (!records_)
+    auto registry = this->registry();
+    if (!records_ || !registry)
         return;
     const SheetRequest request{selectedName(), settings_.savepath, settings_.picturetype};
-    auto sheet = loadSheet(folder_, request, *records_);
+    auto sheet = loadSheet(*registry, request, *records_);
     if (!sheet) {
         notify(sheet.error());
         return;

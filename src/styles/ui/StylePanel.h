@@ -61,6 +61,8 @@ class StylePanel final : public QWidget {
 
     // The designer's preview of a design: with the records once their codes have been made.
     report::PreviewWindow::Preparer designPreview(const report::Document &design) const;
+    // What the previews' PDF export refuses: the program's own files (checkPdfTarget).
+    report::PreviewWindow::ExportCheck pdfCheck() const;
 
   public slots:
     void addStyle();     // 增加样式: shows the add box

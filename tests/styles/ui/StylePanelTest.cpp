@@ -10,6 +10,7 @@
 #include "styles/ui/StyleBoxes.h"
 #include "styles/ui/StylePanel.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -21,6 +22,9 @@
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 
 using namespace kodrix;
 using namespace kodrix::test;
@@ -333,4 +337,81 @@ TEST(PreviewWindow, PreparesAwayFromTheWindowThenPages) {
     EXPECT_TRUE(exported);
     EXPECT_FALSE(window.isBusy());
     EXPECT_TRUE(QFileInfo(pdf).size() > 0);
+}
+
+TEST_F(StylePanelTest, ARowWhoseNameIsAPathIsNeitherDesignedNorPreviewed) {
+    // As a crafted database could list it: the template beside the style folder.
+    const QString path = QStringLiteral("../") + kType;
+    ASSERT_TRUE(
+        store.db().ExecSql(QStringLiteral("insert into style values(?, '2026-01-01 00:00:00')"), {path}));
+    ASSERT_TRUE(QDir().mkpath(settings.savepath));
+    panel.reload();
+    ASSERT_EQ(panel.selectedName(), path);
+    const QByteArray templateBytes = store.folder().read(kType + QStringLiteral(".fr3"));
+
+    const QList<std::function<void()>> commands = {
+        [&] { panel.designStyle(); }, [&] { panel.previewStyle(); }, [&] { panel.previewSheet(); },
+        [&] { panel.deleteStyle(); }};
+    for (const auto &command : commands) {
+        messages.clear();
+        command();
+        EXPECT_EQ(messages.last(), style_text::badStyleName(path));
+    }
+    EXPECT_TRUE(designed.isEmpty());
+    EXPECT_TRUE(previewed.isEmpty());
+    EXPECT_EQ(store.folder().read(kType + QStringLiteral(".fr3")), templateBytes);
+    EXPECT_EQ(names(), QStringList{path});
+}
+
+TEST_F(StylePanelTest, ThePreviewsExportNoPdfOverTheProgramsFiles) {
+    const QString database = store.folder().file(QStringLiteral("data.mdb"));
+    store.folder().write(QStringLiteral("样式文件/样张.fr3"), "style");
+    EXPECT_EQ(panel.pdfCheck()(database).error(), style_text::pdfTargetIsProgramFile(database));
+    EXPECT_EQ(panel.pdfCheck()(store.folder().file(QStringLiteral("样式文件/样张.fr3"))).error(),
+              style_text::pdfTargetIsProgramFile(store.folder().file(QStringLiteral("样式文件/样张.fr3"))));
+    EXPECT_TRUE(panel.pdfCheck()(store.folder().file(QStringLiteral("样张.pdf"))).ok());
+}
+
+TEST(PreviewWindow, RefusedPagesAreNotShownAndARefusedExportWritesNothing) {
+    QEventLoop loop;
+    auto waitPrepared = [&](report::PreviewWindow &window) {
+        QObject::connect(&window, &report::PreviewWindow::prepared, &loop, &QEventLoop::quit);
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    const QString tooLong = style_text::sheetTooLong(3, 150, 151);
+    report::PreviewWindow refused(QStringLiteral("样张"), [&] {
+        report::PreparedReport pages;
+        pages.pages.resize(3, report::PreparedPage{QSizeF(210, 297), false, {}});
+        pages.refusal = tooLong;
+        return pages;
+    });
+    waitPrepared(refused);
+    EXPECT_EQ(refused.pageCount(), 0);
+    EXPECT_EQ(refused.refusal(), tooLong);
+
+    report::PreviewWindow window(QStringLiteral("样张"), [] {
+        report::PreparedReport pages;
+        pages.pages.resize(1, report::PreparedPage{QSizeF(210, 297), false, {}});
+        return pages;
+    });
+    waitPrepared(window);
+    ASSERT_EQ(window.pageCount(), 1);
+    TempFolder folder;
+    folder.write(QStringLiteral("own.ini"), "own");
+    const QString target = folder.file(QStringLiteral("own.ini"));
+    window.setExportCheck(
+        [](const QString &file) { return Status::failure(QStringLiteral("拒绝：") + file); });
+    std::optional<Status> outcome;
+    QObject::connect(&window, &report::PreviewWindow::exported, [&](const Status &s) { outcome = s; });
+    // The refusal is shown in a message box; close it.
+    QTimer::singleShot(50, [] {
+        if (QWidget *box = QApplication::activeModalWidget())
+            box->close();
+    });
+    window.exportPdfTo(target);
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_EQ(outcome->error(), QStringLiteral("拒绝：") + target);
+    EXPECT_FALSE(window.isBusy());
+    EXPECT_EQ(folder.read(QStringLiteral("own.ini")), "own");
 }

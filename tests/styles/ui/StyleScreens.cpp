@@ -68,7 +68,8 @@ int main(int argc, char **argv) {
     ok = save(*panel.locateBox()->window(), out + QStringLiteral("style-locate-box.png")) && ok;
     panel.locateBox()->window()->hide();
 
-    auto sheet = loadSheet(folder, {args[3], settings.savepath, settings.picturetype}, records);
+    const StyleRegistry styles(**database, folder);
+    auto sheet = loadSheet(styles, {args[3], settings.savepath, settings.picturetype}, records);
     if (!sheet) {
         std::fprintf(stderr, "%s\n", sheet.error().toUtf8().constData());
         return 1;
