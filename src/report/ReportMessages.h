@@ -1,7 +1,5 @@
 #pragma once
 
-#include "common/FileWrite.h"
-
 #include <QString>
 
 namespace kodrix::report {
@@ -32,11 +30,6 @@ inline QString styleFileNotSavedMessage(const QString &file, const QString &reas
 }
 inline QString pdfNotWrittenMessage(const QString &file, const QString &reason) {
     return QStringLiteral("PDF文件“%1”写入失败：%2").arg(file, reason);
-}
-// The system's reason out of a failed writeFileAtomically(`file`, ...), for the messages above.
-inline QString writeFailureReason(const QString &file, const QString &error) {
-    const QString prefix = fileNotWrittenMessage(file, QString());
-    return error.startsWith(prefix) ? error.mid(prefix.size()) : error;
 }
 
 // Names of the designer's undo steps.
