@@ -1,6 +1,6 @@
 #include "qr/Payload.h"
 
-#include "qr/ContentType.h"
+#include "store/ContentType.h"
 
 namespace kodrix {
 
@@ -35,7 +35,7 @@ QString mecard(const Record &record) {
     return QStringLiteral("MECARD:") + join(record, elements, true) + QLatin1Char(';');
 }
 
-QString vcard(const Record &record, const QString &channel) {
+QString vcard(const Record &record, Channel channel) {
     static constexpr Element nameLine[] = {{"N:", Column::xingming, "\r\n"}};
     static constexpr Element fullNameLine[] = {{"FN:", Column::xingming, "\r\n"}};
     static constexpr Element rest[] = {
@@ -54,7 +54,7 @@ QString vcard(const Record &record, const QString &channel) {
         {"URL:", Column::gerenzhuye, ""},
     };
     QString body = join(record, nameLine, false);
-    if (channel != kChannelTervik)
+    if (channel != Channel::Tervik1)
         body += join(record, fullNameLine, false);
     body += join(record, rest, false);
     return QStringLiteral("BEGIN:VCARD") + kCrLf + QStringLiteral("VERSION:3.0") + kCrLf + body +
@@ -85,11 +85,8 @@ QString escapeReservedCharacters(const QString &value) {
     return out;
 }
 
-QString buildPayload(const QString &type, const Record &record, const QString &channel) {
-    const auto contentType = contentTypeFromName(type);
-    if (!contentType)
-        return {};
-    switch (*contentType) {
+QString buildPayload(ContentType type, const Record &record, Channel channel) {
+    switch (type) {
     case ContentType::SingleText:
     case ContentType::MultiText:
         return record[Column::wenben];

@@ -2,7 +2,7 @@
 // fails with a message that says why, and nothing is left half-written.
 #include "FaultFixture.h"
 
-#include "qr/PictureFiles.h"
+#include "picture/PictureFiles.h"
 #include "support/SmallDisk.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "qr/Payload.h"
-#include "qr/ContentType.h"
+#include "store/ContentType.h"
 
 #include <QStringList>
 
@@ -20,6 +20,13 @@ const QString kEmptyVcard = QStringLiteral(
     "BEGIN:VCARD\r\nVERSION:3.0\r\nN:\r\nFN:\r\nNICKNAME:\r\nORG:\r\nTITLE:\r\nTEL;WORK;VOICE:\r\n"
     "TEL;HOME;VOICE:\r\nTEL;CELL;VOICE:\r\nTEL;WORK;FAX:\r\nTEL;HOME;FAX:\r\nADR;WORK:\r\nADR;HOME:\r\n"
     "NOTE:QQ :\r\nEMAIL;PREF;INTERNET:\r\nURL:;\r\nEND:VCARD");
+
+// The payload under a type given by its name, as the tables write it; a name no type has
+// gives none.
+QString payloadFor(const char *typeName, const Record &record, Channel channel) {
+    const auto type = contentTypeFromName(QString::fromUtf8(typeName));
+    return type ? buildPayload(*type, record, channel) : QString();
+}
 
 } // namespace
 
@@ -44,7 +51,7 @@ TEST(Payload, AllEmptyRecordOfEveryType) {
         {"", QString()},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(buildPayload(QString::fromUtf8(c.type), empty, kChannelOwn), c.expected) << c.type;
+        EXPECT_EQ(payloadFor(c.type, empty, Channel::Own), c.expected) << c.type;
 }
 
 TEST(Payload, ExamplesOfEachType) {
@@ -87,7 +94,7 @@ TEST(Payload, ExamplesOfEachType) {
          QStringLiteral("WIFI:T:WPA;S:办公室\\,2楼;P:p\\;a\\:s\\\\s\\\";;")},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(buildPayload(QString::fromUtf8(c.type), c.record, kChannelOwn), c.expected) << c.type;
+        EXPECT_EQ(payloadFor(c.type, c.record, Channel::Own), c.expected) << c.type;
 }
 
 TEST(Payload, VcardLinesAndChannel) {
@@ -95,7 +102,7 @@ TEST(Payload, VcardLinesAndChannel) {
                                     {Column::cell, QStringLiteral("139")},
                                     {Column::workaddr, QStringLiteral("北京;朝阳")},
                                     {Column::gerenzhuye, QStringLiteral("http://a.cn")}});
-    const QString own = buildPayload(QStringLiteral("名片--VCARD"), card, kChannelOwn);
+    const QString own = buildPayload(ContentType::Vcard, card, Channel::Own);
     const QStringList ownLines = own.split(QStringLiteral("\r\n"));
     ASSERT_EQ(ownLines.size(), 18);
     EXPECT_EQ(ownLines[2], QStringLiteral("N:张三"));
@@ -107,7 +114,7 @@ TEST(Payload, VcardLinesAndChannel) {
     EXPECT_FALSE(own.contains(QLatin1Char('\n') + QStringLiteral("END:VCARD\r\n")));
 
     const QStringList tervikLines =
-        buildPayload(QStringLiteral("名片--VCARD"), card, kChannelTervik).split(QStringLiteral("\r\n"));
+        buildPayload(ContentType::Vcard, card, Channel::Tervik1).split(QStringLiteral("\r\n"));
     ASSERT_EQ(tervikLines.size(), 17);
     EXPECT_FALSE(tervikLines.contains(QStringLiteral("FN:张三")));
 }
