@@ -23,7 +23,7 @@ bool codesMade(const SheetRequest &request, const RecordSet &records) {
 Result<BoundSheet> bindRecords(report::Document document, const SheetRequest &request,
                                const RecordSet &records) {
     if (Status bound = bindSheet(document, request.savepath, pictureTypeSuffix(request.picturetype)); !bound)
-        return Result<BoundSheet>::failure(previewFailedMessage(bound.error()));
+        return Result<BoundSheet>::failure(bound.failureInfo()); // the binding's messages are whole
     return BoundSheet{
         std::move(document),
         std::make_shared<SheetData>(
