@@ -85,7 +85,7 @@ TEST_F(RunChecks, RefusalsGiveTheirMessageAndTouchNothing) {
          QStringLiteral("高或宽输入错误，高或宽必须是整数，请检查！")},
         {"negative width", [](Settings &s) { s.width = sizeFromText(QStringLiteral("-5")); },
          QStringLiteral("高或宽输入错误，高或宽必须是整数，请检查！")},
-        {"overflowing height", [](Settings &s) { s.height = 99999999999; },
+        {"overflowing height", [](Settings &s) { s.height = sizeFromText(QStringLiteral("99999999999")); },
          QStringLiteral("高或宽输入错误，高或宽必须是整数，请检查！")},
         {"zero width", [](Settings &s) { s.width = 0; },
          QStringLiteral("高或宽输入错误，高和宽必须大于0，请检查！")},
