@@ -5,12 +5,12 @@
 // JPEG cost, and a peak below 200 MB for 100,000 records (--records 100000).
 //
 //   generation_bench [--records N] [--threads T]
+#include "picture/PictureFiles.h"
 #include "qr/Composition.h"
 #include "qr/EncoderBinding.h"
 #include "qr/GenerationRun.h"
 #include "qr/ParallelWork.h"
 #include "qr/Payload.h"
-#include "qr/PictureFiles.h"
 #include "qr/RecordPicture.h"
 #include "qr/RunChecks.h"
 #include "store/Database.h"
@@ -115,11 +115,11 @@ std::vector<QImage> samplePictures(const Settings &settings, const ProgramFolder
     RunState state;
     state.pictures = prepared->pictures;
     for (int row = 0; row < std::min(count, records.size()); ++row) {
-        const QString payload = buildPayload(settings.doctype, records.at(row), kChannelOwn);
+        const QString payload = buildPayload(settings.doctype, records.at(row), Channel::Own);
         auto working = makeWorkingPicture(*encoder, payloadBytes(payload), prepared->settings.width,
                                           prepared->settings.height);
         if (auto picture =
-                working ? compose(*working, prepared->settings, state) : Result<QImage>::failure({}))
+                working ? compose(*working, prepared->settings, state) : Result<QImage>::failure(QString()))
             pictures.push_back(*picture);
     }
     return pictures;
@@ -158,7 +158,7 @@ int main(int argc, char **argv) {
     const long listKilobytes = peakKilobytes();
 
     Settings settings = Settings::defaults(folder);
-    settings.doctype = contentTypeName(ContentType::Vcard);
+    settings.doctype = ContentType::Vcard;
     settings.codecolor = QColor(20, 40, 120);
     settings.backcolor = QColor(255, 252, 235);
     settings.logotransparent = true;

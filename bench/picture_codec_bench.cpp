@@ -2,8 +2,8 @@
 // Target here: encodeJpeg within 1.1 times a bare libjpeg call with the same settings
 // (quality 90, baseline, 4:4:4), since the generation run spends most of its time in it.
 #include "common/ProgramFolder.h"
+#include "picture/PictureFiles.h"
 #include "qr/EncoderBinding.h"
-#include "qr/PictureFiles.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -126,7 +126,7 @@ bool fillVcards(const QString &folder, int count) {
     for (int n = 0; n < count; ++n)
         records.insert(vcard(n));
     return records.batchUpdate(RecordSet::BatchMode::ReplaceTable).ok() &&
-           saveContentType(QStringLiteral("名片--VCARD"), ProgramFolder(folder)).ok();
+           saveContentType(ContentType::Vcard, ProgramFolder(folder)).ok();
 }
 
 // Lines of 20 to 40 characters, Chinese and ASCII mixed.

@@ -1,6 +1,6 @@
 // Any memory image given to the export-table reader finds an export or nothing, and never
 // reads outside the image.
-#include "qr/ExportTable.h"
+#include "common/ExportTable.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Any bytes given to the JPEG and bitmap readers give a picture or an error, never a crash.
-#include "qr/BitmapCodec.h"
-#include "qr/JpegCodec.h"
+#include "picture/BitmapCodec.h"
+#include "picture/JpegCodec.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -26,6 +26,15 @@ void Workspace::prepareFolders(Settings &settings) const {
 }
 
 Status Workspace::openDatabase() {
+    Status opened;
+    list_.replaceRows([&] {
+        opened = openDatabaseNow();
+        return records_.get();
+    });
+    return opened;
+}
+
+Status Workspace::openDatabaseNow() {
     records_.reset();
     database_.reset();
     styles_.clear();

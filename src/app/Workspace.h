@@ -6,6 +6,7 @@
 #include "store/Database.h"
 #include "store/RecordSet.h"
 #include "store/StyleTable.h"
+#include "store/WorkingList.h"
 
 #include <memory>
 #include <optional>
@@ -28,8 +29,9 @@ class Workspace {
     // style and scratch folders when missing.
     void prepareFolders(Settings &settings) const;
 
-    // Opens "data.mdb", upgrades it, rebuilds the style table and reads the working list.
-    // On failure the workspace stays without a database and the lists stay empty.
+    // Opens "data.mdb", upgrades it, rebuilds the style table and reads the working list,
+    // which list() announces. On failure the workspace stays without a database and the
+    // lists stay empty.
     Status openDatabase();
 
     // Makes the content type stored with the list the live one, and writes it back to the
@@ -41,14 +43,19 @@ class Workspace {
     bool isOpen() const { return database_ != nullptr; }
     Database *database() { return database_.get(); }
     RecordSet *records() { return records_.get(); }
+    // The working list as the windows share it.
+    WorkingList &list() { return list_; }
     const QList<StyleRow> &styles() const { return styles_; }
 
   private:
+    Status openDatabaseNow();
+
     ProgramFolder folder_;
+    WorkingList list_;
     std::unique_ptr<Database> database_;
     std::unique_ptr<RecordSet> records_;
     QList<StyleRow> styles_;
-    std::optional<QString> listContentType_;
+    std::optional<ContentType> listContentType_;
 };
 
 } // namespace kodrix

@@ -4,8 +4,8 @@
 #include "app/RequiredFiles.h"
 #include "app/SelfReplace.h"
 #include "app/Workspace.h"
+#include "app/ui/Commands.h"
 #include "app/ui/MainWindow.h"
-#include "app/ui/StyleCommands.h"
 #include "common/SingleInstance.h"
 #include "common/ui/Messages.h"
 #include "settings/LiveSettings.h"
@@ -80,11 +80,7 @@ int main(int argc, char **argv) {
     auto *updater = new update::UpdateController(
         &window, update::UpdateOptions(folder),
         update::messageBoxDialogs(&window, [&window](const QString &text) { showMessage(text, &window); }));
-    updater->setChannelSelector([&window] { return window.channel(); });
-    QObject::connect(&window.hotAreas(), &HotAreas::updateRequested, updater,
-                     &update::UpdateController::checkRequestedByUser);
-    QObject::connect(&window, &MainWindow::firstShown, updater,
-                     &update::UpdateController::scheduleStartUpCheck);
+    wireUpdateCommands(window, *updater);
 
     window.show();
     if (!missing.isEmpty())

@@ -1,8 +1,8 @@
 // kodrix-cli list | payloads
 #include "cli/CliContext.h"
 #include "cli/Json.h"
-#include "qr/ContentType.h"
 #include "qr/Payload.h"
+#include "store/ContentType.h"
 
 namespace kodrix::cli {
 
@@ -41,9 +41,9 @@ int runPayloads(CliContext &context, const QStringList &arguments) {
     if (!context.openWorkspace())
         return 1;
     const RecordSet &records = *context.workspace().records();
-    const QString &type = context.settings().doctype;
+    const ContentType type = context.settings().doctype;
     for (int row = 0; row < records.size(); ++row)
-        printLine(jsonQuote(buildPayload(type, records.at(row), kChannelOwn)));
+        printLine(jsonQuote(buildPayload(type, records.at(row), Channel::Own)));
     return 0;
 }
 

@@ -12,7 +12,7 @@ void printSettings(const Settings &settings) {
         const QString key = QString::fromLatin1(entry.key);
         printLine(key + QLatin1Char('=') + settingText(settings, key));
     }
-    printLine(QStringLiteral("doctype=") + settings.doctype);
+    printLine(QStringLiteral("doctype=") + contentTypeName(settings.doctype));
 }
 
 } // namespace

@@ -50,6 +50,13 @@ QString fileNotWrittenMessage(const QString &path, const QString &reason) {
     return path + QStringLiteral("无法写入：") + reason;
 }
 
+namespace {
+Status notWritten(const QString &path, int error) {
+    const QString reason = systemReason(error);
+    return Status::failure(ErrorKind::WriteFailed, fileNotWrittenMessage(path, reason), reason);
+}
+} // namespace
+
 Status writeFileAtomically(const QString &path, const QByteArray &bytes) {
     // One fixed temporary name: a save cut short by a kill leaves at most this one file,
     // which the next save reuses. Only one process writes a program folder at a time.
@@ -57,7 +64,7 @@ Status writeFileAtomically(const QString &path, const QByteArray &bytes) {
     const QByteArray temporary = target + ".tmp";
     const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
-        return Status::failure(fileNotWrittenMessage(path, systemReason(errno)));
+        return notWritten(path, errno);
     // Keep the permissions of the file being replaced; a new file gets the usual ones.
     struct stat old {};
     const mode_t mode = ::stat(target.constData(), &old) == 0 ? (old.st_mode & 07777) : 0644;
@@ -68,7 +75,7 @@ Status writeFileAtomically(const QString &path, const QByteArray &bytes) {
         error = errno;
     if (error != 0) {
         ::unlink(temporary.constData());
-        return Status::failure(fileNotWrittenMessage(path, systemReason(error)));
+        return notWritten(path, error);
     }
     // Make the rename itself durable; a failure here leaves the new file in place anyway.
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
@@ -83,10 +90,10 @@ Status writeFileChecked(const QString &path, const QByteArray &bytes) {
     const QByteArray target = QFile::encodeName(path);
     const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
-        return Status::failure(fileNotWrittenMessage(path, systemReason(errno)));
+        return notWritten(path, errno);
     if (const int error = writeSyncClose(fd, bytes, false); error != 0) {
         ::unlink(target.constData());
-        return Status::failure(fileNotWrittenMessage(path, systemReason(error)));
+        return notWritten(path, error);
     }
     return {};
 }

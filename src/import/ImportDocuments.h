@@ -2,7 +2,7 @@
 
 #include "common/ProgramFolder.h"
 #include "common/Result.h"
-#include "qr/ContentType.h"
+#include "store/ContentType.h"
 
 #include <QString>
 

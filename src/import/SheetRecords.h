@@ -2,7 +2,7 @@
 
 #include "common/Result.h"
 #include "import/Workbook.h"
-#include "qr/ContentType.h"
+#include "store/ContentType.h"
 #include "store/Record.h"
 
 #include <functional>

@@ -2,8 +2,8 @@
 #include "import/Import.h"
 #include "import/ImportMessages.h"
 #include "import/SheetRecords.h"
-#include "qr/ContentType.h"
 #include "settings/SettingsFile.h"
+#include "store/ContentType.h"
 #include "store/ListContentType.h"
 
 #include <QHash>
@@ -121,18 +121,17 @@ ImportOutcome importSpreadsheet(const QString &file, ImportTarget &target) {
             workbook.reset();
             return read;
         },
-        [&] { return storeListContentType(database, contentTypeName(*type)); });
+        [&] { return storeListContentType(database, *type); });
     if (!written)
         return ImportOutcome::refused(refusals.message().value_or(listNotStoredMessage(written.error())));
 
     // The type is stored in the database in the same transaction as the list, so the two
     // never disagree; the settings file's copy follows after, and when it cannot be written
     // the database's type wins at the next start and mends the file.
-    const QString previousType = target.settings.doctype;
-    const QString typeName = contentTypeName(*type);
-    target.settings.doctype = typeName;
-    saveContentType(typeName, target.folder);
-    return {ImportOutcome::Status::Imported, kImportDoneMessage, true, typeName != previousType, count};
+    const ContentType previousType = target.settings.doctype;
+    target.settings.doctype = *type;
+    saveContentType(*type, target.folder);
+    return {ImportOutcome::Status::Imported, kImportDoneMessage, true, *type != previousType, count};
 }
 
 } // namespace kodrix

@@ -1,6 +1,6 @@
 #include "qr/Composition.h"
 
-#include "qr/PixelOps.h"
+#include "picture/PixelOps.h"
 
 namespace kodrix {
 

@@ -1,6 +1,6 @@
 #include "qr/EncoderBinding.h"
 
-#include "qr/BitmapCodec.h"
+#include "picture/BitmapCodec.h"
 
 #include "PtModules.h"
 

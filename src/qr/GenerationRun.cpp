@@ -194,7 +194,7 @@ class Run {
         if (!picture)
             return Status::failure(picture.error());
         if (Status written =
-                writePicture(settings_.values.savepath, fileName, *picture, settings_.values.picturetype);
+                writePicture(settings_.values.savepath, fileName, *picture, settings_.pictureType);
             !written)
             return written;
         made_.fetch_add(1, std::memory_order_relaxed);

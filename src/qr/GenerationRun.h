@@ -1,12 +1,13 @@
 #pragma once
 
+#include "common/Channels.h"
 #include "common/ProgramFolder.h"
 #include "common/Result.h"
-#include "qr/ContentType.h"
 #include "qr/OutputFolder.h"
 #include "qr/Placement.h"
 #include "qr/RunState.h"
 #include "settings/Settings.h"
+#include "store/ContentType.h"
 #include "store/Record.h"
 
 #include <QString>
@@ -26,7 +27,7 @@ struct RunRequest {
 
     Settings settings;           // the snapshot of the live settings, taken once at the start
     ProgramFolder programFolder; // where the encoder modules are
-    QString channel = kChannelOwn;
+    Channel channel = Channel::Own;
     int recordCount = 0;
     std::function<const Record &(int row)> recordAt; // rows 0 .. recordCount - 1, in list order;
                                                      // called from several threads at once

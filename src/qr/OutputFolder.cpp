@@ -141,8 +141,9 @@ Status checkOutputFolder(const QString &folder, const ProgramFolder &programFold
 }
 
 bool isPictureFileName(const QString &name) {
-    return std::any_of(kPictureTypes.begin(), kPictureTypes.end(),
-                       [&name](const QString &ending) { return name.endsWith(ending, Qt::CaseInsensitive); });
+    return std::any_of(std::begin(kPictureTypes), std::end(kPictureTypes), [&name](PictureType type) {
+        return name.endsWith(pictureTypeSuffix(type), Qt::CaseInsensitive);
+    });
 }
 
 QStringList readPictureList(const QString &folder) {

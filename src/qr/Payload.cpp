@@ -1,6 +1,6 @@
 #include "qr/Payload.h"
 
-#include "qr/ContentType.h"
+#include "store/ContentType.h"
 
 namespace kodrix {
 
@@ -41,7 +41,7 @@ QString mecard(const Record &record) {
     return QStringLiteral("MECARD:") + join(record, elements, escapeReservedCharacters) + QLatin1Char(';');
 }
 
-QString vcard(const Record &record, const QString &channel) {
+QString vcard(const Record &record, Channel channel) {
     static constexpr Element nameLine[] = {{"N:", Column::xingming, "\r\n"}};
     static constexpr Element fullNameLine[] = {{"FN:", Column::xingming, "\r\n"}};
     static constexpr Element rest[] = {
@@ -61,7 +61,7 @@ QString vcard(const Record &record, const QString &channel) {
     // A URI value: carried as typed, with nothing after it.
     static constexpr Element urlLine[] = {{"URL:", Column::gerenzhuye, "\r\n"}};
     QString body = join(record, nameLine, escapeVcardText);
-    if (channel != kChannelTervik)
+    if (channel != Channel::Tervik1)
         body += join(record, fullNameLine, escapeVcardText);
     body += join(record, rest, escapeVcardText);
     body += join(record, urlLine, verbatim);
@@ -112,11 +112,8 @@ QString escapeVcardText(const QString &value) {
     return out;
 }
 
-QString buildPayload(const QString &type, const Record &record, const QString &channel) {
-    const auto contentType = contentTypeFromName(type);
-    if (!contentType)
-        return {};
-    switch (*contentType) {
+QString buildPayload(ContentType type, const Record &record, Channel channel) {
+    switch (type) {
     case ContentType::SingleText:
     case ContentType::MultiText:
         return record[Column::wenben];

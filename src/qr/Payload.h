@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Channels.h"
+#include "store/ContentType.h"
 #include "store/Record.h"
 
 #include <QByteArray>
@@ -7,9 +9,8 @@
 
 namespace kodrix {
 
-// The text that one record's code carries under the content type `type` (one of the nine
-// names, compared exactly; any other text gives an empty payload). Line breaks are CR LF.
-QString buildPayload(const QString &type, const Record &record, const QString &channel);
+// The text that one record's code carries under the content type `type`. Line breaks are CR LF.
+QString buildPayload(ContentType type, const Record &record, Channel channel);
 
 // The bytes handed to the encoder: the payload in UTF-8, straight from Unicode.
 inline QByteArray payloadBytes(const QString &payload) {

@@ -1,8 +1,8 @@
 #include "qr/ReadBack.h"
 
+#include "picture/PictureFiles.h"
 #include "qr/ParallelWork.h"
 #include "qr/Payload.h"
-#include "qr/PictureFiles.h"
 #include "qr/QrDecode.h"
 #include "qr/RecordPicture.h"
 #include "qr/RunTexts.h"
@@ -56,7 +56,8 @@ QString problemOf(const ReadBackRequest &request, const Record &record, const QS
     const QString &fileName = record[Column::filename];
     if (Status name = checkFileName(fileName); !name)
         return name.error();
-    return readBackProblem(request.settings.savepath + fileName + request.settings.picturetype,
+    return readBackProblem(request.settings.savepath + fileName +
+                               pictureTypeSuffix(request.settings.picturetype),
                            payloadBytes(payload));
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "qr/ContentType.h"
+#include "common/Channels.h"
 #include "settings/Settings.h"
+#include "store/ContentType.h"
 #include "store/Record.h"
 
 #include <QByteArray>
@@ -21,7 +22,7 @@ QString readBackProblem(const QString &path, const QByteArray &expected);
 
 struct ReadBackRequest {
     Settings settings; // the run's snapshot: output folder, picture type, content type
-    QString channel = kChannelOwn;
+    Channel channel = Channel::Own;
     int recordCount = 0;
     std::function<const Record &(int row)> recordAt; // called from several threads at once
     QSet<int> skipRows;                              // rows (0-based) not to check, e.g. failed ones

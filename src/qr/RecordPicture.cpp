@@ -1,8 +1,8 @@
 #include "qr/RecordPicture.h"
 
 #include "common/FileWrite.h"
-#include "qr/PictureFiles.h"
-#include "qr/PixelOps.h"
+#include "picture/PictureFiles.h"
+#include "picture/PixelOps.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -46,10 +46,9 @@ Result<QImage> makeWorkingPicture(const EncoderModules &encoder, const QByteArra
     return asRgb32(std::move(working).value());
 }
 
-Status writePicture(const QString &folder, const QString &fileName, const QImage &picture,
-                    const QString &pictureType) {
-    const QString path = folder + fileName + pictureType;
-    const QByteArray bytes = pictureType.toUpper() == u".JPG" ? encodeJpeg(picture) : encodeBitmap(picture);
+Status writePicture(const QString &folder, const QString &fileName, const QImage &picture, PictureType type) {
+    const QString path = folder + fileName + pictureTypeSuffix(type);
+    const QByteArray bytes = encodePicture(picture, type);
     if (bytes.isEmpty())
         return Status::failure(QStringLiteral("图片编码失败：%1").arg(path));
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Result.h"
+#include "picture/PictureType.h"
 #include "qr/EncoderBinding.h"
 
 #include <QByteArray>
@@ -23,9 +24,7 @@ QString visibleFileName(const QString &name);
 Result<QImage> makeWorkingPicture(const EncoderModules &encoder, const QByteArray &bytes, int width,
                                   int height);
 
-// Writes `picture` to folder + fileName + pictureType as JPEG or bitmap, by the type's
-// letters without regard to case; a missing folder is created first.
-Status writePicture(const QString &folder, const QString &fileName, const QImage &picture,
-                    const QString &pictureType);
+// Writes `picture` to folder + fileName + the type's ending; a missing folder is created first.
+Status writePicture(const QString &folder, const QString &fileName, const QImage &picture, PictureType type);
 
 } // namespace kodrix

@@ -1,7 +1,7 @@
 #include "qr/RunChecks.h"
 
+#include "picture/PictureLimits.h"
 #include "qr/OutputFolder.h"
-#include "qr/PictureLimits.h"
 
 #include <QFileInfo>
 
@@ -10,18 +10,6 @@
 namespace kodrix {
 
 namespace {
-
-// A size as the dialog admits it: decimal digits only.
-std::optional<int> parseSize(const QString &text) {
-    if (text.isEmpty())
-        return std::nullopt;
-    for (QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    return ok ? std::optional<int>(value) : std::nullopt;
-}
 
 bool exists(const QString &path) {
     return !path.isEmpty() && QFileInfo(path).isFile();
@@ -48,7 +36,7 @@ QString sizePieces(QSize picture, const RunSettings &settings, const QString &re
 QString pictureProblems(const RunSettings &settings, const SidePictures &pictures) {
     const Settings &values = settings.values;
     QString text;
-    if (values.codecolorfrom == kPictureColour) {
+    if (values.codecolorfrom == ColourSource::Picture) {
         if (values.codecolorpicture.isEmpty())
             text += QStringLiteral(",因为二维码颜色来源你选择了图片颜色，所以二维码颜色图片不能为空");
         else if (!exists(values.codecolorpicture))
@@ -60,7 +48,7 @@ QString pictureProblems(const RunSettings &settings, const SidePictures &picture
                 sizePieces(pictures.colour.size(), settings, QStringLiteral("二维码颜色来源你选择了图片颜色"),
                            QStringLiteral("二维码颜色图片"));
     }
-    if (values.backcolorfrom == kPictureColour) {
+    if (values.backcolorfrom == ColourSource::Picture) {
         if (values.backcolorpicture.isEmpty())
             text += QStringLiteral(",因为背景颜色来源你选择了图片颜色，所以背景颜色图片不能为空");
         else if (exists(values.backcolorpicture) && !values.backstretch)
@@ -78,8 +66,8 @@ Result<PreparedRun> prepareRun(const Settings &snapshot, const ProgramFolder &pr
     run.settings.values = snapshot;
     const Settings &values = run.settings.values;
 
-    const std::optional<int> height = parseSize(values.height);
-    const std::optional<int> width = parseSize(values.width);
+    const std::optional<int> height = values.height;
+    const std::optional<int> width = values.width;
     if (!height || !width)
         return R::failure(QStringLiteral("高或宽输入错误，高或宽必须是整数，请检查！"));
     // A code of no pixels cannot be made; refuse it before the folder is emptied.
@@ -98,11 +86,12 @@ Result<PreparedRun> prepareRun(const Settings &snapshot, const ProgramFolder &pr
     if (Status safe = checkOutputFolder(values.savepath, programFolder); !safe)
         return R::failure(safe.error());
 
-    const QString type = values.picturetype.toUpper();
-    if (type != u".JPG" && type != u".BMP")
+    if (!values.picturetype)
         return R::failure(QStringLiteral("错误的图片类型，图片类型必须为JPG或BMP！"));
 
-    if (values.codecolorfrom != kUniformColour && values.codecolorfrom != kPictureColour)
+    run.settings.pictureType = *values.picturetype;
+
+    if (!values.codecolorfrom)
         return R::failure(QStringLiteral("错误的二维码颜色来源，二维码颜色来源必须为统一颜色或图片颜色！"));
 
     auto pictures = SidePictures::load(run.settings);

@@ -1,7 +1,7 @@
 #include "qr/RunState.h"
 
-#include "qr/PictureFiles.h"
-#include "qr/PixelOps.h"
+#include "picture/PictureFiles.h"
+#include "picture/PixelOps.h"
 
 #include <QFileInfo>
 

@@ -12,18 +12,17 @@
 
 namespace kodrix {
 
-inline const QString kUniformColour = QStringLiteral("统一颜色");
-inline const QString kPictureColour = QStringLiteral("图片颜色");
-
-// The settings of one run: the snapshot taken at its start, with the sizes converted.
+// The settings of one run: the snapshot taken at its start, with the choices it checked.
 struct RunSettings {
     Settings values;
     int width = 0;
     int height = 0;
+    PictureType pictureType = PictureType::Jpeg;
 
-    bool codeColourFromPicture() const { return values.codecolorfrom == kPictureColour; }
-    // Any source other than the uniform colour means a background picture.
-    bool uniformBackground() const { return values.backcolorfrom == kUniformColour; }
+    bool codeColourFromPicture() const { return values.codecolorfrom == ColourSource::Picture; }
+    // Any source other than the uniform colour (also one the file named wrongly) means a
+    // background picture.
+    bool uniformBackground() const { return values.backcolorfrom == ColourSource::Uniform; }
     bool placedBackground() const { return !uniformBackground() && !values.backstretch; }
     bool stretchedBackground() const { return !uniformBackground() && values.backstretch; }
 };

@@ -1,4 +1,4 @@
-#include "report/Renderer.h"
+#include "report/FontMapping.h"
 
 #include <QHash>
 #include <QMutex>

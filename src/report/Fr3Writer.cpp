@@ -79,7 +79,7 @@ QByteArray writeFr3(const Document &document) {
 
 Status writeFr3File(const Document &document, const QString &path) {
     if (Status written = writeFileAtomically(path, writeFr3(document)); !written)
-        return Status::failure(styleFileNotSavedMessage(path, writeFailureReason(path, written.error())));
+        return Status::failure(styleFileNotSavedMessage(path, written.reason()));
     return {};
 }
 

@@ -1,7 +1,7 @@
 #include "report/Layout.h"
 
+#include "report/FontMapping.h"
 #include "report/PictureData.h"
-#include "report/Renderer.h"
 
 #include <QHash>
 #include <QRegularExpression>

@@ -59,7 +59,7 @@ Status writePdf(const PreparedReport &report, const QString &path, const PdfOpti
             return Status::failure(pdfNotWrittenMessage(path, QStringLiteral("写入未完成")));
     }
     if (Status written = writeFileAtomically(path, bytes); !written)
-        return Status::failure(pdfNotWrittenMessage(path, writeFailureReason(path, written.error())));
+        return Status::failure(pdfNotWrittenMessage(path, written.reason()));
     return {};
 }
 

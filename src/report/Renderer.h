@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/FontMapping.h"
 #include "report/Layout.h"
 
 #include <QFont>
@@ -25,11 +26,6 @@ void paintPage(QPainter &painter, const PreparedPage &page, const DataSource *da
 
 // Renders a page to a picture at `dotsPerInch` (white paper), e.g. for tests and thumbnails.
 QImage renderPageImage(const PreparedReport &report, int pageIndex, double dotsPerInch);
-
-// The installed font that stands for a font named in a style (宋体, 黑体, Arial, ...), with a
-// CJK fallback so Chinese text always has glyphs, sized in pixels at 96 dpi (the painter scales
-// to the output's resolution).
-QFont mappedFont(const FontSetup &font);
 
 // A picture of two colours (a QR code, also a JPEG of one with its small colour noise) as a
 // 1-bit indexed picture of those two colours; nothing for other pictures. Kept exact and small

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "common/FileWrite.h"
-
 #include <QString>
 
 namespace kodrix::report {
@@ -36,11 +34,6 @@ inline QString pdfNotWrittenMessage(const QString &file, const QString &reason) 
 inline QString pdfTargetNotRegularMessage(const QString &file) {
     return QStringLiteral("“%1”不是普通文件（可能是文件夹或设备），不能把PDF写到这里，请另选文件名")
         .arg(file);
-}
-// The system's reason out of a failed writeFileAtomically(`file`, ...), for the messages above.
-inline QString writeFailureReason(const QString &file, const QString &error) {
-    const QString prefix = fileNotWrittenMessage(file, QString());
-    return error.startsWith(prefix) ? error.mid(prefix.size()) : error;
 }
 
 // Names of the designer's undo steps.

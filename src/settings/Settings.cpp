@@ -38,41 +38,47 @@ Status invalid(const QString &key, const QString &value) {
     return Status::failure(QStringLiteral("设置项 %1 的值“%2”无效").arg(key, value));
 }
 
-// Checks `value` as the dialog would and returns the text to store, or an error.
-Result<QString> checkedText(const SettingKey &entry, const QString &value) {
-    using R = Result<QString>;
+// Checks `value` as the dialog would and stores it in `target`, or says why it cannot.
+Status setChecked(const SettingKey &entry, Settings &s, const QString &value) {
     const QString key = QString::fromLatin1(entry.key);
-    switch (entry.kind) {
-    case SettingKind::Folder:
-        if (value.isEmpty())
-            return R::failure(invalid(key, value).error());
-        return withTrailingSlash(value);
-    case SettingKind::Picture:
-        if (!value.isEmpty() && !QFileInfo(value).isFile())
-            return R::failure(value + QStringLiteral("文件不存在"));
-        return value;
-    case SettingKind::Digits:
-        if (!allDigits(value))
-            return R::failure(invalid(key, value).error());
-        return value;
-    case SettingKind::PictureType:
-    case SettingKind::ColorSource: {
-        const QString item =
-            matchItem(entry.kind == SettingKind::PictureType ? kPictureTypes : kColorSources, value);
-        if (item.isEmpty())
-            return R::failure(invalid(key, value).error());
-        return item;
-    }
-    case SettingKind::Color:
-        if (value.size() != 9 || !allDigits(value))
-            return R::failure(invalid(key, value).error());
-        return value;
-    case SettingKind::Flag:
-        if (value != u"0" && value != u"1")
-            return R::failure(invalid(key, value).error());
-        return value;
-    }
-    return R::failure(invalid(key, value).error());
+    return std::visit(
+        [&](auto member) -> Status {
+            auto &target = s.*member;
+            using T = std::decay_t<decltype(target)>;
+            if constexpr (std::is_same_v<T, QColor>) {
+                if (value.size() != 9 || !allDigits(value))
+                    return invalid(key, value);
+                target = *rgbTextToColor(value);
+            } else if constexpr (std::is_same_v<T, bool>) {
+                if (value != u"0" && value != u"1")
+                    return invalid(key, value);
+                target = value == u"1";
+            } else if constexpr (std::is_same_v<T, std::optional<int>>) {
+                if (!allDigits(value))
+                    return invalid(key, value);
+                target = sizeFromText(value);
+            } else if constexpr (std::is_same_v<T, std::optional<PictureType>>) {
+                const auto type = pictureTypeFromSuffix(value);
+                if (!type)
+                    return invalid(key, value);
+                target = type;
+            } else if constexpr (std::is_same_v<T, std::optional<ColourSource>>) {
+                const auto source = colourSourceFromName(value);
+                if (!source)
+                    return invalid(key, value);
+                target = source;
+            } else if (entry.kind == SettingKind::Folder) {
+                if (value.isEmpty())
+                    return invalid(key, value);
+                target = withTrailingSlash(value);
+            } else {
+                if (!value.isEmpty() && !QFileInfo(value).isFile())
+                    return Status::failure(value + QStringLiteral("文件不存在"));
+                target = value;
+            }
+            return {};
+        },
+        entry.member);
 }
 
 } // namespace
@@ -94,51 +100,60 @@ Settings Settings::defaults(const ProgramFolder &folder) {
     return settings;
 }
 
-QString matchItem(const QStringList &items, const QString &value) {
-    for (const QString &item : items)
-        if (item.compare(value, Qt::CaseInsensitive) == 0)
-            return item;
-    return {};
+QString colourSourceName(ColourSource source) {
+    return source == ColourSource::Picture ? QStringLiteral("图片颜色") : QStringLiteral("统一颜色");
+}
+
+std::optional<ColourSource> colourSourceFromName(const QString &name) {
+    for (ColourSource source : kColourSources)
+        if (name == colourSourceName(source))
+            return source;
+    return std::nullopt;
+}
+
+std::optional<int> sizeFromText(const QString &text) {
+    if (text.isEmpty() || !allDigits(text))
+        return std::nullopt;
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+QString sizeText(const std::optional<int> &size) {
+    return size ? QString::number(*size) : QString();
+}
+
+QString valueText(const QString &value) {
+    return value;
+}
+QString valueText(const std::optional<int> &value) {
+    return sizeText(value);
+}
+QString valueText(const std::optional<PictureType> &value) {
+    return pictureTypeSuffix(value);
+}
+QString valueText(const std::optional<ColourSource> &value) {
+    return value ? colourSourceName(*value) : QString();
+}
+QString valueText(const QColor &value) {
+    return colorToRgbText(value);
+}
+QString valueText(bool value) {
+    return value ? QStringLiteral("1") : QStringLiteral("0");
 }
 
 QString settingText(const Settings &s, const QString &key) {
     const SettingKey *entry = findSettingKey(key);
     if (!entry)
         return {};
-    return std::visit(
-        [&](auto member) -> QString {
-            const auto &value = s.*member;
-            using T = std::decay_t<decltype(value)>;
-            if constexpr (std::is_same_v<T, QColor>)
-                return colorToRgbText(value);
-            else if constexpr (std::is_same_v<T, bool>)
-                return value ? QStringLiteral("1") : QStringLiteral("0");
-            else
-                return value;
-        },
-        entry->member);
+    return std::visit([&](auto member) { return valueText(s.*member); }, entry->member);
 }
 
 Status applySetting(Settings &s, const QString &key, const QString &value) {
     const SettingKey *entry = findSettingKey(key);
     if (!entry)
         return Status::failure(QStringLiteral("没有这个设置项：") + key);
-    auto text = checkedText(*entry, value);
-    if (!text)
-        return Status::failure(text.error());
-    std::visit(
-        [&](auto member) {
-            auto &target = s.*member;
-            using T = std::decay_t<decltype(target)>;
-            if constexpr (std::is_same_v<T, QColor>)
-                target = *rgbTextToColor(*text);
-            else if constexpr (std::is_same_v<T, bool>)
-                target = *text == u"1";
-            else
-                target = *text;
-        },
-        entry->member);
-    return {};
+    return setChecked(*entry, s, value);
 }
 
 } // namespace kodrix

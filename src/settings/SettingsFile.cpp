@@ -16,7 +16,9 @@ QString settingsPath(const ProgramFolder &folder) {
     return folder.file(kSettingsFileName);
 }
 
-// Puts the text read for one key into `settings`, leaving the default where it cannot.
+// Puts the text read for one key into `settings`. A colour or flag that cannot be read keeps
+// its default; a size, picture type or colour source that names no choice is kept as nothing,
+// for the run to refuse with its own message.
 void loadKey(Settings &settings, const SettingKey &entry, const QString &text, QStringList &warnings) {
     std::visit(
         [&](auto member) {
@@ -33,10 +35,12 @@ void loadKey(Settings &settings, const SettingKey &entry, const QString &text, Q
                 const int number = text.trimmed().toInt(&ok);
                 if (ok)
                     target = number != 0;
-            } else if (entry.kind == SettingKind::PictureType) {
-                target = matchItem(kPictureTypes, text);
-            } else if (entry.kind == SettingKind::ColorSource) {
-                target = matchItem(kColorSources, text);
+            } else if constexpr (std::is_same_v<T, std::optional<int>>) {
+                target = sizeFromText(text);
+            } else if constexpr (std::is_same_v<T, std::optional<PictureType>>) {
+                target = pictureTypeFromSuffix(text);
+            } else if constexpr (std::is_same_v<T, std::optional<ColourSource>>) {
+                target = colourSourceFromName(text);
             } else if (entry.kind == SettingKind::Folder && !text.endsWith(QLatin1Char('\\'))) {
                 // File names are appended to the folder directly: a hand-edited folder
                 // without its separator would put the pictures beside it.
@@ -60,8 +64,13 @@ LoadedSettings loadSettingsFile(const ProgramFolder &folder) {
     for (const SettingKey &entry : settingKeys())
         if (auto text = ini->value(kSoftset, QString::fromLatin1(entry.key)))
             loadKey(loaded.settings, entry, *text, loaded.warnings);
-    if (auto doctype = ini->value(kTempdata, kDoctype))
-        loaded.settings.doctype = *doctype;
+    if (auto doctype = ini->value(kTempdata, kDoctype)) {
+        if (auto type = contentTypeFromName(*doctype))
+            loaded.settings.doctype = *type;
+        else
+            loaded.warnings << QStringLiteral("内容类型“%1”无法识别，已使用%2")
+                                   .arg(*doctype, contentTypeName(loaded.settings.doctype));
+    }
     return loaded;
 }
 
@@ -76,11 +85,11 @@ Status saveSettingsFile(const Settings &settings, const ProgramFolder &folder) {
     return ini->save(settingsPath(folder));
 }
 
-Status saveContentType(const QString &doctype, const ProgramFolder &folder) {
+Status saveContentType(ContentType doctype, const ProgramFolder &folder) {
     auto ini = IniFile::load(settingsPath(folder));
     if (!ini)
         return Status::failure(ini.error());
-    ini->setValue(kTempdata, kDoctype, doctype);
+    ini->setValue(kTempdata, kDoctype, contentTypeName(doctype));
     return ini->save(settingsPath(folder));
 }
 

@@ -23,6 +23,6 @@ LoadedSettings loadSettingsFile(const ProgramFolder &folder);
 Status saveSettingsFile(const Settings &settings, const ProgramFolder &folder);
 
 // Writes the current content type ("tempdata"/"doctype") and nothing else.
-Status saveContentType(const QString &doctype, const ProgramFolder &folder);
+Status saveContentType(ContentType doctype, const ProgramFolder &folder);
 
 } // namespace kodrix

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Result.h"
+#include "store/ContentType.h"
 #include "store/Database.h"
 
 #include <QString>
@@ -15,9 +16,9 @@ namespace kodrix {
 // older databases, which do not hold one.
 
 // Stores `doctype` as the list's type. Call it inside the transaction that replaces the list.
-Status storeListContentType(Database &database, const QString &doctype);
+Status storeListContentType(Database &database, ContentType doctype);
 
 // The stored type, or nothing when this database has never stored one.
-Result<std::optional<QString>> readListContentType(Database &database);
+Result<std::optional<ContentType>> readListContentType(Database &database);
 
 } // namespace kodrix

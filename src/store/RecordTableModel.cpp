@@ -12,6 +12,33 @@ void RecordTableModel::setRecords(RecordSet *records) {
     endResetModel();
 }
 
+void RecordTableModel::follow(WorkingList &list) {
+    if (list_ != nullptr)
+        disconnect(list_, nullptr, this, nullptr);
+    list_ = &list;
+    connect(list_, &WorkingList::changed, this, &RecordTableModel::listChanged);
+    setRecords(list.records());
+}
+
+void RecordTableModel::listChanged(ListChange change) {
+    switch (change) {
+    case ListChange::Replacing:
+        beginResetModel();
+        break;
+    case ListChange::Replaced:
+        records_ = list_->records();
+        markedRow_ = -1;
+        endResetModel();
+        break;
+    case ListChange::RowsRemoved:
+        reload();
+        break;
+    case ListChange::CurrentRow:
+        currentRowMoved();
+        break;
+    }
+}
+
 void RecordTableModel::reload() {
     beginResetModel();
     endResetModel();

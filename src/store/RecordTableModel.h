@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/RecordSet.h"
+#include "store/WorkingList.h"
 
 #include <QAbstractTableModel>
 
@@ -16,6 +17,8 @@ class RecordTableModel final : public QAbstractTableModel {
   public:
     explicit RecordTableModel(QObject *parent = nullptr);
 
+    // Shows the list and follows its announcements from now on (and no other list's).
+    void follow(WorkingList &list);
     // The set shown; none (an empty grid) when the database could not be opened.
     void setRecords(RecordSet *records);
     RecordSet *records() const { return records_; }
@@ -37,6 +40,9 @@ class RecordTableModel final : public QAbstractTableModel {
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
   private:
+    void listChanged(ListChange change);
+
+    WorkingList *list_ = nullptr;
     RecordSet *records_ = nullptr;
     int markedRow_ = -1; // the row whose indicator is drawn
 };

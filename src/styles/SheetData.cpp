@@ -1,6 +1,6 @@
 #include "styles/SheetData.h"
 
-#include "qr/PictureFiles.h"
+#include "picture/PictureFiles.h"
 #include "report/Layout.h"
 #include "report/ReportMessages.h"
 #include "styles/SheetBinding.h"

@@ -12,9 +12,7 @@
 namespace kodrix {
 
 QString previewFailedMessage(const QString &reason) {
-    return reason.startsWith(style_text::kPreviewFailed)
-               ? reason
-               : style_text::kPreviewFailed + QLatin1Char('\n') + reason;
+    return style_text::kPreviewFailed + QLatin1Char('\n') + reason;
 }
 
 namespace {
@@ -25,11 +23,12 @@ bool codesMade(const SheetRequest &request, const RecordSet &records) {
 
 Result<BoundSheet> bindRecords(report::Document document, const SheetRequest &request,
                                const RecordSet &records) {
-    if (Status bound = bindSheet(document, request.savepath, request.picturetype); !bound)
-        return Result<BoundSheet>::failure(previewFailedMessage(bound.error()));
+    if (Status bound = bindSheet(document, request.savepath, pictureTypeSuffix(request.picturetype)); !bound)
+        return Result<BoundSheet>::failure(bound.failureInfo()); // the binding's messages are whole
     return BoundSheet{
         std::move(document),
-        std::make_shared<SheetData>(records, pictureCarrierText(request.savepath, request.picturetype))};
+        std::make_shared<SheetData>(
+            records, pictureCarrierText(request.savepath, pictureTypeSuffix(request.picturetype)))};
 }
 
 } // namespace

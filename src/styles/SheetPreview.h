@@ -2,6 +2,7 @@
 
 #include "common/ProgramFolder.h"
 #include "common/Result.h"
+#include "picture/PictureType.h"
 #include "report/Document.h"
 #include "report/Layout.h"
 #include "store/RecordSet.h"
@@ -24,8 +25,8 @@ struct BoundSheet {
 // What the sheet preview needs to know besides the records.
 struct SheetRequest {
     QString styleName;
-    QString savepath;    // output folder, as the settings show it now
-    QString picturetype; // ".JPG" or ".BMP"
+    QString savepath; // output folder, as the settings show it now
+    std::optional<PictureType> picturetype;
 };
 
 // The checks and the binding of the sheet preview, in its order: the output folder must

@@ -84,6 +84,8 @@ inline const QString kNoStyleToDesign = QStringLiteral("样式列表是空的，
 // Sheet preview
 inline const QString kNotGenerated = QStringLiteral("二维码没有生成，不能预览，请先生成！");
 inline const QString kPreviewFailed = QStringLiteral("预览出错！");
+// A style that reads but could still not be made into a sheet of records.
+inline const QString kSheetNotBuilt = kPreviewFailed + QStringLiteral("\n无法把样式排成记录页面");
 inline const QString kNoPage1 =
     QStringLiteral("预览出错！样式文件里没有名为“Page1”的页面，请在设计样式时把放二维码的页面命名为Page1");
 inline const QString kHasMasterData1 =

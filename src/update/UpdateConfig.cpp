@@ -4,8 +4,8 @@
 
 namespace kodrix::update {
 
-QString channelCode(const QString &selectorText) {
-    return selectorText == kChannelTervik ? QStringLiteral("tk1") : QString();
+QString channelCode(Channel channel) {
+    return channel == Channel::Tervik1 ? QStringLiteral("tk1") : QString();
 }
 
 QString normalizedBaseAddress(const QString &address) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Channels.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -11,8 +13,8 @@ inline constexpr qint64 kMaxDownloadBytes = 200LL * 1024 * 1024;
 // Names in the program folder.
 inline const QString kReleaseFileName = QStringLiteral("version.ini");
 
-// The channel code for the text of the channel selector: "tk1" for "Tervik1", else empty.
-QString channelCode(const QString &selectorText);
+// The channel's part of the update addresses: "tk1" for Tervik1, else empty.
+QString channelCode(Channel channel);
 
 // The update server's base address, ending in "/": the build's (HTTPS), unless the
 // environment variable KODRIX_UPDATE_BASE_URL names another.

@@ -79,29 +79,29 @@ TEST(RequiredFiles, EveryMissingFileHasItsMessageInOrder) {
 TEST(Workspace, TheListsStoredContentTypeWinsOverTheSettingsFile) {
     struct Case {
         const char *name;
-        const char *stored; // nullptr: the database stores no type
-        const char *expected;
+        std::optional<ContentType> stored; // nothing: the database stores no type
+        ContentType expected;
     };
     const Case cases[] = {
-        {"stored type differs", "单项文本", "单项文本"},
-        {"older database", nullptr, "电话"},
+        {"stored type differs", ContentType::SingleText, ContentType::SingleText},
+        {"older database", std::nullopt, ContentType::Phone},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
         const ProgramFolder program(folder.path());
         ASSERT_TRUE(writeFreshDatabase(folder.file(QStringLiteral("data.mdb"))));
-        ASSERT_TRUE(saveContentType(QStringLiteral("电话"), program).ok());
+        ASSERT_TRUE(saveContentType(ContentType::Phone, program).ok());
         if (c.stored) {
             auto database = Database::open(folder.file(QStringLiteral("data.mdb")));
             ASSERT_TRUE(database);
-            ASSERT_TRUE(storeListContentType(**database, QString::fromUtf8(c.stored)).ok());
+            ASSERT_TRUE(storeListContentType(**database, *c.stored).ok());
         }
         Workspace workspace{program};
         Settings settings = loadSettingsFile(program).settings;
         ASSERT_TRUE(workspace.openDatabase().ok());
         workspace.adoptListContentType(settings);
-        EXPECT_EQ(settings.doctype, QString::fromUtf8(c.expected));
-        EXPECT_EQ(loadSettingsFile(program).settings.doctype, QString::fromUtf8(c.expected));
+        EXPECT_EQ(settings.doctype, c.expected);
+        EXPECT_EQ(loadSettingsFile(program).settings.doctype, c.expected);
     }
 }

@@ -121,9 +121,10 @@ TEST_F(WindowTest, FirstShowingCentresThePanelsAndShowsTheTypeColumns) {
     const QPoint expected[] = {{237, 239}, {237, 257}, {233, 249}, {245, 179}, {277, 263}};
     const char *names[] = {"sryswjxxGroupBox", "xgyswjxxGroupBox", "ckmblxGroupBox", "ewmshujuGroupBox",
                            "yswjcxGroupBox"};
+    ASSERT_EQ(window->floatingPanels().size(), std::size(names));
     for (size_t i = 0; i < std::size(names); ++i) {
-        FloatingPanel *panel = window->panel(QString::fromLatin1(names[i]));
-        ASSERT_NE(panel, nullptr) << names[i];
+        FloatingPanel *panel = window->floatingPanels()[i];
+        EXPECT_EQ(panel->objectName(), QString::fromLatin1(names[i]));
         EXPECT_EQ(panel->pos(), expected[i]) << names[i];
         EXPECT_FALSE(panel->isVisible()) << names[i];
         EXPECT_EQ(panel->font().pixelSize(), 16);
@@ -138,7 +139,8 @@ TEST_F(WindowTest, FirstShowingCentresThePanelsAndShowsTheTypeColumns) {
     auto *channel = window->findChild<QComboBox *>(QStringLiteral("ComboBox6"));
     ASSERT_NE(channel, nullptr);
     EXPECT_FALSE(channel->isVisible());
-    EXPECT_EQ(window->channel(), QStringLiteral("自己"));
+    EXPECT_EQ(channel->currentText(), QStringLiteral("自己"));
+    EXPECT_EQ(window->channel(), Channel::Own);
 }
 
 namespace {
@@ -166,20 +168,21 @@ class PressCounter final : public QObject {
 } // namespace
 
 TEST_F(WindowTest, FourPanelsMoveInsideTheWindowAndTheStyleQueryPanelStays) {
-    const std::pair<const char *, bool> panels[] = {
-        {"sryswjxxGroupBox", true}, {"xgyswjxxGroupBox", true}, {"ckmblxGroupBox", true},
-        {"ewmshujuGroupBox", true}, {"yswjcxGroupBox", false},
+    const std::pair<FloatingPanel *, bool> panels[] = {
+        {&window->styleInputPanel(), true},  {&window->styleRenamePanel(), true},
+        {&window->templatePanel(), true},    {&window->queryPanel(), true},
+        {&window->styleQueryPanel(), false},
     };
     // A press on a panel never reaches the skin, where it would move the whole window.
     PressCounter skinPresses;
     window->centralWidget()->installEventFilter(&skinPresses);
-    for (const auto &[name, movable] : panels) {
-        FloatingPanel *panel = window->panel(QString::fromLatin1(name));
+    for (const auto &[panel, movable] : panels) {
+        const QString name = panel->objectName();
         panel->show();
         const QPoint start = panel->pos();
         dragBy(panel, QPoint(25, -15));
-        EXPECT_EQ(panel->pos(), movable ? start + QPoint(25, -15) : start) << name;
-        EXPECT_EQ(skinPresses.count, 0) << name;
+        EXPECT_EQ(panel->pos(), movable ? start + QPoint(25, -15) : start) << name.toStdString();
+        EXPECT_EQ(skinPresses.count, 0) << name.toStdString();
         panel->hide();
     }
 }
@@ -235,20 +238,18 @@ TEST_F(WindowTest, TheCloseAreaEndsTheWindow) {
     EXPECT_FALSE(window->isVisible());
 }
 
-TEST(ChannelLogo, EachChannelHasALogoOfItsOwnAndAnyOtherNone) {
+TEST(ChannelLogo, EachChannelHasALogoOfItsOwn) {
     QWidget window;
     Logo logo(&window);
     QList<QImage> seen;
-    for (const QString &channel : {QStringLiteral("自己"), QStringLiteral("Tervik1")}) {
+    for (Channel channel : {Channel::Own, Channel::Tervik1}) {
         logo.showChannel(channel);
         const QImage picture = logo.pixmap().toImage();
-        ASSERT_FALSE(picture.isNull()) << channel.toStdString();
+        ASSERT_FALSE(picture.isNull()) << channelName(channel).toStdString();
         EXPECT_EQ(logo.size(), picture.size());
-        EXPECT_FALSE(seen.contains(picture)) << channel.toStdString();
+        EXPECT_FALSE(seen.contains(picture)) << channelName(channel).toStdString();
         seen << picture;
     }
-    logo.showChannel(QStringLiteral("别的渠道"));
-    EXPECT_TRUE(logo.pixmap().isNull());
 }
 
 TEST(WindowWithoutDatabase, ShowsTheEngineTextAndStaysUsable) {
@@ -318,15 +319,13 @@ TEST(ImportFromTheWindow, FilesAreStoredOnAWorkerAndTheGridShowsTheListAgain) {
     Settings settings = fixture.settings.snapshot();
     ImportTarget target{*fixture.workspace.records(), settings, fixture.workspace.folder()};
     const QString database = fixture.workspace.database()->file();
-    auto import = [&](const QString &file) {
-        return runImport(file, target, database, grid.recordModel(), &grid);
-    };
+    auto import = [&](const QString &file) { return runImport(file, target, database, grid.list(), &grid); };
 
     const ImportOutcome workbook = import(QStringLiteral(KODRIX_SOURCE_DIR "/data/examples/wifi.xls"));
     ASSERT_EQ(workbook.status, ImportOutcome::Status::Imported) << workbook.message.toStdString();
     EXPECT_GT(workbook.recordsAdded, 0);
     EXPECT_EQ(grid.model()->rowCount(), workbook.recordsAdded);
-    EXPECT_EQ(settings.doctype, QStringLiteral("Wifi配置"));
+    EXPECT_EQ(settings.doctype, ContentType::Wifi);
 
     // A text file appends; the type stays.
     fixture.folder.write(QStringLiteral("lines.txt"), "第一行\n第二行\n");
@@ -334,7 +333,7 @@ TEST(ImportFromTheWindow, FilesAreStoredOnAWorkerAndTheGridShowsTheListAgain) {
     ASSERT_EQ(text.status, ImportOutcome::Status::Imported) << text.message.toStdString();
     EXPECT_EQ(grid.model()->rowCount(), workbook.recordsAdded + 2);
     EXPECT_EQ(grid.model()->index(workbook.recordsAdded + 1, 0).data().toString(), QStringLiteral("第二行"));
-    EXPECT_EQ(settings.doctype, QStringLiteral("Wifi配置"));
+    EXPECT_EQ(settings.doctype, ContentType::Wifi);
 
     // A refused file leaves the list as it was.
     const ImportOutcome refused = import(fixture.folder.file(QStringLiteral("missing.xls")));

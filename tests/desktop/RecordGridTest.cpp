@@ -111,13 +111,11 @@ TEST_F(GridTest, EachContentTypeShowsItsColumnsAndTheAlwaysShownOnes) {
         {"邮箱", {"邮箱"}},
         {"短信", {"手机号码", "信息"}},
         {"Wifi配置", {"账号", "密码", "加密类型"}},
-        {"wifi配置", {}}, // names are compared exactly
-        {"图片", {}},
     };
     // Start from the widest layout so that every case has to hide columns as well as show them.
     for (const Case &c : cases) {
-        grid.showTypeColumns(QStringLiteral("名片--VCARD"));
-        grid.showTypeColumns(QString::fromUtf8(c.type));
+        grid.showTypeColumns(ContentType::Vcard);
+        grid.showTypeColumns(contentTypeFromName(QString::fromUtf8(c.type)).value());
         EXPECT_EQ(visibleTitles(grid), c.own + kAlwaysShown) << c.type;
     }
 }
@@ -250,7 +248,7 @@ TEST_F(QueryTest, DeleteTakesTheHighlightedRowAndTheFirstBecomesCurrent) {
 }
 
 TEST_F(QueryTest, ClearEmptiesTheGridAndKeepsTheColumns) {
-    grid.showTypeColumns(QStringLiteral("电话"));
+    grid.showTypeColumns(ContentType::Phone);
     ASSERT_TRUE(clearRecordList(&records()).ok());
     grid.refresh();
     EXPECT_EQ(grid.model()->rowCount(), 0);
@@ -298,7 +296,7 @@ TEST_F(QueryTest, FindBoxLooksInTheShownColumnsAndMovesTheGrid) {
     for (const Case &c : cases) {
         records().setCurrentRow(0);
         grid.followCurrentRow();
-        grid.showTypeColumns(QString::fromUtf8(c.type));
+        grid.showTypeColumns(contentTypeFromName(QString::fromUtf8(c.type)).value());
         told.clear();
         box.textInput().setText(QString::fromUtf8(c.text));
         box.caseSensitive().setChecked(c.caseSensitive);

@@ -58,7 +58,7 @@ TEST_F(WindowCommands, TheSettingsAreaOpensTheDialogOverTheLiveSettings) {
     click("softsetLabel");
     EXPECT_TRUE(shown);
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(fixture.settings.values().height, QStringLiteral("240")) << "edits are live, also after Escape";
+    EXPECT_EQ(fixture.settings.values().height, 240) << "edits are live, also after Escape";
 }
 
 TEST_F(WindowCommands, BothGenerateAreasMakeThePicturesOfTheList) {

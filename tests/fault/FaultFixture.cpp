@@ -86,7 +86,7 @@ QString FaultFolder::storedListType() const {
     if (!database)
         return database.error();
     const auto stored = readListContentType(**database);
-    return stored && stored->has_value() ? **stored : QString();
+    return stored && stored->has_value() ? contentTypeName(**stored) : QString();
 }
 
 QString FaultFolder::reportedType() const {

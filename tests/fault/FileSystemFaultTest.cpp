@@ -2,8 +2,8 @@
 // fails with a message that says why, and nothing is left half-written.
 #include "FaultFixture.h"
 
+#include "picture/PictureFiles.h"
 #include "qr/OutputFolder.h"
-#include "qr/PictureFiles.h"
 #include "support/SmallDisk.h"
 
 #include <QDir>

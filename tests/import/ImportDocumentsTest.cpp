@@ -70,7 +70,7 @@ TEST(ShippedTemplates, ImportAsTheirContentType) {
         ImportFixture fx;
         const ImportOutcome outcome = importSpreadsheet(templateFile(shipped, item), fx.target());
         ASSERT_EQ(outcome.status, ImportOutcome::Status::Imported) << outcome.message.toStdString();
-        EXPECT_EQ(fx.settings().doctype, contentTypeName(entry.type));
+        EXPECT_EQ(fx.settings().doctype, entry.type);
         ASSERT_EQ(fx.records().size(), 1);
         const Record &example = fx.records().at(0);
         EXPECT_FALSE(example[Column::filename].isEmpty());

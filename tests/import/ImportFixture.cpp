@@ -57,13 +57,13 @@ QStringList ImportFixture::storedFileNames() const {
 }
 
 QString ImportFixture::storedContentType() const {
-    const QString inFile = loadSettingsFile(programFolder_).settings.doctype;
+    const QString inFile = contentTypeName(loadSettingsFile(programFolder_).settings.doctype);
     auto second = openDatabase(database_->file());
     const auto inDatabase = readListContentType(*second);
     if (!inDatabase)
         return QStringLiteral("(unreadable: %1)").arg(inDatabase.error());
-    if (*inDatabase && **inDatabase != inFile)
-        return QStringLiteral("(settings file %1, database %2)").arg(inFile, **inDatabase);
+    if (*inDatabase && contentTypeName(**inDatabase) != inFile)
+        return QStringLiteral("(settings file %1, database %2)").arg(inFile, contentTypeName(**inDatabase));
     return inFile;
 }
 

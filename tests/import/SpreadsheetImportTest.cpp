@@ -36,7 +36,7 @@ Record rec(Fields fields, const QString &passTag = {}) {
     return record;
 }
 
-const QString kPreviousType = QStringLiteral("网址");
+constexpr ContentType kPreviousType = ContentType::Url;
 
 class SpreadsheetImport : public ::testing::Test {
   protected:
@@ -57,7 +57,7 @@ class SpreadsheetImport : public ::testing::Test {
         EXPECT_FALSE(fx.records().hasPendingChanges());
         EXPECT_EQ(fx.records().at(0)[C::filename], "old1");
         EXPECT_EQ(fx.settings().doctype, kPreviousType);
-        EXPECT_EQ(fx.storedContentType(), kPreviousType);
+        EXPECT_EQ(fx.storedContentType(), contentTypeName(kPreviousType));
     }
 
     ImportFixture fx;
@@ -160,7 +160,7 @@ const TypeCase kTypeCases[] = {
 TEST(SpreadsheetImportTypes, ReplacesTheListWithTheRecordsOfEachType) {
     for (const TypeCase &c : kTypeCases) {
         SCOPED_TRACE(c.file);
-        const QString type = QString::fromUtf8(c.type);
+        const ContentType type = contentTypeFromName(QString::fromUtf8(c.type)).value();
         ImportFixture local;
         local.seedList({"old1"});
         local.settings().doctype = kPreviousType;
@@ -172,7 +172,7 @@ TEST(SpreadsheetImportTypes, ReplacesTheListWithTheRecordsOfEachType) {
         EXPECT_EQ(outcome.contentTypeChanged, type != kPreviousType);
         EXPECT_EQ(outcome.recordsAdded, static_cast<int>(c.records.size()));
         EXPECT_EQ(local.settings().doctype, type);
-        EXPECT_EQ(local.storedContentType(), type);
+        EXPECT_EQ(local.storedContentType(), contentTypeName(type));
 
         ASSERT_EQ(local.records().size(), static_cast<int>(c.records.size()));
         EXPECT_EQ(local.storedFileNames().size(), static_cast<qsizetype>(c.records.size()));
@@ -259,10 +259,10 @@ TEST_F(SpreadsheetImport, StoresTheTypeWithTheListEvenWhenTheSettingsFileCannotB
     const ImportOutcome outcome = import(fixture("phone.xls"));
     EXPECT_EQ(outcome.status, ImportOutcome::Status::Imported);
     EXPECT_NE(fx.storedFileNames(), (QStringList{"old1", "old2"}));
-    EXPECT_EQ(fx.settings().doctype, QStringLiteral("电话"));
+    EXPECT_EQ(fx.settings().doctype, ContentType::Phone);
     const auto stored = readListContentType(fx.database());
     ASSERT_TRUE(stored && stored->has_value());
-    EXPECT_EQ(**stored, QStringLiteral("电话"));
+    EXPECT_EQ(**stored, ContentType::Phone);
 }
 
 TEST(ImportChoice, GoesByTheLastThreeLettersOfTheName) {
@@ -292,7 +292,7 @@ TEST_F(SpreadsheetImport, IgnoresAFileOfAnotherKindEvenWhenItIsAWorkbook) {
     EXPECT_EQ(outcome.status, ImportOutcome::Status::Ignored);
     EXPECT_TRUE(outcome.message.isEmpty());
     EXPECT_EQ(fx.storedFileNames(), (QStringList{"old1", "old2"}));
-    EXPECT_EQ(fx.storedContentType(), kPreviousType);
+    EXPECT_EQ(fx.storedContentType(), contentTypeName(kPreviousType));
 }
 
 } // namespace

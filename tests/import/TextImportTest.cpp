@@ -22,7 +22,7 @@ class TextImport : public ::testing::Test {
   protected:
     void SetUp() override {
         fx.seedList({"kept"});
-        fx.settings().doctype = QStringLiteral("电话");
+        fx.settings().doctype = ContentType::Phone;
         ASSERT_TRUE(saveContentType(fx.settings().doctype, fx.programFolder()).ok());
     }
 
@@ -108,8 +108,8 @@ TEST_F(TextImport, AppendsNumberedRecordsAndKeepsTheContentType) {
         EXPECT_EQ(fx.records().at(row)[Column::id].size(), 17);
         EXPECT_TRUE(fx.records().at(row)[Column::dianhua].isEmpty());
     }
-    EXPECT_EQ(fx.settings().doctype, QStringLiteral("电话"));
-    EXPECT_EQ(fx.storedContentType(), QStringLiteral("电话"));
+    EXPECT_EQ(fx.settings().doctype, ContentType::Phone);
+    EXPECT_EQ(fx.storedContentType(), contentTypeName(ContentType::Phone));
 
     // A second import numbers its lines from 1 again and appends after the first.
     importBytes("d");

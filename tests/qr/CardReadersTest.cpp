@@ -4,7 +4,7 @@
 #include "RunFixture.h"
 
 #include "qr/Payload.h"
-#include "qr/PictureFiles.h"
+#include "picture/PictureFiles.h"
 #include "qr/QrDecode.h"
 
 #include <QJsonArray>
@@ -95,11 +95,11 @@ QJsonArray firstOf(const QString &value, int count) {
     return components;
 }
 
-QJsonArray expectedVcard(const Record &r, const QString &channel) {
+QJsonArray expectedVcard(const Record &r, Channel channel) {
     auto text = [&r](Column column) { return asRead(r[column]); };
     QJsonArray card{field(QStringLiteral("VERSION"), QStringLiteral("3.0")),
                     field(QStringLiteral("N"), firstOf(text(Column::xingming), 5))};
-    if (channel != kChannelTervik)
+    if (channel != Channel::Tervik1)
         card.append(field(QStringLiteral("FN"), text(Column::xingming)));
     const QJsonArray rest{
         field(QStringLiteral("NICKNAME"), text(Column::nickname)),
@@ -192,13 +192,13 @@ TEST_F(CardReaders, EveryVcardFieldReadsAsTheRecord) {
         std::string what;
         QJsonArray card;
     };
-    const QString channels[] = {kChannelOwn, kChannelTervik};
+    const Channel channels[] = {Channel::Own, Channel::Tervik1};
     QStringList payloads;
     std::vector<Expected> expected;
     for (const Card &card : cards()) {
-        for (const QString &channel : channels) {
-            payloads.append(buildPayload(QStringLiteral("名片--VCARD"), card.record, channel));
-            expected.push_back({std::string(card.name) + " on " + channel.toStdString(),
+        for (Channel channel : channels) {
+            payloads.append(buildPayload(ContentType::Vcard, card.record, channel));
+            expected.push_back({std::string(card.name) + " on " + channelName(channel).toStdString(),
                                 expectedVcard(card.record, channel)});
         }
     }
@@ -213,7 +213,7 @@ TEST_F(CardReaders, EveryMecardFieldReadsAsTheRecord) {
     const std::vector<Card> all = cards();
     QStringList payloads;
     for (const Card &card : all)
-        payloads.append(buildPayload(QStringLiteral("名片--MECARD"), card.record, kChannelOwn));
+        payloads.append(buildPayload(ContentType::Mecard, card.record, Channel::Own));
     const auto read = readCards(payloads);
     ASSERT_TRUE(read.ok()) << read.error().toStdString();
     qsizetype i = 0;
@@ -241,5 +241,5 @@ TEST_F(CardReaders, GeneratedVcardCodeReadsAsTheRecord) {
     ASSERT_TRUE(decoded.ok()) << decoded.error().toStdString();
     const auto read = readCards({QString::fromUtf8(*decoded)});
     ASSERT_TRUE(read.ok()) << read.error().toStdString();
-    expectCard(read->at(0), expectedVcard(record, kChannelOwn), "decoded card");
+    expectCard(read->at(0), expectedVcard(record, Channel::Own), "decoded card");
 }

@@ -1,7 +1,7 @@
 // Composition on small hand-made pictures: the pixel rule, each composition of the settings,
 // the logo, the placements and their clamping.
 #include "qr/Composition.h"
-#include "qr/PixelOps.h"
+#include "picture/PixelOps.h"
 
 #include <gtest/gtest.h>
 
@@ -178,7 +178,7 @@ TEST(Compose, TransparentLogoWhiteTakesTheBackgroundColour) {
 
 TEST(Compose, PictureColourAtThePlacement) {
     RunSettings settings = settingsOf(10, 10);
-    settings.values.codecolorfrom = kPictureColour;
+    settings.values.codecolorfrom = ColourSource::Picture;
     RunState state;
     state.pictures.colour = coordinates(40, 30);
     state.colourPlacement = QPoint(20, 5);
@@ -192,7 +192,7 @@ TEST(Compose, PictureColourAtThePlacement) {
 
 TEST(Compose, PictureColourNeedsItsPictureAndPlacement) {
     RunSettings settings = settingsOf(10, 10);
-    settings.values.codecolorfrom = kPictureColour;
+    settings.values.codecolorfrom = ColourSource::Picture;
     settings.values.codecolorpicture = QStringLiteral("/nowhere/颜色.jpg");
     RunState state;
     auto out = compose(halfCode(), settings, state);
@@ -205,7 +205,7 @@ TEST(Compose, PictureColourNeedsItsPictureAndPlacement) {
 
 TEST(Compose, StretchedBackgroundUnderTheDarkPixels) {
     RunSettings settings = settingsOf(10, 10);
-    settings.values.backcolorfrom = kPictureColour;
+    settings.values.backcolorfrom = ColourSource::Picture;
     settings.values.backstretch = true;
     RunState state;
     state.pictures.background = coordinates(10, 10);
@@ -219,7 +219,7 @@ TEST(Compose, StretchedBackgroundUnderTheDarkPixels) {
 
 TEST(Compose, PlacedBackgroundWithAndWithoutWhiteTransparency) {
     RunSettings settings = settingsOf(10, 10);
-    settings.values.backcolorfrom = QStringLiteral("any other text"); // not uniform: a picture
+    settings.values.backcolorfrom = std::nullopt; // a source the file named wrongly: not uniform, a picture
     RunState state;
     state.pictures.background = coordinates(30, 20);
     state.backgroundPlacement = QPoint(0, 8);
@@ -236,7 +236,7 @@ TEST(Compose, PlacedBackgroundWithAndWithoutWhiteTransparency) {
 
 TEST(Compose, MissingBackgroundPictureLeavesTheCodeOnWhite) {
     RunSettings settings = settingsOf(10, 10);
-    settings.values.backcolorfrom = kPictureColour;
+    settings.values.backcolorfrom = ColourSource::Picture;
     for (bool stretch : {false, true}) {
         settings.values.backstretch = stretch;
         auto out = compose(halfCode(), settings, RunState{});
@@ -256,7 +256,7 @@ TEST(SettlePlacements, AsksOnlyForWhatTheSettingsNeed) {
     EXPECT_EQ(*settled, Settlement::Settled);
     EXPECT_TRUE(provider.asked.empty());
 
-    settings.values.backcolorfrom = kPictureColour;
+    settings.values.backcolorfrom = ColourSource::Picture;
     settings.values.backstretch = true;
     ASSERT_TRUE(settlePlacements(halfCode(), settings, state, provider).ok());
     EXPECT_TRUE(provider.asked.empty());
@@ -264,8 +264,8 @@ TEST(SettlePlacements, AsksOnlyForWhatTheSettingsNeed) {
 
 TEST(SettlePlacements, ColourFirstThenBackgroundWithTheColouredCode) {
     RunSettings settings = settingsOf(10, 10);
-    settings.values.codecolorfrom = kPictureColour;
-    settings.values.backcolorfrom = kPictureColour;
+    settings.values.codecolorfrom = ColourSource::Picture;
+    settings.values.backcolorfrom = ColourSource::Picture;
     RunState state;
     state.pictures.colour = coordinates(12, 12);
     state.pictures.background = coordinates(40, 30);
@@ -291,7 +291,7 @@ TEST(SettlePlacements, ColourFirstThenBackgroundWithTheColouredCode) {
 
 TEST(SettlePlacements, CancelLeavesThePlacementUnset) {
     RunSettings settings = settingsOf(10, 10);
-    settings.values.codecolorfrom = kPictureColour;
+    settings.values.codecolorfrom = ColourSource::Picture;
     RunState state;
     state.pictures.colour = coordinates(12, 12);
     RecordingPlacement provider(std::nullopt);

@@ -1,7 +1,7 @@
 // The encoder modules of the built program folder, driven through the binding; every code
 // is read back with ZXing and compared byte for byte.
+#include "picture/PictureFiles.h"
 #include "qr/EncoderBinding.h"
-#include "qr/PictureFiles.h"
 #include "qr/QrDecode.h"
 
 #include "support/TempFolder.h"

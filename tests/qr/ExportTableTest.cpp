@@ -1,7 +1,7 @@
 // The export-table reader on PE32 images built here in memory, laid out as the loader maps
 // them. Each image is copied so that its last byte sits right before an unreadable page:
 // a read past the end crashes the test instead of passing unnoticed.
-#include "qr/ExportTable.h"
+#include "common/ExportTable.h"
 
 #include <gtest/gtest.h>
 

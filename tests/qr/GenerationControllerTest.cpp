@@ -112,13 +112,13 @@ TEST_F(Controller, RefusedOrCancelledBeforeStartLeavesTheFolderAlone) {
     fixture.temp().write(QStringLiteral("二维码/旧.JPG"), "old");
     addTexts(2);
 
-    fixture.settings.height = QStringLiteral("abc");
+    fixture.settings.height = sizeFromText(QStringLiteral("abc"));
     auto refused = controller.start(fixture.request(), true);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error(), QStringLiteral("高或宽输入错误，高或宽必须是整数，请检查！"));
 
-    fixture.settings.height = QStringLiteral("300");
-    fixture.settings.backcolorfrom = kPictureColour;
+    fixture.settings.height = 300;
+    fixture.settings.backcolorfrom = ColourSource::Picture;
     fixture.settings.backcolorpicture = fixture.savePicture(
         QStringLiteral("背景.jpg"), gradient(320, 300, qRgb(255, 255, 230), qRgb(230, 255, 255)));
     NoPlacement placement;

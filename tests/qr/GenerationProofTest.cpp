@@ -2,8 +2,8 @@
 // ZXing, as exactly the bytes of the record's payload.
 #include "RunFixture.h"
 
+#include "picture/PictureFiles.h"
 #include "qr/Payload.h"
-#include "qr/PictureFiles.h"
 #include "qr/QrDecode.h"
 
 #include <gtest/gtest.h>
@@ -29,13 +29,13 @@ QImage logoPicture() {
 }
 
 void colourFromPicture(RunFixture &f) {
-    f.settings.codecolorfrom = kPictureColour;
+    f.settings.codecolorfrom = ColourSource::Picture;
     f.settings.codecolorpicture =
         f.savePicture(QStringLiteral("颜色图.jpg"), gradient(340, 330, qRgb(0, 0, 110), qRgb(110, 0, 40)));
 }
 
 void placedBackground(RunFixture &f) {
-    f.settings.backcolorfrom = kPictureColour;
+    f.settings.backcolorfrom = ColourSource::Picture;
     f.settings.backcolorpicture = f.savePicture(QStringLiteral("背景图.bmp"),
                                                 gradient(420, 360, qRgb(255, 255, 215), qRgb(215, 245, 255)));
 }
@@ -48,13 +48,13 @@ const Composition kCompositions[] = {
      }},
     {"UniformBitmap",
      [](RunFixture &f) {
-         f.settings.picturetype = QStringLiteral(".BMP");
+         f.settings.picturetype = PictureType::Bitmap;
          f.settings.codecolor = QColor(0, 60, 0);
      }},
     {"PictureColour", colourFromPicture},
     {"StretchedBackground",
      [](RunFixture &f) {
-         f.settings.backcolorfrom = kPictureColour;
+         f.settings.backcolorfrom = ColourSource::Picture;
          f.settings.backstretch = true;
          f.settings.backcolorpicture = f.savePicture(
              QStringLiteral("小背景.jpg"), gradient(123, 77, qRgb(255, 240, 200), qRgb(200, 255, 240)));
@@ -70,7 +70,7 @@ const Composition kCompositions[] = {
          colourFromPicture(f);
          placedBackground(f);
          f.settings.codewhitetransparent = true;
-         f.settings.picturetype = QStringLiteral(".bmp");
+         f.settings.picturetype = PictureType::Bitmap;
      }},
     {"LogoOpaque",
      [](RunFixture &f) { f.settings.selectlogo = f.savePicture(QStringLiteral("标志.bmp"), logoPicture()); }},
@@ -96,14 +96,14 @@ class GenerationProof : public ::testing::TestWithParam<Composition> {};
 
 // Runs one record of `type` whose fields hold `value` and returns what its picture reads as.
 QByteArray readBack(RunFixture &fixture, ContentType type, const QString &value, QByteArray *expected) {
-    fixture.settings.doctype = contentTypeName(type);
+    fixture.settings.doctype = type;
     fixture.records = {recordOf(type, value, QStringLiteral("one"))};
     const auto run = runGeneration(fixture.request());
     if (!run || !run->complete())
         return "<not made>";
-    *expected = payloadBytes(buildPayload(fixture.settings.doctype, fixture.records[0], kChannelOwn));
-    const auto picture =
-        loadpic(fixture.outputFolder() + QStringLiteral("one") + fixture.settings.picturetype);
+    *expected = payloadBytes(buildPayload(fixture.settings.doctype, fixture.records[0], Channel::Own));
+    const auto picture = loadpic(fixture.outputFolder() + QStringLiteral("one") +
+                                 pictureTypeSuffix(fixture.settings.picturetype));
     const auto decoded = picture ? decodeQrBytes(*picture) : Result<QByteArray>::failure(picture.error());
     return decoded ? *decoded : decoded.error().toUtf8();
 }
@@ -115,9 +115,8 @@ TEST_P(GenerationProof, EveryPictureDecodesToItsPayload) {
     GetParam().apply(fixture);
     FixedPlacement placement(QPoint(13, 17), QPoint(40, 25));
     for (const ContentTypeInfo &type : allContentTypes()) {
-        const QString typeName = QString::fromUtf8(type.name);
-        SCOPED_TRACE(typeName.toStdString());
-        fixture.settings.doctype = typeName;
+        SCOPED_TRACE(type.name);
+        fixture.settings.doctype = type.type;
         fixture.records.clear();
         for (const QString &value : kValues)
             fixture.records.push_back(
@@ -128,9 +127,9 @@ TEST_P(GenerationProof, EveryPictureDecodesToItsPayload) {
         ASSERT_TRUE(run->complete()) << run->problemReport().toStdString();
 
         for (const Record &record : fixture.records) {
-            const QByteArray expected = payloadBytes(buildPayload(typeName, record, kChannelOwn));
-            const QString path =
-                fixture.outputFolder() + record[Column::filename] + fixture.settings.picturetype;
+            const QByteArray expected = payloadBytes(buildPayload(type.type, record, Channel::Own));
+            const QString path = fixture.outputFolder() + record[Column::filename] +
+                                 pictureTypeSuffix(fixture.settings.picturetype);
             const auto picture = loadpic(path);
             ASSERT_TRUE(picture.ok()) << picture.error().toStdString();
             const auto decoded = decodeQrBytes(*picture);

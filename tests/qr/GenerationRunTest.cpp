@@ -1,9 +1,8 @@
 // Whole runs on a temporary program folder with the built encoder modules.
 #include "RunFixture.h"
 
+#include "picture/PictureFiles.h"
 #include "qr/OutputFolder.h"
-
-#include "qr/PictureFiles.h"
 #include "qr/QrDecode.h"
 
 #include <QDir>
@@ -170,10 +169,10 @@ TEST_F(GenerationRun, ParallelWritesTheSameFilesAsOneByOne) {
     fixture.settings.selectlogo = fixture.savePicture(QStringLiteral("logo.bmp"),
                                                       gradient(80, 80, qRgb(255, 255, 255), qRgb(200, 0, 0)));
     fixture.settings.logotransparent = true;
-    fixture.settings.codecolorfrom = kPictureColour;
+    fixture.settings.codecolorfrom = ColourSource::Picture;
     fixture.settings.codecolorpicture = fixture.savePicture(
         QStringLiteral("颜色.jpg"), gradient(360, 320, qRgb(0, 0, 120), qRgb(120, 0, 60)));
-    fixture.settings.backcolorfrom = kPictureColour;
+    fixture.settings.backcolorfrom = ColourSource::Picture;
     fixture.settings.codewhitetransparent = true;
     fixture.settings.backcolorpicture = fixture.savePicture(
         QStringLiteral("背景.bmp"), gradient(400, 380, qRgb(255, 250, 220), qRgb(220, 250, 255)));
@@ -194,7 +193,7 @@ TEST_F(GenerationRun, ParallelWritesTheSameFilesAsOneByOne) {
 }
 
 TEST_F(GenerationRun, PlacementIsAskedOnceOnTheFirstRecordWithAPayload) {
-    fixture.settings.codecolorfrom = kPictureColour;
+    fixture.settings.codecolorfrom = ColourSource::Picture;
     fixture.settings.codecolorpicture =
         fixture.savePicture(QStringLiteral("颜色.bmp"), gradient(300, 300, qRgb(0, 0, 0), qRgb(0, 0, 160)));
     fixture.records = {textRecord(QString(), QStringLiteral("e1")),
@@ -214,7 +213,7 @@ TEST_F(GenerationRun, PlacementIsAskedOnceOnTheFirstRecordWithAPayload) {
 
 TEST_F(GenerationRun, CancelledPlacementTouchesNothing) {
     fixture.temp().write(QStringLiteral("二维码/旧.JPG"), "old");
-    fixture.settings.backcolorfrom = kPictureColour;
+    fixture.settings.backcolorfrom = ColourSource::Picture;
     fixture.settings.backcolorpicture = fixture.savePicture(
         QStringLiteral("背景.jpg"), gradient(320, 300, qRgb(255, 255, 230), qRgb(230, 255, 255)));
     fixture.records = {textRecord(QStringLiteral("内容"), QStringLiteral("1"))};

@@ -1,5 +1,5 @@
 #include "qr/Payload.h"
-#include "qr/ContentType.h"
+#include "store/ContentType.h"
 
 #include <QStringList>
 
@@ -20,6 +20,13 @@ const QString kEmptyVcard = QStringLiteral(
     "BEGIN:VCARD\r\nVERSION:3.0\r\nN:\r\nFN:\r\nNICKNAME:\r\nORG:\r\nTITLE:\r\nTEL;WORK;VOICE:\r\n"
     "TEL;HOME;VOICE:\r\nTEL;CELL;VOICE:\r\nTEL;WORK;FAX:\r\nTEL;HOME;FAX:\r\nADR;WORK:\r\nADR;HOME:\r\n"
     "NOTE:QQ :\r\nEMAIL;PREF;INTERNET:\r\nURL:\r\nEND:VCARD");
+
+// The payload under a type given by its name, as the tables write it; a name no type has
+// gives none.
+QString payloadFor(const char *typeName, const Record &record, Channel channel) {
+    const auto type = contentTypeFromName(QString::fromUtf8(typeName));
+    return type ? buildPayload(*type, record, channel) : QString();
+}
 
 } // namespace
 
@@ -44,7 +51,7 @@ TEST(Payload, AllEmptyRecordOfEveryType) {
         {"", QString()},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(buildPayload(QString::fromUtf8(c.type), empty, kChannelOwn), c.expected) << c.type;
+        EXPECT_EQ(payloadFor(c.type, empty, Channel::Own), c.expected) << c.type;
 }
 
 TEST(Payload, ExamplesOfEachType) {
@@ -87,7 +94,7 @@ TEST(Payload, ExamplesOfEachType) {
          QStringLiteral("WIFI:T:WPA;S:办公室\\,2楼;P:p\\;a\\:s\\\\s\\\";;")},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(buildPayload(QString::fromUtf8(c.type), c.record, kChannelOwn), c.expected) << c.type;
+        EXPECT_EQ(payloadFor(c.type, c.record, Channel::Own), c.expected) << c.type;
 }
 
 TEST(Payload, VcardLinesAndChannel) {
@@ -95,7 +102,7 @@ TEST(Payload, VcardLinesAndChannel) {
                                     {Column::cell, QStringLiteral("139")},
                                     {Column::workaddr, QStringLiteral("北京;朝阳")},
                                     {Column::gerenzhuye, QStringLiteral("http://a.cn")}});
-    const QString own = buildPayload(QStringLiteral("名片--VCARD"), card, kChannelOwn);
+    const QString own = buildPayload(ContentType::Vcard, card, Channel::Own);
     const QStringList ownLines = own.split(QStringLiteral("\r\n"));
     ASSERT_EQ(ownLines.size(), 18);
     EXPECT_EQ(ownLines[2], QStringLiteral("N:张三"));
@@ -107,7 +114,7 @@ TEST(Payload, VcardLinesAndChannel) {
     EXPECT_FALSE(own.contains(QLatin1Char('\n') + QStringLiteral("END:VCARD\r\n")));
 
     const QStringList tervikLines =
-        buildPayload(QStringLiteral("名片--VCARD"), card, kChannelTervik).split(QStringLiteral("\r\n"));
+        buildPayload(ContentType::Vcard, card, Channel::Tervik1).split(QStringLiteral("\r\n"));
     ASSERT_EQ(tervikLines.size(), 17);
     EXPECT_FALSE(tervikLines.contains(QStringLiteral("FN:张三")));
 }
@@ -149,7 +156,7 @@ TEST(Payload, VcardTextValuesAreEscaped) {
         record[Column::gerenzhuye] = QStringLiteral("https://www.example.com/ls;a,b\\c");
         QString expected = layout;
         expected.replace(QLatin1Char('$'), c.escaped);
-        EXPECT_EQ(buildPayload(QStringLiteral("名片--VCARD"), record, kChannelOwn), expected) << c.name;
+        EXPECT_EQ(buildPayload(ContentType::Vcard, record, Channel::Own), expected) << c.name;
     }
 }
 
@@ -169,7 +176,7 @@ TEST(Payload, VcardBytesWithoutTheFullNameLine) {
         "ADR;WORK:\xE5\x8C\x97\xE4\xBA\xAC\xE5\xB8\x82\\n\xE6\x9C\x9D\xE9\x98\xB3\xE5\x8C\xBA\r\n"
         "ADR;HOME:\r\nNOTE:QQ :\r\nEMAIL;PREF;INTERNET:\r\n"
         "URL:http://\xE4\xBE\x8B\xE5\xAD\x90.cn/?a=1;b\r\nEND:VCARD");
-    EXPECT_EQ(payloadBytes(buildPayload(QStringLiteral("名片--VCARD"), card, kChannelTervik)), expected);
+    EXPECT_EQ(payloadBytes(buildPayload(ContentType::Vcard, card, Channel::Tervik1)), expected);
 }
 
 TEST(Payload, BytesAreUtf8StraightFromUnicode) {

@@ -1,4 +1,4 @@
-#include "qr/PictureFiles.h"
+#include "picture/PictureFiles.h"
 
 #include "support/TempFolder.h"
 
@@ -111,16 +111,15 @@ JpegHeader readJpegHeader(const QByteArray &bytes) {
 }
 
 TEST(PictureFiles, KindIsTheLastThreeLettersInAnyCase) {
-    const std::vector<std::pair<QString, PictureKind>> cases = {
-        {"a.jpg", PictureKind::Jpeg},     {"a.JPG", PictureKind::Jpeg},
-        {"a.Jpg", PictureKind::Jpeg},     {"图片/照片.jPg", PictureKind::Jpeg},
-        {"a.bmp", PictureKind::Bitmap},   {"A.BMP", PictureKind::Bitmap},
-        {"a.jpeg", PictureKind::None},    {"a.png", PictureKind::None},
-        {"a.jpg.txt", PictureKind::None}, {"jpg", PictureKind::Jpeg},
-        {"pg", PictureKind::None},        {"", PictureKind::None},
+    using T = PictureType;
+    const std::vector<std::pair<QString, std::optional<PictureType>>> cases = {
+        {"a.jpg", T::Jpeg},         {"a.JPG", T::Jpeg},      {"a.Jpg", T::Jpeg},
+        {"图片/照片.jPg", T::Jpeg}, {"a.bmp", T::Bitmap},    {"A.BMP", T::Bitmap},
+        {"a.jpeg", std::nullopt},   {"a.png", std::nullopt}, {"a.jpg.txt", std::nullopt},
+        {"jpg", T::Jpeg},           {"pg", std::nullopt},    {"", std::nullopt},
     };
     for (const auto &[path, kind] : cases)
-        EXPECT_EQ(pictureKindOf(path), kind) << path.toStdString();
+        EXPECT_EQ(pictureTypeOfFile(path), kind) << path.toStdString();
 }
 
 TEST(PictureFiles, LoadpicReadsOnlyJpgAndBmpNames) {

@@ -163,7 +163,7 @@ TEST_F(Flow, PlacedOnceThenMadeAndReadBackWithTheClosingMessage) {
     for (int i = 0; i < 6; ++i)
         fixture.records.push_back(textRecord(QStringLiteral("记录%1").arg(i), QString::number(i)));
     live.edit([&](Settings &s) {
-        s.backcolorfrom = kPictureColour;
+        s.backcolorfrom = ColourSource::Picture;
         s.backcolorpicture =
             fixture.savePicture(QStringLiteral("背景.jpg"), filled({500, 420}, qRgb(255, 250, 220)));
     });
@@ -193,7 +193,7 @@ TEST_F(Flow, ClosingThePlacementWindowCancelsAndLeavesTheFolderAlone) {
     fixture.temp().write(QStringLiteral("二维码/旧.JPG"), "old");
     fixture.records = {textRecord(QStringLiteral("一"), QStringLiteral("1"))};
     live.edit([&](Settings &s) {
-        s.codecolorfrom = kPictureColour;
+        s.codecolorfrom = ColourSource::Picture;
         s.codecolorpicture =
             fixture.savePicture(QStringLiteral("颜色.bmp"), filled({400, 400}, qRgb(200, 0, 0)));
     });

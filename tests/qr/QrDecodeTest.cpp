@@ -2,10 +2,10 @@
 // up 2 or 3 pixels wide, unevenly, which ZXing's own grid sampling misses at some sizes.
 // Every size must still read back as exactly the encoded bytes.
 #include "qr/QrDecode.h"
+#include "picture/PictureFiles.h"
+#include "picture/PixelOps.h"
 #include "qr/EncoderBinding.h"
 #include "qr/ModuleGrid.h"
-#include "qr/PictureFiles.h"
-#include "qr/PixelOps.h"
 
 #include "support/TempFolder.h"
 

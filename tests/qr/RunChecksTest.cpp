@@ -80,63 +80,64 @@ TEST_F(RunChecks, RefusalsGiveTheirMessageAndTouchNothing) {
         QString message;
     };
     const Case cases[] = {
-        {"empty height", [](Settings &s) { s.height.clear(); },
+        {"empty height", [](Settings &s) { s.height.reset(); },
          QStringLiteral("高或宽输入错误，高或宽必须是整数，请检查！")},
-        {"letters in width", [](Settings &s) { s.width = QStringLiteral("12a"); },
+        {"letters in width", [](Settings &s) { s.width = sizeFromText(QStringLiteral("12a")); },
          QStringLiteral("高或宽输入错误，高或宽必须是整数，请检查！")},
-        {"negative width", [](Settings &s) { s.width = QStringLiteral("-5"); },
+        {"negative width", [](Settings &s) { s.width = sizeFromText(QStringLiteral("-5")); },
          QStringLiteral("高或宽输入错误，高或宽必须是整数，请检查！")},
-        {"overflowing height", [](Settings &s) { s.height = QStringLiteral("99999999999"); },
+        {"overflowing height", [](Settings &s) { s.height = sizeFromText(QStringLiteral("99999999999")); },
          QStringLiteral("高或宽输入错误，高或宽必须是整数，请检查！")},
-        {"zero width", [](Settings &s) { s.width = QStringLiteral("0"); },
+        {"zero width", [](Settings &s) { s.width = 0; },
          QStringLiteral("高或宽输入错误，高和宽必须大于0，请检查！")},
         {"empty folder", [](Settings &s) { s.savepath.clear(); }, QStringLiteral("二维码保存目录不能为空！")},
-        {"png type", [](Settings &s) { s.picturetype = QStringLiteral(".PNG"); },
+        {"png type", [](Settings &s) { s.picturetype = pictureTypeFromSuffix(QStringLiteral(".PNG")); },
          QStringLiteral("错误的图片类型，图片类型必须为JPG或BMP！")},
-        {"type without dot", [](Settings &s) { s.picturetype = QStringLiteral("JPG"); },
+        {"type without dot",
+         [](Settings &s) { s.picturetype = pictureTypeFromSuffix(QStringLiteral("JPG")); },
          QStringLiteral("错误的图片类型，图片类型必须为JPG或BMP！")},
-        {"unlisted colour source", [](Settings &s) { s.codecolorfrom.clear(); },
+        {"unlisted colour source", [](Settings &s) { s.codecolorfrom.reset(); },
          QStringLiteral("错误的二维码颜色来源，二维码颜色来源必须为统一颜色或图片颜色！")},
-        {"colour picture empty", [](Settings &s) { s.codecolorfrom = kPictureColour; },
+        {"colour picture empty", [](Settings &s) { s.codecolorfrom = ColourSource::Picture; },
          kColourEmpty + kThanks},
         {"colour picture missing",
          [&](Settings &s) {
-             s.codecolorfrom = kPictureColour;
+             s.codecolorfrom = ColourSource::Picture;
              s.codecolorpicture = folder + QStringLiteral("没有.jpg");
          },
          QStringLiteral(",因为二维码颜色来源你选择了图片颜色，而经过检查，二维码颜色图片不存在：") + folder +
              QStringLiteral("没有.jpg") + kThanks},
         {"colour picture a pixel narrow",
          [&](Settings &s) {
-             s.codecolorfrom = kPictureColour;
+             s.codecolorfrom = ColourSource::Picture;
              s.codecolorpicture = colour299;
          },
          colourWidth(299, 300) + kThanks},
         {"colour picture a pixel low",
          [&](Settings &s) {
-             s.codecolorfrom = kPictureColour;
+             s.codecolorfrom = ColourSource::Picture;
              s.codecolorpicture = colourLow;
          },
          colourHeight(299, 300) + kThanks},
         {"colour picture of no picture kind",
          [&](Settings &s) {
-             s.codecolorfrom = kPictureColour;
+             s.codecolorfrom = ColourSource::Picture;
              s.codecolorpicture = folder + QStringLiteral("颜色.png");
          },
          colourWidth(0, 300) + colourHeight(0, 300) + kThanks},
-        {"background picture empty", [](Settings &s) { s.backcolorfrom = kPictureColour; },
+        {"background picture empty", [](Settings &s) { s.backcolorfrom = ColourSource::Picture; },
          kBackgroundEmpty + kThanks},
         {"background smaller than the code",
          [&](Settings &s) {
-             s.backcolorfrom = kPictureColour;
+             s.backcolorfrom = ColourSource::Picture;
              s.backcolorpicture = background;
          },
          backgroundWidth(250, 300) + backgroundHeight(260, 300) + kThanks},
         {"both pictures, pieces in order",
          [&](Settings &s) {
-             s.width = QStringLiteral("280");
-             s.codecolorfrom = kPictureColour;
-             s.backcolorfrom = kPictureColour;
+             s.width = 280;
+             s.codecolorfrom = ColourSource::Picture;
+             s.backcolorfrom = ColourSource::Picture;
              s.backcolorpicture = background;
          },
          kColourEmpty + backgroundWidth(250, 280) + backgroundHeight(260, 300) + kThanks},
@@ -159,11 +160,11 @@ TEST_F(RunChecks, UnreadablePicturesAreRefusedWithTheReadersReason) {
     const std::function<void(Settings &)> changes[] = {
         [&](Settings &s) { s.selectlogo = broken; },
         [&](Settings &s) {
-            s.codecolorfrom = kPictureColour;
+            s.codecolorfrom = ColourSource::Picture;
             s.codecolorpicture = broken;
         },
         [&](Settings &s) {
-            s.backcolorfrom = kPictureColour;
+            s.backcolorfrom = ColourSource::Picture;
             s.backcolorpicture = broken;
             s.backstretch = true;
         },
@@ -183,19 +184,19 @@ TEST_F(RunChecks, PicturesLargeEnoughPass) {
     fixture.records.clear();
     const std::function<void(Settings &)> changes[] = {
         [&](Settings &s) {
-            s.codecolorfrom = kPictureColour;
+            s.codecolorfrom = ColourSource::Picture;
             s.codecolorpicture = colour300;
         }, // exactly the code's size
         [&](Settings &s) {
-            s.backcolorfrom = kPictureColour;
+            s.backcolorfrom = ColourSource::Picture;
             s.backcolorpicture = background;
             s.backstretch = true;
         },
         [&](Settings &s) {
-            s.backcolorfrom = kPictureColour;
+            s.backcolorfrom = ColourSource::Picture;
             s.backcolorpicture = fixture.temp().file(QStringLiteral("无.jpg"));
         },
-        [&](Settings &s) { s.picturetype = QStringLiteral(".bmp"); },
+        [&](Settings &s) { s.picturetype = PictureType::Bitmap; },
     };
     for (const auto &change : changes) {
         RunRequest request = fixture.request();

@@ -1,6 +1,6 @@
 #include "RunFixture.h"
 
-#include "qr/PictureFiles.h"
+#include "picture/PictureFiles.h"
 
 #include <QFile>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "qr/ContentType.h"
 #include "qr/GenerationRun.h"
 #include "qr/RunState.h"
 #include "settings/Settings.h"
+#include "store/ContentType.h"
 #include "store/Record.h"
 #include "support/TempFolder.h"
 

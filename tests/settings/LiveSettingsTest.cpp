@@ -10,12 +10,12 @@ TEST(LiveSettings, AnnouncesEditsThatChangeSomethingAndSnapshotsStayPut) {
     QObject::connect(&live, &LiveSettings::changed, [&announced] { ++announced; });
 
     const Settings before = live.snapshot();
-    live.edit([](Settings &s) { s.height = QStringLiteral("500"); });
+    live.edit([](Settings &s) { s.height = 500; });
     EXPECT_EQ(announced, 1);
-    EXPECT_EQ(live.values().height, QStringLiteral("500"));
-    EXPECT_EQ(before.height, QStringLiteral("300")) << "a snapshot does not follow later edits";
+    EXPECT_EQ(live.values().height, 500);
+    EXPECT_EQ(before.height, 300) << "a snapshot does not follow later edits";
 
-    live.edit([](Settings &s) { s.height = QStringLiteral("500"); });
+    live.edit([](Settings &s) { s.height = 500; });
     live.replace(live.snapshot());
     EXPECT_EQ(announced, 1) << "an edit that changes nothing is not announced";
 

@@ -3,7 +3,7 @@
 
 #include "common/ui/ClickArea.h"
 #include "common/ui/Messages.h"
-#include "qr/PictureFiles.h"
+#include "picture/PictureFiles.h"
 #include "settings/SettingsFile.h"
 #include "settings/ui/DigitKeyFilter.h"
 #include "settings/ui/SettingsChoosers.h"
@@ -93,8 +93,8 @@ TEST_F(Dialog, ShowsTheFileEditsLiveAndOkSavesWhatItShows) {
     c().codecolorfrom->setCurrentIndex(1);
     c().logotransparent->setChecked(true);
     c().verifypictures->setChecked(true);
-    EXPECT_EQ(live->values().width, QStringLiteral("480"));
-    EXPECT_EQ(live->values().codecolorfrom, QStringLiteral("图片颜色"));
+    EXPECT_EQ(live->values().width, 480);
+    EXPECT_EQ(live->values().codecolorfrom, ColourSource::Picture);
     EXPECT_TRUE(live->values().logotransparent);
     EXPECT_TRUE(live->values().verifypictures);
 
@@ -126,7 +126,7 @@ TEST_F(Dialog, CancelEscapeAndCloseOnlyHide) {
         QTest::keyClicks(c().height, QStringLiteral("500"));
         hide(*this);
         EXPECT_FALSE(dialog->isVisible());
-        EXPECT_EQ(live->values().height, QStringLiteral("500")) << "nothing is reverted";
+        EXPECT_EQ(live->values().height, 500) << "nothing is reverted";
         EXPECT_FALSE(QFile::exists(temp.file(QStringLiteral("softpara.ini")))) << "nothing is saved";
     }
 }
@@ -157,7 +157,7 @@ TEST_F(Dialog, SizeFieldsTakeTypedDigitsOnlyButPastedTextStill) {
         field->paste();
         EXPECT_EQ(field->text(), QStringLiteral("12x9"));
     }
-    EXPECT_EQ(live->values().height, QStringLiteral("12x9")) << "the run checks what arrives by pasting";
+    EXPECT_EQ(live->values().height, std::nullopt) << "the run refuses what arrives by pasting";
 }
 
 TEST_F(Dialog, ChoosersSetTheirValues) {

@@ -7,6 +7,8 @@
 
 #include <QDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace kodrix;
@@ -33,18 +35,18 @@ TEST(SettingsFile, MissingFileGivesTheDefaults) {
     TempFolder folder;
     const Settings settings = loadFrom(folder);
     EXPECT_EQ(settings.savepath, folder.path() + QStringLiteral("二维码/"));
-    EXPECT_EQ(settings.height, QStringLiteral("300"));
-    EXPECT_EQ(settings.width, QStringLiteral("300"));
-    EXPECT_EQ(settings.picturetype, QStringLiteral(".JPG"));
-    EXPECT_EQ(settings.codecolorfrom, QStringLiteral("统一颜色"));
-    EXPECT_EQ(settings.backcolorfrom, QStringLiteral("统一颜色"));
+    EXPECT_EQ(settings.height, 300);
+    EXPECT_EQ(settings.width, 300);
+    EXPECT_EQ(settings.picturetype, PictureType::Jpeg);
+    EXPECT_EQ(settings.codecolorfrom, ColourSource::Uniform);
+    EXPECT_EQ(settings.backcolorfrom, ColourSource::Uniform);
     EXPECT_EQ(settings.codecolor, QColor(Qt::black));
     EXPECT_EQ(settings.backcolor, QColor(Qt::white));
     EXPECT_TRUE(settings.selectlogo.isEmpty() && settings.codecolorpicture.isEmpty() &&
                 settings.backcolorpicture.isEmpty());
     EXPECT_FALSE(settings.logotransparent || settings.backstretch || settings.codewhitetransparent);
     EXPECT_TRUE(settings.verifypictures);
-    EXPECT_EQ(settings.doctype, QStringLiteral("单项文本"));
+    EXPECT_EQ(settings.doctype, ContentType::SingleText);
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("softpara.ini")))) << "loading writes nothing";
 }
 
@@ -79,8 +81,10 @@ TEST(SettingsFile, ValuesAsTheFileHoldsThem) {
         {"logotransparent=7", "logotransparent", "1"},
         {"backstretch=-1", "backstretch", "1"},
         {"backstretch=yes", "backstretch", "0"}, // not an integer: the default
-        {"height=abc", "height", "abc"},         // the run checks sizes itself
-        {"savepath=", "savepath", ""},           // the main window fills it in later
+        {"height=abc", "height", ""},            // no size: the run refuses it
+        {"height=0300", "height", "300"},
+        {"width=99999999999", "width", ""}, // too large to hold: no size either
+        {"savepath=", "savepath", ""},      // the main window fills it in later
         {"savepath=/srv/二维码", "savepath", "/srv/二维码/"},
         {"verifypictures=0", "verifypictures", "0"},
         {"height=400", "verifypictures", "1"}, // a file from before the read-back check: on
@@ -102,8 +106,46 @@ TEST(SettingsFile, BadColourFallsBackAndTheKeysAfterItStillLoad) {
     EXPECT_EQ(loaded.settings.codecolor, QColor(Qt::black));
     EXPECT_EQ(loaded.settings.backcolor, QColor(Qt::white));
     EXPECT_TRUE(loaded.settings.backstretch);
-    EXPECT_EQ(loaded.settings.doctype, QStringLiteral("电话"));
+    EXPECT_EQ(loaded.settings.doctype, ContentType::Phone);
     EXPECT_EQ(loaded.warnings.size(), 2);
+}
+
+// A content type the file names wrongly leaves the default in force and says so; it never
+// reaches the payloads as an unknown name.
+TEST(SettingsFile, UnknownContentTypeFallsBackWithAWarning) {
+    TempFolder folder;
+    writeIni(folder, "[tempdata]\ndoctype=wifi配置\n");
+    const LoadedSettings loaded = loadSettingsFile(ProgramFolder(folder.path()));
+    EXPECT_EQ(loaded.settings.doctype, ContentType::SingleText);
+    ASSERT_EQ(loaded.warnings.size(), 1);
+    EXPECT_TRUE(loaded.warnings[0].contains(QStringLiteral("wifi配置")));
+}
+
+// Every choice of every key goes through the file and comes back as the same value.
+TEST(SettingsFile, EveryChoiceRoundTripsThroughTheFile) {
+    std::vector<std::function<void(Settings &)>> edits;
+    for (PictureType type : kPictureTypes)
+        edits.push_back([type](Settings &s) { s.picturetype = type; });
+    for (ColourSource source : kColourSources) {
+        edits.push_back([source](Settings &s) { s.codecolorfrom = source; });
+        edits.push_back([source](Settings &s) { s.backcolorfrom = source; });
+    }
+    for (const ContentTypeInfo &info : allContentTypes())
+        edits.push_back([type = info.type](Settings &s) { s.doctype = type; });
+    edits.push_back([](Settings &s) { s.height = std::nullopt; });
+    edits.push_back([](Settings &s) { s.width = 1; });
+    edits.push_back([](Settings &s) { s.picturetype = std::nullopt; });
+    edits.push_back([](Settings &s) { s.backcolorfrom = std::nullopt; });
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        SCOPED_TRACE(i);
+        TempFolder folder;
+        const ProgramFolder program(folder.path());
+        Settings settings = Settings::defaults(program);
+        edits[i](settings);
+        ASSERT_TRUE(saveSettingsFile(settings, program).ok());
+        ASSERT_TRUE(saveContentType(settings.doctype, program).ok());
+        EXPECT_EQ(loadFrom(folder), settings);
+    }
 }
 
 TEST(SettingsFile, WindowsGbkFileLoadsAndIsRewrittenInUtf8KeepingOtherKeys) {
@@ -116,10 +158,10 @@ TEST(SettingsFile, WindowsGbkFileLoadsAndIsRewrittenInUtf8KeepingOtherKeys) {
     const ProgramFolder program(folder.path());
     Settings settings = loadFrom(folder);
     EXPECT_EQ(settings.savepath, QStringLiteral("D:\\二维码\\"));
-    EXPECT_EQ(settings.height, QStringLiteral("480"));
-    EXPECT_EQ(settings.doctype, QStringLiteral("名片--VCARD"));
+    EXPECT_EQ(settings.height, 480);
+    EXPECT_EQ(settings.doctype, ContentType::Vcard);
 
-    settings.width = QStringLiteral("640");
+    settings.width = 640;
     ASSERT_TRUE(saveSettingsFile(settings, program).ok());
     const QByteArray saved = folder.read(QStringLiteral("softpara.ini"));
     EXPECT_TRUE(isValidUtf8(saved));
@@ -131,10 +173,10 @@ TEST(SettingsFile, ContentTypeIsWrittenAloneAndAtOnce) {
     TempFolder folder;
     const ProgramFolder program(folder.path());
     writeIni(folder, "[softset]\nheight=123\n");
-    ASSERT_TRUE(saveContentType(QStringLiteral("电话"), program).ok());
+    ASSERT_TRUE(saveContentType(ContentType::Phone, program).ok());
     const Settings settings = loadFrom(folder);
-    EXPECT_EQ(settings.doctype, QStringLiteral("电话"));
-    EXPECT_EQ(settings.height, QStringLiteral("123"));
+    EXPECT_EQ(settings.doctype, ContentType::Phone);
+    EXPECT_EQ(settings.height, 123);
 }
 
 TEST(SettingsFile, UnwritableFolderIsReported) {
@@ -202,7 +244,7 @@ TEST(SettingsFile, FailedSaveKeepsTheOldFileAndReportsTheReason) {
         KODRIX_REQUIRE_MOUNTED(disk);
         const ProgramFolder program(disk.path());
         Settings settings = Settings::defaults(program);
-        settings.height = QStringLiteral("111");
+        settings.height = 111;
         ASSERT_TRUE(saveSettingsFile(settings, program).ok());
         const QByteArray before = readAll(disk.file(QStringLiteral("softpara.ini")));
         ASSERT_FALSE(before.isEmpty());
@@ -211,12 +253,12 @@ TEST(SettingsFile, FailedSaveKeepsTheOldFileAndReportsTheReason) {
         else
             disk.fill();
 
-        settings.height = QStringLiteral("222");
+        settings.height = 222;
         const Status saved = saveSettingsFile(settings, program);
         ASSERT_FALSE(saved.ok());
         EXPECT_TRUE(saved.error().contains(QString::fromLatin1(c.reason))) << saved.error().toStdString();
         EXPECT_EQ(readAll(disk.file(QStringLiteral("softpara.ini"))), before);
-        EXPECT_EQ(loadSettingsFile(program).settings.height, QStringLiteral("111"));
+        EXPECT_EQ(loadSettingsFile(program).settings.height, 111);
         EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden).size(), c.readOnly ? 1 : 2)
             << "no temporary file is left behind";
     }

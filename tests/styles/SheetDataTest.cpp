@@ -1,7 +1,7 @@
 // The record list as the sheet's data set: fields by column name and each record's picture.
 #include "support/TempFolder.h"
 
-#include "qr/PictureFiles.h"
+#include "picture/PictureFiles.h"
 #include "report/ReportMessages.h"
 #include "styles/SheetBinding.h"
 #include "styles/SheetData.h"

@@ -2,10 +2,10 @@
 // and that the committed files are what their script writes.
 #include "support/TempFolder.h"
 
-#include "qr/ContentType.h"
 #include "report/Fr3Reader.h"
 #include "report/ObjectStyle.h"
 #include "report/ReportMessages.h"
+#include "store/ContentType.h"
 #include "styles/SheetBinding.h"
 #include "styles/StyleTypes.h"
 

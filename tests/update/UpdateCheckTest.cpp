@@ -158,7 +158,7 @@ TEST(UpdateCheck, ChannelTk1AsksForItsOwnFiles) {
     fixture.server.answer(QStringLiteral("/soft/ewm/versiontk1.ini"), Answer{200, "probe"});
     fixture.server.answer(QStringLiteral("/soft/ewm/tk1version.ini"), Answer{200, release});
     UpdateOptions options = fixture.options();
-    options.channel = channelCode(QStringLiteral("Tervik1"));
+    options.channel = channelCode(Channel::Tervik1);
     const CheckRun run = fixture.run(Reply::Decline, Trigger::StartUp, options);
     EXPECT_TRUE(run.newerFound);
     EXPECT_EQ(fixture.folder.read(QStringLiteral("version.ini")), release);

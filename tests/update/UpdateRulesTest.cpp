@@ -85,17 +85,16 @@ TEST(UpdateAddresses, ChannelCodeNamesTheProbeAndTheReleaseFile) {
     const QString base = normalizedBaseAddress(QStringLiteral("https://host:8443/x//"));
     EXPECT_EQ(base, QStringLiteral("https://host:8443/x/"));
     struct Case {
-        const char16_t *selector;
+        Channel selector;
         const char *probe;
         const char *release;
     };
     const Case cases[] = {
-        {u"自己", "soft/ewm/version.ini", "soft/ewm/version.ini"},
-        {u"Tervik1", "soft/ewm/versiontk1.ini", "soft/ewm/tk1version.ini"},
-        {u"tervik1", "soft/ewm/version.ini", "soft/ewm/version.ini"},
+        {Channel::Own, "soft/ewm/version.ini", "soft/ewm/version.ini"},
+        {Channel::Tervik1, "soft/ewm/versiontk1.ini", "soft/ewm/tk1version.ini"},
     };
     for (const Case &c : cases) {
-        const QString code = channelCode(QString::fromUtf16(c.selector));
+        const QString code = channelCode(c.selector);
         EXPECT_EQ(probeAddress(base, code), base + QLatin1String(c.probe));
         EXPECT_EQ(releaseFileAddress(base, code), base + QLatin1String(c.release));
     }

@@ -1,15 +1,14 @@
 #include "app/ui/MainWindow.h"
 
-#include "app/ui/AboutBox.h"
+#include "app/ui/Commands.h"
 #include "app/ui/Skin.h"
 #include "common/ProductInfo.h"
 #include "common/ui/Messages.h"
 #include "import/ui/ImportRunner.h"
 #include "import/ui/TemplatePanel.h"
-#include "qr/ContentType.h"
 #include "qr/ui/GenerationFlow.h"
 #include "settings/ui/SettingsDialog.h"
-#include "store/RecordCommands.h"
+#include "store/ContentType.h"
 #include "store/StoreMessages.h"
 #include "store/ui/RecordGrid.h"
 #include "store/ui/RecordQueryPanel.h"
@@ -34,6 +33,14 @@ MainWindow::MainWindow(Workspace &workspace, LiveSettings &settings)
       grid_(new RecordGrid(skin_)), styleGridArea_(new QWidget(skin_)), hotAreas_(new HotAreas(skin_)),
       queryPanel_(new RecordQueryPanel(*grid_, skin_)),
       templatePanel_(new TemplatePanel(workspace.folder(), opener_, skin_)),
+      styleInputPanel_(new FloatingPanel(QStringLiteral("sryswjxxGroupBox"),
+                                         QStringLiteral("输入样式文件信息"), {369, 137},
+                                         FloatingPanel::Drag::Movable, skin_)),
+      styleRenamePanel_(new FloatingPanel(QStringLiteral("xgyswjxxGroupBox"),
+                                          QStringLiteral("修改样式文件信息"), {369, 101},
+                                          FloatingPanel::Drag::Movable, skin_)),
+      styleQueryPanel_(new FloatingPanel(QStringLiteral("yswjcxGroupBox"), QStringLiteral("样式文件查询"),
+                                         {289, 89}, FloatingPanel::Drag::Fixed, skin_)),
       channelList_(new QComboBox(this)),
       settingsDialog_(new SettingsDialog(settings, workspace.folder(), this)),
       generation_(new GenerationFlow({&settings, workspace.folder(),
@@ -57,28 +64,20 @@ MainWindow::MainWindow(Workspace &workspace, LiveSettings &settings)
     styleGridArea_->setObjectName(QStringLiteral("RzPanel1"));
     styleGridArea_->setGeometry(kStyleGridFrame);
 
-    using Drag = FloatingPanel::Drag;
-    panels_ = {
-        new FloatingPanel(QStringLiteral("sryswjxxGroupBox"), QStringLiteral("输入样式文件信息"), {369, 137},
-                          Drag::Movable, skin_),
-        new FloatingPanel(QStringLiteral("xgyswjxxGroupBox"), QStringLiteral("修改样式文件信息"), {369, 101},
-                          Drag::Movable, skin_),
-        templatePanel_,
-        queryPanel_,
-        new FloatingPanel(QStringLiteral("yswjcxGroupBox"), QStringLiteral("样式文件查询"), {289, 89},
-                          Drag::Fixed, skin_),
-    };
-    panels_.back()->addCloseMark(QStringLiteral("yswjcxCloseLabel"));
+    grid_->useList(workspace.list());
+    panels_ = {styleInputPanel_, styleRenamePanel_, templatePanel_, queryPanel_, styleQueryPanel_};
+    styleQueryPanel_->addCloseMark(QStringLiteral("yswjcxCloseLabel"));
     for (FloatingPanel *panel : panels_)
         panel->raise();
 
     channelList_->setObjectName(QStringLiteral("ComboBox6"));
-    channelList_->addItems({kChannelOwn, kChannelTervik});
+    for (Channel channel : {Channel::Own, Channel::Tervik1})
+        channelList_->addItem(channelName(channel), QVariant::fromValue(channel));
     channelList_->setCurrentIndex(0);
     channelList_->hide();
 
     logo_->move(30, 16);
-    wireCommands();
+    wireWindowCommands(*this, workspace_, settings_);
 
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect free = screen->availableGeometry();
@@ -86,47 +85,8 @@ MainWindow::MainWindow(Workspace &workspace, LiveSettings &settings)
     }
 }
 
-FloatingPanel *MainWindow::panel(const QString &objectName) const {
-    for (FloatingPanel *panel : panels_) {
-        if (panel->objectName() == objectName)
-            return panel;
-    }
-    return nullptr;
-}
-
-QString MainWindow::channel() const {
-    return channelList_->currentText();
-}
-
-void MainWindow::wireCommands() {
-    connect(hotAreas_, &HotAreas::closeRequested, this, &QWidget::close);
-    connect(hotAreas_, &HotAreas::minimiseRequested, this, &QWidget::showMinimized);
-    connect(hotAreas_, &HotAreas::aboutRequested, this, [this] { AboutBox(this).exec(); });
-    connect(hotAreas_, &HotAreas::manualRequested, this, [this] {
-        if (Status opened = openManual(workspace_.folder(), opener_); !opened)
-            showMessage(opened.error(), this);
-    });
-    connect(hotAreas_, &HotAreas::importRequested, this, &MainWindow::importRecords);
-    connect(hotAreas_, &HotAreas::clearRequested, this, &MainWindow::clearList);
-    connect(hotAreas_, &HotAreas::deleteRecordRequested, this, &MainWindow::deleteRecord);
-    connect(hotAreas_, &HotAreas::queryRecordsRequested, this, [this] { showPanel(queryPanel_); });
-    connect(hotAreas_, &HotAreas::templatesRequested, this, [this] { showPanel(templatePanel_); });
-    connect(queryPanel_, &RecordQueryPanel::failed, this,
-            [this](const QString &text) { showMessage(text, this); });
-    connect(templatePanel_, &TemplatePanel::failed, this,
-            [this](const QString &text) { showMessage(text, this); });
-    connect(hotAreas_, &HotAreas::settingsRequested, settingsDialog_, &QDialog::exec);
-    connect(hotAreas_, &HotAreas::generateRequested, generation_, &GenerationFlow::start);
-    connect(generation_, &GenerationFlow::ended, this, [this](const RunOutcome &outcome) {
-        // A run that went through the whole list leaves its last record current.
-        RecordSet *records = workspace_.records();
-        if (outcome.run.cancelled || records == nullptr || records->isEmpty())
-            return;
-        records->setCurrentRow(records->size() - 1);
-        grid_->followCurrentRow();
-    });
-    // updateRequested, previewCodesRequested and the style commands are connected by the
-    // windows that carry them out.
+Channel MainWindow::channel() const {
+    return channelList_->currentData().value<Channel>();
 }
 
 void MainWindow::showEvent(QShowEvent *event) {
@@ -148,13 +108,11 @@ void MainWindow::prepareWorkspace() {
         return;
     }
     settings_.edit([this](Settings &values) { workspace_.adoptListContentType(values); });
-    grid_->setRecords(workspace_.records());
     grid_->applyColours();
     for (FloatingPanel *panel : panels_) {
         panel->setFaceColour(kPanelColour);
         panel->centreInParent();
     }
-    grid_->showTypeColumns(settings_.values().doctype);
 }
 
 void MainWindow::showPanel(QWidget *panel) {
@@ -174,25 +132,20 @@ void MainWindow::importRecords() {
     Settings values = settings_.snapshot(); // the import sets the content type in it
     ImportTarget target{*workspace_.records(), values, workspace_.folder()};
     const ImportOutcome outcome =
-        runImport(file, target, workspace_.database()->file(), grid_->recordModel(), this);
+        runImport(file, target, workspace_.database()->file(), workspace_.list(), this);
     settings_.replace(values);
-    grid_->refresh();
-    if (outcome.listChanged)
-        grid_->showTypeColumns(settings_.values().doctype);
     if (!outcome.message.isEmpty())
         showMessage(outcome.message, this);
 }
 
 void MainWindow::deleteRecord() {
-    const Status deleted = deleteCurrentRecord(workspace_.records());
-    grid_->refresh();
+    const Status deleted = workspace_.list().deleteCurrent();
     if (!deleted)
         showMessage(deleted.error(), this);
 }
 
 void MainWindow::clearList() {
-    const Status cleared = clearRecordList(workspace_.records());
-    grid_->refresh();
+    const Status cleared = workspace_.list().clear();
     if (!cleared)
         showMessage(cleared.error(), this);
 }

@@ -2,6 +2,7 @@
 
 #include "app/Workspace.h"
 #include "app/ui/HotAreas.h"
+#include "common/Channels.h"
 #include "import/ImportDocuments.h"
 #include "settings/LiveSettings.h"
 
@@ -21,8 +22,8 @@ class Skin;
 class TemplatePanel;
 
 // The main window: the skin with its hot areas, the record grid, the floating panels and the
-// hidden channel selector. It only wires these pieces to the commands; the hot areas whose
-// commands other windows carry out are left as signals of hotAreas() (see HotAreas).
+// hidden channel selector, and the list commands it carries out itself. The hot areas are
+// connected to their commands in one place (Commands.h).
 class MainWindow final : public QMainWindow {
     Q_OBJECT
   public:
@@ -34,12 +35,24 @@ class MainWindow final : public QMainWindow {
     TemplatePanel &templatePanel() { return *templatePanel_; }
     // The style grid's place (`RzPanel1`), empty until the style list moves in.
     QWidget &styleGridArea() { return *styleGridArea_; }
-    // A floating panel by its object name.
-    FloatingPanel *panel(const QString &objectName) const;
+    // The floating panels of the style boxes: new style, rename, query.
+    FloatingPanel &styleInputPanel() { return *styleInputPanel_; }
+    FloatingPanel &styleRenamePanel() { return *styleRenamePanel_; }
+    FloatingPanel &styleQueryPanel() { return *styleQueryPanel_; }
+    // Every floating panel, in the order they are centred.
+    const std::vector<FloatingPanel *> &floatingPanels() const { return panels_; }
+    DocumentOpener &documentOpener() { return opener_; }
     // The distribution channel chosen by the hidden `ComboBox6`.
-    QString channel() const;
+    Channel channel() const;
     SettingsDialog &settingsDialog() { return *settingsDialog_; }
     GenerationFlow &generation() { return *generation_; }
+
+    // The list commands: import a file chosen by the user, delete the current record, clear
+    // the list. Failures are shown; the grid follows the list by itself.
+    void importRecords();
+    void deleteRecord();
+    void clearList();
+    void showPanel(QWidget *panel);
 
   signals:
     void firstShown();
@@ -49,11 +62,6 @@ class MainWindow final : public QMainWindow {
 
   private:
     void prepareWorkspace();
-    void wireCommands();
-    void importRecords();
-    void deleteRecord();
-    void clearList();
-    void showPanel(QWidget *panel);
 
     Workspace &workspace_;
     LiveSettings &settings_;
@@ -65,6 +73,9 @@ class MainWindow final : public QMainWindow {
     HotAreas *hotAreas_;
     RecordQueryPanel *queryPanel_;
     TemplatePanel *templatePanel_;
+    FloatingPanel *styleInputPanel_;
+    FloatingPanel *styleRenamePanel_;
+    FloatingPanel *styleQueryPanel_;
     std::vector<FloatingPanel *> panels_; // in the order they are centred
     QComboBox *channelList_;
     SettingsDialog *settingsDialog_;

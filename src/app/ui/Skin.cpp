@@ -4,7 +4,7 @@
 #include "common/ProductInfo.h"
 #include "common/ui/HeitiFont.h"
 #include "common/ui/WindowMove.h"
-#include "qr/ContentType.h"
+#include "store/ContentType.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -136,18 +136,18 @@ Logo::Logo(QWidget *parent) : QLabel(parent) {
     setObjectName(QStringLiteral("logoImage"));
 }
 
-void Logo::showChannel(const QString &channel) {
+void Logo::showChannel(Channel channel) {
     QString name;
     QColor mark;
-    if (channel == kChannelOwn) {
+    switch (channel) {
+    case Channel::Own:
         name = QStringLiteral("Velquen 二维码");
         mark = QColor(255, 204, 51);
-    } else if (channel == kChannelTervik) {
+        break;
+    case Channel::Tervik1:
         name = QStringLiteral("Tervik 二维码");
         mark = QColor(120, 230, 140);
-    } else {
-        clear();
-        return;
+        break;
     }
     QPixmap logo(250, 44);
     logo.fill(Qt::transparent);

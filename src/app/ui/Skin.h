@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Channels.h"
+
 #include <QColor>
 #include <QLabel>
 #include <QPainterPath>
@@ -39,8 +41,8 @@ class Logo final : public QLabel {
     Q_OBJECT
   public:
     explicit Logo(QWidget *parent);
-    // Shows the logo of a channel ("自己" or "Tervik1"); any other channel has none.
-    void showChannel(const QString &channel);
+    // Shows the logo of a channel.
+    void showChannel(Channel channel);
 
   protected:
     void mousePressEvent(QMouseEvent *event) override;

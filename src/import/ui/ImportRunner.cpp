@@ -2,7 +2,7 @@
 
 #include "import/ImportMessages.h"
 #include "store/Database.h"
-#include "store/RecordTableModel.h"
+#include "store/WorkingList.h"
 
 #include <QEventLoop>
 #include <QProgressDialog>
@@ -33,7 +33,7 @@ ImportOutcome importOnWorker(const QString &file, const ImportTarget &target, co
 } // namespace
 
 ImportOutcome runImport(const QString &file, ImportTarget &target, const QString &databaseFile,
-                        RecordTableModel &grid, QWidget *window) {
+                        WorkingList &list, QWidget *window) {
     ImportOutcome outcome;
     {
         QProgressDialog busy(kImportBusyText, QString(), 0, 0, window);
@@ -54,7 +54,10 @@ ImportOutcome runImport(const QString &file, ImportTarget &target, const QString
         worker->wait();
     }
     if (outcome.listChanged)
-        grid.reloadAround([&target] { target.records.requery(); });
+        list.replaceRows([&target] {
+            target.records.requery();
+            return &target.records;
+        });
     return outcome;
 }
 

@@ -6,15 +6,14 @@ class QWidget;
 
 namespace kodrix {
 
-class RecordTableModel;
+class WorkingList;
 
 // Runs the import of one file for the main window without freezing it: the file is read and
 // its rows stored on a worker thread, through a database connection of the worker's own,
 // while a busy indicator shows and the window keeps painting. The working list is then read
-// again on the calling thread and the grid shown anew. The caller shows the outcome's message
-// and applies the columns of the content type.
+// again on the calling thread, announced by `list`. The caller shows the outcome's message.
 ImportOutcome runImport(const QString &file, ImportTarget &target, const QString &databaseFile,
-                        RecordTableModel &grid, QWidget *window);
+                        WorkingList &list, QWidget *window);
 
 inline const QString kImportBusyText = QStringLiteral("正在导入数据，请稍候……");
 

@@ -27,7 +27,7 @@ class GenerationFlow final : public QObject {
         ProgramFolder folder;
         // Puts the working list into the request (useRecords); left empty without a list.
         std::function<void(RunRequest &)> records;
-        std::function<QString()> channel;
+        std::function<Channel()> channel;
     };
     GenerationFlow(Sources sources, QWidget *window);
     ~GenerationFlow() override;

@@ -3,7 +3,7 @@
 #include "common/ui/ClickArea.h"
 #include "common/ui/Messages.h"
 #include "common/ui/WindowMove.h"
-#include "qr/PictureFiles.h"
+#include "picture/PictureFiles.h"
 #include "settings/SettingsFile.h"
 #include "settings/ui/DigitKeyFilter.h"
 #include "settings/ui/SettingsFace.h"
@@ -34,11 +34,31 @@ QLineEdit *field(QWidget *parent, const QRect &at, bool readOnly, const QString 
     return edit;
 }
 
-QComboBox *pickList(QWidget *parent, const QRect &at, const QStringList &items) {
+// A pick list of the choices `items`, shown by the names the settings file stores.
+template <typename Choice, std::size_t N>
+QComboBox *pickList(QWidget *parent, const QRect &at, const Choice (&items)[N], QString (*name)(Choice)) {
     auto *list = new QComboBox(parent);
     list->setGeometry(at);
-    list->addItems(items);
+    for (Choice item : items)
+        list->addItem(name(item));
     return list;
+}
+
+// The choice at the list's current index; nothing when no item is current.
+template <typename Choice, std::size_t N>
+std::optional<Choice> chosen(const QComboBox *list, const Choice (&items)[N]) {
+    const int index = list->currentIndex();
+    return index >= 0 && index < static_cast<int>(N) ? std::optional<Choice>(items[index]) : std::nullopt;
+}
+
+// Makes `value` the list's current item; none when there is no value.
+template <typename Choice, std::size_t N>
+void selectItem(QComboBox *list, const std::optional<Choice> &value, const Choice (&items)[N]) {
+    int index = -1;
+    for (std::size_t i = 0; value && i < N; ++i)
+        if (items[i] == *value)
+            index = static_cast<int>(i);
+    list->setCurrentIndex(index);
 }
 
 QCheckBox *flag(QWidget *parent, const QRect &at, const QString &caption) {
@@ -52,11 +72,6 @@ QLabel *preview(QWidget *parent, const QRect &at) {
     label->setGeometry(at);
     label->setScaledContents(true);
     return label;
-}
-
-// Selects the item equal to `value` without regard to case; none when no item is.
-void selectItem(QComboBox *list, const QString &value) {
-    list->setCurrentIndex(value.isEmpty() ? -1 : list->findText(value, Qt::MatchFixedString));
 }
 
 } // namespace
@@ -85,13 +100,14 @@ void SettingsDialog::buildControls() {
     c_.chooseLogo = new ClickArea(kLogoButton, text::kChooseLogoHint, this);
     c_.height = field(this, kHeightEdit, false);
     c_.width = field(this, kWidthEdit, false);
-    c_.picturetype = pickList(this, kPictureType, kPictureTypes);
-    c_.codecolorfrom = pickList(this, kCodeColourFrom, kColorSources);
+    QString (*const suffix)(PictureType) = pictureTypeSuffix;
+    c_.picturetype = pickList(this, kPictureType, kPictureTypes, suffix);
+    c_.codecolorfrom = pickList(this, kCodeColourFrom, kColourSources, colourSourceName);
     c_.codeSwatch = new ClickArea(kCodeSwatch, text::kCodeColourHint, this);
     c_.codecolorpicture = field(this, kCodePictureEdit, true);
     c_.codePicturePreview = preview(this, kCodePicturePreview);
     c_.chooseCodePicture = new ClickArea(kCodePictureButton, text::kCodePictureHint, this);
-    c_.backcolorfrom = pickList(this, kBackColourFrom, kColorSources);
+    c_.backcolorfrom = pickList(this, kBackColourFrom, kColourSources, colourSourceName);
     c_.backSwatch = new ClickArea(kBackSwatch, text::kBackColourHint, this);
     c_.backcolorpicture = field(this, kBackPictureEdit, true);
     c_.backPicturePreview = preview(this, kBackPicturePreview);
@@ -124,19 +140,22 @@ void SettingsDialog::connectControls() {
     connect(c_.codeSwatch, &ClickArea::clicked, this, [this] { chooseColour(&Settings::codecolor); });
     connect(c_.backSwatch, &ClickArea::clicked, this, [this] { chooseColour(&Settings::backcolor); });
 
-    auto onText = [this](QLineEdit *line, QString Settings::*member) {
-        connect(line, &QLineEdit::textChanged, this,
-                [this, member](const QString &value) { edit([&](Settings &s) { s.*member = value; }); });
+    auto onSize = [this](QLineEdit *line, std::optional<int> Settings::*member) {
+        connect(line, &QLineEdit::textChanged, this, [this, member](const QString &value) {
+            edit([&](Settings &s) { s.*member = sizeFromText(value); });
+        });
     };
-    onText(c_.height, &Settings::height);
-    onText(c_.width, &Settings::width);
-    auto onList = [this](QComboBox *list, QString Settings::*member) {
-        connect(list, &QComboBox::currentTextChanged, this,
-                [this, member](const QString &value) { edit([&](Settings &s) { s.*member = value; }); });
+    onSize(c_.height, &Settings::height);
+    onSize(c_.width, &Settings::width);
+    connect(c_.picturetype, &QComboBox::currentIndexChanged, this,
+            [this] { edit([&](Settings &s) { s.picturetype = chosen(c_.picturetype, kPictureTypes); }); });
+    auto onSource = [this](QComboBox *list, std::optional<ColourSource> Settings::*member) {
+        connect(list, &QComboBox::currentIndexChanged, this, [this, list, member] {
+            edit([&](Settings &s) { s.*member = chosen(list, kColourSources); });
+        });
     };
-    onList(c_.picturetype, &Settings::picturetype);
-    onList(c_.codecolorfrom, &Settings::codecolorfrom);
-    onList(c_.backcolorfrom, &Settings::backcolorfrom);
+    onSource(c_.codecolorfrom, &Settings::codecolorfrom);
+    onSource(c_.backcolorfrom, &Settings::backcolorfrom);
     auto onFlag = [this](QCheckBox *box, bool Settings::*member) {
         connect(box, &QCheckBox::toggled, this,
                 [this, member](bool on) { edit([&](Settings &s) { s.*member = on; }); });
@@ -161,13 +180,17 @@ void SettingsDialog::showValues() {
     };
     setText(c_.savepath, s.savepath);
     setText(c_.selectlogo, s.selectlogo);
-    setText(c_.height, s.height);
-    setText(c_.width, s.width);
+    auto setSize = [](QLineEdit *edit, const std::optional<int> &value) {
+        if (sizeFromText(edit->text()) != value) // "0300" while typed stays as typed
+            edit->setText(sizeText(value));
+    };
+    setSize(c_.height, s.height);
+    setSize(c_.width, s.width);
     setText(c_.codecolorpicture, s.codecolorpicture);
     setText(c_.backcolorpicture, s.backcolorpicture);
-    selectItem(c_.picturetype, s.picturetype);
-    selectItem(c_.codecolorfrom, s.codecolorfrom);
-    selectItem(c_.backcolorfrom, s.backcolorfrom);
+    selectItem(c_.picturetype, s.picturetype, kPictureTypes);
+    selectItem(c_.codecolorfrom, s.codecolorfrom, kColourSources);
+    selectItem(c_.backcolorfrom, s.backcolorfrom, kColourSources);
     c_.codeSwatch->setSwatch(s.codecolor);
     c_.backSwatch->setSwatch(s.backcolor);
     c_.logotransparent->setChecked(s.logotransparent);

@@ -60,8 +60,7 @@ bool GridFindBox::findNext() {
         showMessage(findNothingMessage(text_->text()), this);
         return false;
     }
-    records->setCurrentRow(*row);
-    grid_.followCurrentRow();
+    grid_.list().setCurrentRow(*row);
     return true;
 }
 

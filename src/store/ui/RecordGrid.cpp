@@ -2,8 +2,8 @@
 
 #include "common/ui/HeitiFont.h"
 #include "store/GridColumns.h"
+#include "store/TypeColumns.h"
 #include "store/ui/GridFindBox.h"
-#include "store/ui/TypeColumns.h"
 
 #include <QHeaderView>
 #include <QPainter>
@@ -48,6 +48,7 @@ class CellDelegate final : public QStyledItemDelegate {
 RecordGrid::RecordGrid(QWidget *parent) : QTableView(parent) {
     setObjectName(QStringLiteral("ewmshujuDBGridEh"));
     setModel(&model_);
+    useList(ownList_);
     setItemDelegate(new CellDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -92,9 +93,22 @@ GridFindBox &RecordGrid::findBox() {
     return *findBox_;
 }
 
-void RecordGrid::setRecords(RecordSet *records) {
-    model_.setRecords(records);
+void RecordGrid::useList(WorkingList &list) {
+    disconnect(list_, nullptr, this, nullptr);
+    list_ = &list;
+    // The model follows first, so that the grid selects in the rows as they are now.
+    model_.follow(list);
+    connect(list_, &WorkingList::changed, this, &RecordGrid::listChanged);
     followCurrentRow();
+}
+
+void RecordGrid::setRecords(RecordSet *records) {
+    list_->setRecords(records);
+}
+
+void RecordGrid::listChanged(ListChange change) {
+    if (change != ListChange::Replacing)
+        followCurrentRow();
 }
 
 void RecordGrid::applyColours() {
@@ -109,7 +123,7 @@ void RecordGrid::applyColours() {
                       .arg(kCellBackground.name(), title));
 }
 
-void RecordGrid::showTypeColumns(const QString &contentType) {
+void RecordGrid::showTypeColumns(ContentType contentType) {
     const std::vector<bool> shown = typeColumnsShown(contentType);
     // Columns are addressed by their place in the fixed order, wherever the user dragged them.
     for (size_t i = 0; i < shown.size(); ++i)

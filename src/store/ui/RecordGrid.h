@@ -1,6 +1,8 @@
 #pragma once
 
+#include "store/ContentType.h"
 #include "store/RecordTableModel.h"
+#include "store/WorkingList.h"
 
 #include <QTableView>
 
@@ -17,6 +19,10 @@ class RecordGrid final : public QTableView {
     explicit RecordGrid(QWidget *parent = nullptr);
 
     RecordTableModel &recordModel() { return model_; }
+    // The list shown: a list of the grid's own until it is given the workspace's. The grid
+    // follows every change the list announces.
+    WorkingList &list() { return *list_; }
+    void useList(WorkingList &list);
     RecordSet *records() const { return model_.records(); }
     void setRecords(RecordSet *records);
 
@@ -24,7 +30,7 @@ class RecordGrid final : public QTableView {
     void applyColours();
 
     // Shows the columns of a content type (and hides the others).
-    void showTypeColumns(const QString &contentType);
+    void showTypeColumns(ContentType contentType);
 
     // Selects the set's current row and scrolls it into view.
     void followCurrentRow();
@@ -36,6 +42,10 @@ class RecordGrid final : public QTableView {
   private:
     void takeCurrentRow(const QModelIndex &current);
 
+    void listChanged(ListChange change);
+
+    WorkingList ownList_;
+    WorkingList *list_ = &ownList_;
     RecordTableModel model_;
     GridFindBox *findBox_ = nullptr;
     bool following_ = false;

@@ -20,7 +20,7 @@ UpdateDialogs messageBoxDialogs(QWidget *window, std::function<void(const QStrin
 
 UpdateController::UpdateController(QWidget *window, UpdateOptions options, UpdateDialogs dialogs)
     : QObject(window), window_(window), options_(std::move(options)), dialogs_(std::move(dialogs)),
-      selectorText_([] { return kChannelOwn; }), panel_(new UpdatePanel(window)) {}
+      selector_([] { return Channel::Own; }), panel_(new UpdatePanel(window)) {}
 
 UpdateController::~UpdateController() = default;
 
@@ -39,7 +39,7 @@ void UpdateController::start(Trigger trigger) {
     if (isChecking())
         return;
     UpdateOptions options = options_;
-    options.channel = channelCode(selectorText_());
+    options.channel = channelCode(selector_());
     checker_ = std::make_unique<UpdateChecker>(options);
     connect(checker_.get(), &UpdateChecker::newerReleaseFound, this, &UpdateController::onNewerRelease);
     connect(checker_.get(), &UpdateChecker::transferStarted, panel_, &UpdatePanel::transferStarted);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Channels.h"
 #include "update/UpdateChecker.h"
 
 #include <QObject>
@@ -36,10 +37,8 @@ class UpdateController final : public QObject {
     UpdateController(QWidget *window, UpdateOptions options, UpdateDialogs dialogs);
     ~UpdateController() override;
 
-    // The channel selector's text at the time of each check ("自己" when not set).
-    void setChannelSelector(std::function<QString()> selectorText) {
-        selectorText_ = std::move(selectorText);
-    }
+    // The channel chosen at the time of each check (Channel::Own when not set).
+    void setChannelSelector(std::function<Channel()> selector) { selector_ = std::move(selector); }
 
     void checkRequestedByUser();
     void scheduleStartUpCheck();
@@ -59,7 +58,7 @@ class UpdateController final : public QObject {
     QPointer<QWidget> window_;
     UpdateOptions options_;
     UpdateDialogs dialogs_;
-    std::function<QString()> selectorText_;
+    std::function<Channel()> selector_;
     UpdatePanel *panel_ = nullptr;
     std::unique_ptr<UpdateChecker> checker_;
     bool startUpScheduled_ = false;

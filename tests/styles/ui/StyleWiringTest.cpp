@@ -2,8 +2,8 @@
 // the commands of the window's hot areas.
 #include "support/TempFolder.h"
 
+#include "app/ui/Commands.h"
 #include "app/ui/MainWindow.h"
-#include "app/ui/StyleCommands.h"
 #include "common/ui/FloatingPanel.h"
 #include "settings/LiveSettings.h"
 #include "styles/ui/StyleBoxes.h"
@@ -36,18 +36,17 @@ TEST(StyleWiring, TheMainWindowCarriesTheStyleCommands) {
 
     struct Case {
         void (HotAreas::*command)();
-        const char *panelName;
+        FloatingPanel *floating;
         QWidget *box;
     };
     const Case cases[] = {
-        {&HotAreas::addStyleRequested, "sryswjxxGroupBox", panel.addBox()},
-        {&HotAreas::renameStyleRequested, "xgyswjxxGroupBox", panel.renameBox()},
-        {&HotAreas::queryStylesRequested, "yswjcxGroupBox", panel.locateBox()},
+        {&HotAreas::addStyleRequested, &window.styleInputPanel(), panel.addBox()},
+        {&HotAreas::renameStyleRequested, &window.styleRenamePanel(), panel.renameBox()},
+        {&HotAreas::queryStylesRequested, &window.styleQueryPanel(), panel.locateBox()},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.panelName);
-        FloatingPanel *floating = window.panel(QString::fromLatin1(c.panelName));
-        ASSERT_NE(floating, nullptr);
+        SCOPED_TRACE(c.floating->objectName().toStdString());
+        FloatingPanel *floating = c.floating;
         EXPECT_EQ(c.box->parentWidget(), floating);
         emit(window.hotAreas().*c.command)();
         EXPECT_TRUE(floating->isVisible());

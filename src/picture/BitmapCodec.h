@@ -1,6 +1,6 @@
 #pragma once
 
-#include "qr/DecodedPicture.h"
+#include "picture/DecodedPicture.h"
 
 #include <QByteArray>
 #include <QImage>

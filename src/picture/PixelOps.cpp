@@ -1,4 +1,4 @@
-#include "qr/PixelOps.h"
+#include "picture/PixelOps.h"
 
 namespace kodrix {
 

@@ -1,4 +1,4 @@
-#include "qr/ContentType.h"
+#include "store/ContentType.h"
 
 namespace kodrix {
 

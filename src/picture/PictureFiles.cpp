@@ -1,9 +1,9 @@
-#include "qr/PictureFiles.h"
+#include "picture/PictureFiles.h"
 
 #include "common/FileWrite.h"
-#include "qr/BitmapCodec.h"
-#include "qr/JpegCodec.h"
-#include "qr/PictureLimits.h"
+#include "picture/BitmapCodec.h"
+#include "picture/JpegCodec.h"
+#include "picture/PictureLimits.h"
 
 #include <QFile>
 
@@ -72,36 +72,38 @@ Status stretchFile(const Result<QImage> &source, const QString &target, int widt
 
 } // namespace
 
-PictureKind pictureKindOf(const QString &path) {
-    const QString ending = path.right(3).toUpper();
-    if (ending == QLatin1String("JPG"))
-        return PictureKind::Jpeg;
-    if (ending == QLatin1String("BMP"))
-        return PictureKind::Bitmap;
-    return PictureKind::None;
-}
-
 Result<QImage> loadpic(const QString &path) {
-    switch (pictureKindOf(path)) {
-    case PictureKind::Jpeg:
+    const std::optional<PictureType> type = pictureTypeOfFile(path);
+    if (!type)
+        return QImage();
+    switch (*type) {
+    case PictureType::Jpeg:
         return readWith(path, jpeg::decode);
-    case PictureKind::Bitmap:
+    case PictureType::Bitmap:
         return readBitmapFile(path);
-    case PictureKind::None:
-        break;
     }
     return QImage();
+}
+
+QByteArray encodePicture(const QImage &picture, PictureType type) {
+    switch (type) {
+    case PictureType::Jpeg:
+        return encodeJpeg(picture);
+    case PictureType::Bitmap:
+        return encodeBitmap(picture);
+    }
+    return {};
 }
 
 Status savepic(const QString &folder, const QString &fileName, const QImage &picture,
                const QString &pictureType) {
     const QString path = folder + fileName + pictureType;
-    const QString type = pictureType.toUpper();
-    if (type != QLatin1String(".JPG") && type != QLatin1String(".BMP"))
+    const std::optional<PictureType> type = pictureTypeFromSuffix(pictureType);
+    if (!type)
         return Status::failure(QStringLiteral("不支持的图片类型%1，只能保存为.JPG或.BMP。").arg(pictureType));
     if (picture.isNull())
         return Status::failure(QStringLiteral("图片为空，无法保存%1。").arg(path));
-    const QByteArray bytes = type == QLatin1String(".JPG") ? encodeJpeg(picture) : encodeBitmap(picture);
+    const QByteArray bytes = encodePicture(picture, *type);
     if (bytes.isEmpty())
         return Status::failure(QStringLiteral("内存不足，无法保存%1。").arg(path));
     return writeWholeFile(path, bytes);

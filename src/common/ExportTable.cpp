@@ -1,4 +1,4 @@
-#include "qr/ExportTable.h"
+#include "common/ExportTable.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
-#include "qr/BitmapCodec.h"
+#include "picture/BitmapCodec.h"
 
-#include "qr/PictureLimits.h"
+#include "picture/PictureLimits.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Result.h"
+#include "picture/PictureType.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -8,10 +9,6 @@
 #include <QString>
 
 namespace kodrix {
-
-// The kind of a picture file, judged only by the last three letters of its name.
-enum class PictureKind { Jpeg, Bitmap, None };
-PictureKind pictureKindOf(const QString &path);
 
 // Reads a JPEG ("…JPG") or Windows bitmap ("…BMP") file into an RGB picture
 // (Format_RGB32). Any other name gives an empty (0 × 0) picture without touching the file.
@@ -37,5 +34,6 @@ Status stretchPictureFile(const QString &source, const QString &target, int widt
 // baseline, quality 90, 24-bit, chroma not subsampled (4:4:4); the bitmap is 24-bit.
 QByteArray encodeJpeg(const QImage &picture);
 QByteArray encodeBitmap(const QImage &picture);
+QByteArray encodePicture(const QImage &picture, PictureType type);
 
 } // namespace kodrix

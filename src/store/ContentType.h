@@ -1,6 +1,5 @@
 #pragma once
 
-#include "common/Channels.h"
 #include "store/Record.h"
 
 #include <QString>

@@ -1,9 +1,9 @@
 // libjpeg (libjpeg-turbo) called directly. libjpeg reports fatal errors through a callback
 // that must not return; it jumps back to the setjmp point of the call in progress. The
 // functions that set that point hold no C++ objects with destructors of their own.
-#include "qr/JpegCodec.h"
+#include "picture/JpegCodec.h"
 
-#include "qr/PictureLimits.h"
+#include "picture/PictureLimits.h"
 
 #include <algorithm>
 #include <csetjmp>
