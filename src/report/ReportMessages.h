@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/FileWrite.h"
+#include "report/Layout.h"
 
 #include <QString>
 
@@ -37,6 +38,27 @@ inline QString pdfNotWrittenMessage(const QString &file, const QString &reason) 
 inline QString writeFailureReason(const QString &file, const QString &error) {
     const QString prefix = fileNotWrittenMessage(file, QString());
     return error.startsWith(prefix) ? error.mid(prefix.size()) : error;
+}
+
+// A style whose layout passed a work limit (WorkLimits): the style, the object and the limit.
+inline QString workLimitMessage(const QString &style, const WorkLimitExceeded &over) {
+    QString limit;
+    switch (over.limit) {
+    case WorkLimitExceeded::Limit::ObjectsPerPage:
+        limit = QStringLiteral("每页%1个对象");
+        break;
+    case WorkLimitExceeded::Limit::CharactersPerPage:
+        limit = QStringLiteral("每页%1个字");
+        break;
+    case WorkLimitExceeded::Limit::ObjectsPerSheet:
+        limit = QStringLiteral("整份%1个对象");
+        break;
+    case WorkLimitExceeded::Limit::CharactersPerSheet:
+        limit = QStringLiteral("整份%1个字");
+        break;
+    }
+    return QStringLiteral("样式“%1”的排版工作量过大：排到对象“%2”时超过了%3的上限，无法预览或打印。")
+        .arg(style, over.objectName, limit.arg(over.allowed));
 }
 
 // Names of the designer's undo steps.

@@ -2,6 +2,7 @@
 
 #include "report/Fr3Reader.h"
 #include "report/PdfOutput.h"
+#include "report/ReportMessages.h"
 #include "styles/SheetBinding.h"
 #include "styles/StyleMessages.h"
 #include "styles/StyleTypes.h"
@@ -72,19 +73,31 @@ report::PreparedReport prepareBareStyle(const report::Document &document) {
     return report::prepareReport(document, nullptr);
 }
 
+namespace {
+
+// Writes the pages, or nothing when the layout was given up on a work limit.
+Status writePrepared(const report::PreparedReport &prepared, const QString &styleName,
+                     const QString &pdfFile) {
+    if (prepared.overLimit)
+        return Status::failure(report::workLimitMessage(styleName, *prepared.overLimit));
+    return report::writePdf(prepared, pdfFile, {styleName});
+}
+
+} // namespace
+
 Status writeSheetPdf(const ProgramFolder &folder, const SheetRequest &request, const RecordSet &records,
                      const QString &pdfFile) {
     auto sheet = loadSheet(folder, request, records);
     if (!sheet)
         return Status::failure(sheet.error());
-    return report::writePdf(prepareSheet(*sheet), pdfFile, {request.styleName});
+    return writePrepared(prepareSheet(*sheet), request.styleName, pdfFile);
 }
 
 Status writeBareStylePdf(const ProgramFolder &folder, const QString &styleName, const QString &pdfFile) {
     auto document = loadBareStyle(folder, styleName);
     if (!document)
         return Status::failure(document.error());
-    return report::writePdf(prepareBareStyle(*document), pdfFile, {styleName});
+    return writePrepared(prepareBareStyle(*document), styleName, pdfFile);
 }
 
 } // namespace kodrix

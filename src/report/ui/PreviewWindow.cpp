@@ -1,5 +1,7 @@
 #include "report/ui/PreviewWindow.h"
 
+#include "report/ReportMessages.h"
+
 #include "report/PdfOutput.h"
 #include "report/ui/PageView.h"
 #include "report/ui/PreviewTexts.h"
@@ -169,6 +171,12 @@ void PreviewWindow::runBusy(const QString &label, std::function<void()> work, st
 void PreviewWindow::onPrepared(std::shared_ptr<const PreparedReport> report) {
     report_ = report ? std::move(report) : std::make_shared<const PreparedReport>();
     view_->setReport(report_);
+    if (report_->overLimit) {
+        // No pages: the window says why instead.
+        progress_->hide();
+        preparingLabel_->setText(workLimitMessage(windowTitle(), *report_->overLimit));
+        stack_->setCurrentIndex(0);
+    }
     if (!report_->pages.empty())
         printLayout_ = pageLayoutOf(report_->pages.front());
     emit prepared();
