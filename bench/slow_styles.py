@@ -40,13 +40,13 @@ def styles():
             "".join(memo("x", width=10, height=10, name=f"M{i}") for i in range(20)) +
             '</TfrxMasterData>\n')
     yield "rowcount-1px", HEAD + band + TAIL
-    band = ('<TfrxMasterData Name="Rows" Top="100" Height="10" RowCount="4700">\n' +
+    band = ('<TfrxMasterData Name="Rows" Top="100" Height="10" RowCount="2300">\n' +
             "".join(memo("x", width=10, height=10, name=f"M{i}") for i in range(20)) +
             '</TfrxMasterData>\n')
-    yield "objects-99k", HEAD + band + TAIL
-    band = ('<TfrxMasterData Name="Rows" Top="100" Height="1000" RowCount="10">\n' +
+    yield "objects-48k", HEAD + band + TAIL
+    band = ('<TfrxMasterData Name="Rows" Top="100" Height="1000" RowCount="4">\n' +
             memo("汉字 " * 33000, width=600, height=1000, wrap="True") + '</TfrxMasterData>\n')
-    yield "glyphs-990k", HEAD + band + TAIL
+    yield "glyphs-396k", HEAD + band + TAIL
 
 
 def past_the_limits():

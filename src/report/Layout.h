@@ -33,7 +33,8 @@ struct PreparedPage {
 // Limits on the work of one layout, so that no style, however it is written, holds the layout
 // for long or fills the memory: objects placed (each printed band counts as one) and
 // characters of memo text, per page and per sheet. Each record of the data adds its share to
-// the sheet's limits, so a list is never refused for its length alone.
+// the sheet's limits, so a list is never refused for its length alone. A band laid out again
+// at the top of a new page counts again: that is work done twice.
 struct WorkLimits {
     qint64 objectsPerPage = 10000;
     qint64 charactersPerPage = 100000;
