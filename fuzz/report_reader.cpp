@@ -1,5 +1,7 @@
 // Any bytes as a style file: the reader answers with a document or a message, never crashes or
-// hangs; what it reads writes back and reads again, and lays out within its page limit.
+// hangs; what it reads writes back and reads again, and lays out within its page limit and its
+// work limits: a layout whose work counter passes them traps, so that the fuzzer finds the
+// next style that would hold the layout (run with -timeout to catch slow work not counted).
 // Seed it with the real styles: build-fuzz/fuzz/fuzz_report_reader CORPUS_DIR tests/report/corpus
 #include "report/Fr3Reader.h"
 #include "report/Fr3Writer.h"
@@ -33,6 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         __builtin_trap();
     LayoutOptions options;
     options.maxPages = 20;
-    prepareReport(*document, nullptr, options);
+    options.limits.objectsPerPage = 2000;
+    options.limits.charactersPerPage = 20000;
+    options.limits.objectsPerSheet = 5000;
+    options.limits.charactersPerSheet = 50000;
+    const PreparedReport report = prepareReport(*document, nullptr, options);
+    // The layout gives up at its limits: it may count the object that passes one (with its text,
+    // and the characters its expansion looked at, a few per character of the file), no more.
+    const qint64 characterBound = options.limits.charactersPerSheet + 5 * static_cast<qint64>(size) + 64;
+    if (report.work.objects > options.limits.objectsPerSheet + 1 || report.work.characters > characterBound)
+        __builtin_trap();
     return 0;
 }

@@ -1,17 +1,20 @@
-// kodrix-cli import FILE
+// kodrix-cli import FILE [--append-text]
 #include "cli/CliContext.h"
 #include "import/Import.h"
+#include "import/ImportMessages.h"
 
 #include <QFileInfo>
 
 namespace kodrix::cli {
 
 int runImport(CliContext &context, const QStringList &arguments) {
-    if (arguments.size() != 1) {
-        printError(QStringLiteral("用法：kodrix-cli import FILE"));
+    QStringList files = arguments;
+    const bool appendText = files.removeAll(QStringLiteral("--append-text")) > 0;
+    if (files.size() != 1) {
+        printError(QStringLiteral("用法：kodrix-cli import FILE [--append-text]"));
         return 2;
     }
-    const QString file = QFileInfo(arguments.front()).absoluteFilePath();
+    const QString file = QFileInfo(files.front()).absoluteFilePath();
     if (!importerFor(file)) {
         // The program does nothing at all for such a file; the tool says why it did nothing.
         printError(QStringLiteral("未导入：只能导入扩展名为 .xls 或 .txt 的文件：") + file);
@@ -19,6 +22,11 @@ int runImport(CliContext &context, const QStringList &arguments) {
     }
     if (!context.openWorkspace())
         return 1;
+    // The window asks before such an import; the tool goes on only when told to.
+    if (importerFor(file) == &importTextFile && !appendText && !textImportSuitsList(context.settings())) {
+        printError(textLinesFillOnlyTextMessage(context.settings().doctype) + kAppendTextHint);
+        return 1;
+    }
     ImportTarget target{*context.workspace().records(), context.settings(), context.folder()};
     const ImportOutcome outcome = importFile(file, target);
     if (outcome.status != ImportOutcome::Status::Imported) {

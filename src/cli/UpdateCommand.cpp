@@ -48,6 +48,10 @@ int runUpdateCheck(CliContext &context, const QStringList &arguments) {
             printLine(messages::kNoUpdateFound);
             exitCode = kNoUpdateFound;
             break;
+        case Outcome::Unreachable:
+            printError(messages::kServerUnreachable);
+            exitCode = kFailed;
+            break;
         case Outcome::UpToDate:
             printLine(messages::kAlreadyLatest);
             exitCode = kUpToDate;

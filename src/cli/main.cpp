@@ -38,7 +38,9 @@ constexpr std::array kCommands = {
             FULL_TOOL_COMMAND(runGenerate)},
     Command{"verify", "verify                    识别上次生成的每张图片并与记录内容比较",
             FULL_TOOL_COMMAND(runVerify)},
-    Command{"import", "import FILE               导入 .xls 工作簿（替换列表）或 .txt 文本文件（追加）",
+    Command{"import",
+            "import FILE [--append-text]  导入 .xls 工作簿（替换列表）或 .txt 文本文件（追加）；\n"
+            "                            文本文件的行只填入“文本”，列表类型不使用文本时须加 --append-text",
             &runImport},
     Command{"styles",
             "styles                    按最后修改时间列出样式，最新的在前\n"

@@ -1,5 +1,7 @@
 #include "common/SingleInstance.h"
 
+#include "common/PrivateFolder.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -9,27 +11,45 @@
 
 namespace kodrix {
 
-QString SingleInstanceLock::runtimeFolder() {
+namespace {
+
+// The user's cache folder ($XDG_CACHE_HOME, else ~/.cache), made when absent; empty when
+// there is none to be had.
+QString userCacheFolder() {
+    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (cache.isEmpty() || !QDir::isAbsolutePath(cache)) {
+        const QString home = qEnvironmentVariable("HOME");
+        if (home.isEmpty() || !QDir::isAbsolutePath(home))
+            return {};
+        cache = home + QStringLiteral("/.cache");
+    }
+    if (!QDir().mkpath(cache))
+        return {};
+    return QDir::cleanPath(cache);
+}
+
+} // namespace
+
+Result<QString> SingleInstanceLock::runtimeFolder() {
     const QString xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!xdg.isEmpty() && QDir(xdg).exists())
         return QDir::cleanPath(xdg);
-    const QString fallback = QStringLiteral("/tmp/kodrix-%1").arg(getuid());
-    QDir().mkpath(fallback);
-    QFile::setPermissions(fallback, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return fallback;
+    QString parent = userCacheFolder();
+    if (parent.isEmpty())
+        parent = QStringLiteral("/tmp");
+    return ensurePrivateFolder(parent + QStringLiteral("/kodrix-%1").arg(::getuid()));
 }
 
 void SingleInstanceLock::exportRuntimeFolder() {
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder()));
-}
-
-QString SingleInstanceLock::lockFilePath() {
-    return runtimeFolder() + QStringLiteral("/kodrix.lock");
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    if (const Result<QString> folder = runtimeFolder())
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(*folder));
 }
 
 QString SingleInstanceLock::closeServerName() {
-    return runtimeFolder() + QStringLiteral("/kodrix.sock");
+    const Result<QString> folder = runtimeFolder();
+    return folder ? *folder + QStringLiteral("/kodrix.sock") : QString();
 }
 
 namespace {
@@ -46,10 +66,14 @@ Result<SingleInstanceLock> lockOrRefuse(int fd, SingleInstanceLock (*wrap)(int))
 } // namespace
 
 Result<SingleInstanceLock> SingleInstanceLock::acquire() {
-    const QByteArray path = QFile::encodeName(lockFilePath());
-    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const Result<QString> folder = runtimeFolder();
+    if (!folder)
+        return Result<SingleInstanceLock>::failure(folder.error());
+    const QString lockFile = *folder + QStringLiteral("/kodrix.lock");
+    const QByteArray path = QFile::encodeName(lockFile);
+    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
-        return Result<SingleInstanceLock>::failure(QStringLiteral("无法创建锁文件：") + lockFilePath());
+        return Result<SingleInstanceLock>::failure(QStringLiteral("无法创建锁文件：") + lockFile);
     return lockOrRefuse(fd, [](int held) { return SingleInstanceLock(held); });
 }
 

@@ -25,13 +25,15 @@ class SingleInstanceLock {
     // to either: it is used without the lock.
     static Result<SingleInstanceLock> acquireFolder(const QString &folderPath);
 
-    // The user's runtime folder ($XDG_RUNTIME_DIR, else a private folder under /tmp).
-    static QString runtimeFolder();
-    // Points $XDG_RUNTIME_DIR at runtimeFolder() when it is unset, so that Qt and the lock
-    // agree on one folder. Call before the application object is made.
+    // The user's runtime folder: $XDG_RUNTIME_DIR when it names a folder; else a folder of
+    // this user's own, "kodrix-<uid>" in the user's cache folder or, without one, in /tmp
+    // (see ensurePrivateFolder). Fails when that folder exists but is not private to the user.
+    static Result<QString> runtimeFolder();
+    // Points $XDG_RUNTIME_DIR at runtimeFolder() when it is unset and the folder is usable, so
+    // that Qt and the lock agree on one folder. Call before the application object is made.
     static void exportRuntimeFolder();
-    static QString lockFilePath();
-    // Name of the local socket on which a running instance takes close requests.
+    // Name of the local socket on which a running instance takes close requests; empty when
+    // there is no usable runtime folder.
     static QString closeServerName();
 
   private:

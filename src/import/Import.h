@@ -47,6 +47,11 @@ ImportOutcome importSpreadsheet(const QString &file, ImportTarget &target);
 // Appends one record per line of a text file; the content type stays as it is.
 ImportOutcome importTextFile(const QString &file, ImportTarget &target);
 
+// Whether a text import suits the list: its lines fill only 文本, so a list whose content
+// type encodes other fields (a card, a phone number ...) would get records whose codes are
+// empty. Callers ask before a text import and go on only when the user says so.
+bool textImportSuitsList(const Settings &settings);
+
 using Importer = ImportOutcome (*)(const QString &file, ImportTarget &target);
 
 // The import for a file, chosen by the last three letters of its name in upper case: "XLS"

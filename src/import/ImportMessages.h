@@ -40,4 +40,11 @@ inline QString textFileUnreadableMessage(const QString &file, const QString &rea
     return QStringLiteral("无法读取文件：") + file + QStringLiteral("（") + reason + QStringLiteral("）");
 }
 
+// A text import into a list whose content type does not use 文本.
+inline QString textLinesFillOnlyTextMessage(const QString &contentType) {
+    return QStringLiteral("文本文件的每一行只填入“文本”，而当前列表的类型“") + contentType +
+           QStringLiteral("”不使用文本，导入的记录将生成空的“") + contentType + QStringLiteral("”二维码。");
+}
+inline const QString kAppendTextHint = QStringLiteral("确实要追加时，请加上 --append-text 再导入。");
+
 } // namespace kodrix

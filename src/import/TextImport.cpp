@@ -2,11 +2,22 @@
 #include "import/Import.h"
 #include "import/ImportMessages.h"
 #include "import/TextLines.h"
+#include "qr/ContentType.h"
+
+#include <algorithm>
 
 #include <QFile>
 #include <QFileInfo>
 
 namespace kodrix {
+
+bool textImportSuitsList(const Settings &settings) {
+    const std::optional<ContentType> type = contentTypeFromName(settings.doctype);
+    if (!type)
+        return false; // a list of no known type encodes nothing
+    const auto fields = contentTypeInfo(*type).fields;
+    return std::find(fields.begin(), fields.end(), Column::wenben) != fields.end();
+}
 
 ImportOutcome importTextFile(const QString &file, ImportTarget &target) {
     if (QFileInfo(file).isDir())

@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace kodrix::report {
 
 bool Attributes::has(const QString &name) const {
@@ -222,33 +224,68 @@ std::optional<NodePath> Document::moveNode(const NodePath &from, const NodePath 
     return target;
 }
 
+namespace {
+
+// Takes out of `node`'s subtree, in document order, every node `take` answers true for (with
+// its own children).
+void takeOffPath(Node &node, const std::function<bool(const Node &)> &take, std::vector<Node> &taken) {
+    auto &children = node.children();
+    if (std::none_of(children.begin(), children.end(),
+                     [&](const Node &child) { return take(child) || !child.children().empty(); }))
+        return;
+    std::vector<Node> kept;
+    kept.reserve(children.size());
+    for (Node &child : children) {
+        if (take(child)) {
+            taken.push_back(std::move(child));
+            continue;
+        }
+        takeOffPath(child, take, taken);
+        kept.push_back(std::move(child));
+    }
+    children = std::move(kept);
+}
+
+// Takes out of `node`'s subtree, in document order, every node `take` answers true for, except
+// the nodes on the path to the target (`toTarget` from `depth` on) and the target's subtree.
+// `newPath` gets the target's path once the taken nodes are gone. One pass over the tree.
+void takeOut(Node &node, const NodePath &toTarget, qsizetype depth,
+             const std::function<bool(const Node &)> &take, std::vector<Node> &taken, NodePath &newPath) {
+    std::vector<Node> kept;
+    kept.reserve(node.children().size());
+    const int onPath = toTarget[depth];
+    for (int i = 0; i < static_cast<int>(node.children().size()); ++i) {
+        Node &child = node.children()[static_cast<size_t>(i)];
+        if (i == onPath) {
+            newPath.append(static_cast<int>(kept.size()));
+            if (depth + 1 < toTarget.size())
+                takeOut(child, toTarget, depth + 1, take, taken, newPath);
+        } else if (take(child)) {
+            taken.push_back(std::move(child));
+            continue;
+        } else {
+            takeOffPath(child, take, taken);
+        }
+        kept.push_back(std::move(child));
+    }
+    node.children() = std::move(kept);
+}
+
+} // namespace
+
 std::optional<int> Document::collectInto(const NodePath &target,
                                          const std::function<bool(const Node &)> &take) {
     if (!at(target))
         return std::nullopt;
-    NodePath into = target;
-    int moved = 0;
-    // Each round moves the first match still outside the target; moved nodes are then inside.
-    for (;;) {
-        std::optional<NodePath> next;
-        NodePath path;
-        walkNodes(root_, path, [&](const Node &node, const NodePath &p, const Node &) {
-            const bool insideTarget = p.size() >= into.size() && p.mid(0, into.size()) == into;
-            const bool aboveTarget = p.size() < into.size() && into.mid(0, p.size()) == p;
-            if (!insideTarget && !aboveTarget && take(node)) {
-                next = p;
-                return true;
-            }
-            return false;
-        });
-        if (!next)
-            return moved;
-        const std::optional<NodePath> newPath = moveNode(*next, into);
-        if (!newPath)
-            return moved;
-        into = newPath->mid(0, newPath->size() - 1);
-        ++moved;
-    }
+    if (target.isEmpty())
+        return 0; // everything is inside the root already
+    std::vector<Node> taken;
+    NodePath newPath;
+    takeOut(root_, target, 0, take, taken, newPath);
+    Node *into = at(newPath);
+    for (Node &node : taken)
+        into->appendChild(std::move(node));
+    return static_cast<int>(taken.size());
 }
 
 } // namespace kodrix::report

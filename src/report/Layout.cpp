@@ -17,6 +17,8 @@ namespace {
 struct BandInstance {
     BandSetup setup;
     std::vector<PreparedObject> objects; // rects relative to the band's top-left corner
+    qint64 characters = 0;               // of the memo texts
+    QString lastLabel;                   // of the last object, for a message
     double height = 0;
     std::vector<size_t> totalPagesObjects; // objects whose text waits for the page count
 };
@@ -33,12 +35,71 @@ struct RowContext {
     QString dataSet;
 };
 
+// How a message names an object: by its name, else (unnamed) by its class.
+QString objectLabel(const Node &node) {
+    return node.name().isEmpty() ? node.className() : node.name();
+}
+
+// The work of the whole layout against its limits; shared by the report's pages.
+class WorkMeter {
+  public:
+    WorkMeter(const WorkLimits &limits, LayoutWork &work) : limits_(limits), work_(work) {}
+
+    // The records of a data set about to be printed, each adding its share to the limits.
+    void addRecords(qint64 records) { records_ += records; }
+
+    // Counts an object about to be placed, with its text and the characters its expansion
+    // looked at; false, with the reason kept, when that passes a limit of the sheet or the
+    // object alone passes a limit of a page.
+    bool charge(const QString &objectName, qint64 objects, qint64 characters, qint64 examined = 0) {
+        work_.objects += objects;
+        work_.characters += std::max(characters, examined);
+        using L = WorkLimitExceeded::Limit;
+        if (objects > limits_.objectsPerPage)
+            return exceeded(L::ObjectsPerPage, objectName, limits_.objectsPerPage);
+        if (characters > limits_.charactersPerPage)
+            return exceeded(L::CharactersPerPage, objectName, limits_.charactersPerPage);
+        const qint64 objectsAllowed = limits_.objectsPerSheet + limits_.objectsPerRecord * records_;
+        if (work_.objects > objectsAllowed)
+            return exceeded(L::ObjectsPerSheet, objectName, objectsAllowed);
+        const qint64 charactersAllowed = limits_.charactersPerSheet + limits_.charactersPerRecord * records_;
+        if (work_.characters > charactersAllowed)
+            return exceeded(L::CharactersPerSheet, objectName, charactersAllowed);
+        return true;
+    }
+
+    // Checks a page's content after an object was placed on it.
+    bool checkPage(const QString &objectName, qint64 objects, qint64 characters) {
+        using L = WorkLimitExceeded::Limit;
+        if (objects > limits_.objectsPerPage)
+            return exceeded(L::ObjectsPerPage, objectName, limits_.objectsPerPage);
+        if (characters > limits_.charactersPerPage)
+            return exceeded(L::CharactersPerPage, objectName, limits_.charactersPerPage);
+        return true;
+    }
+
+    const std::optional<WorkLimitExceeded> &overLimit() const { return overLimit_; }
+
+  private:
+    bool exceeded(WorkLimitExceeded::Limit limit, const QString &objectName, qint64 allowed) {
+        if (!overLimit_)
+            overLimit_ = WorkLimitExceeded{limit, objectName, allowed};
+        return false;
+    }
+
+    const WorkLimits &limits_;
+    LayoutWork &work_;
+    qint64 records_ = 0;
+    std::optional<WorkLimitExceeded> overLimit_;
+};
+
 class PageLayout {
   public:
     PageLayout(const Node &page, PreparedReport &report, const DataSource *data, const LayoutOptions &options,
-               std::vector<std::pair<size_t, size_t>> &totalPagesObjects)
+               std::vector<std::pair<size_t, size_t>> &totalPagesObjects, WorkMeter &meter)
         : page_(page), setup_(pageSetup(page)), area_(setup_.printablePixels()), report_(report), data_(data),
-          options_(options), totalPagesObjects_(totalPagesObjects), firstPage_(report.pages.size()) {
+          options_(options), totalPagesObjects_(totalPagesObjects), meter_(meter),
+          firstPage_(report.pages.size()) {
         for (const Node &child : page.children()) {
             if (child.isBand()) {
                 if (bandSetup(child).visible)
@@ -130,6 +191,7 @@ class PageLayout {
         c.now = options_.now;
         c.dateFormat = options_.dateFormat;
         c.timeFormat = options_.timeFormat;
+        c.charactersExamined = &examined_;
         return c;
     }
 
@@ -137,20 +199,35 @@ class PageLayout {
     std::optional<PreparedObject> prepareObject(const Node &node, const std::vector<const Node *> &ancestors,
                                                 const RowContext &row, bool &waitsForPageCount) {
         PreparedObject object;
-        object.setup = objectSetup(node, ancestors);
+        // The object's own settings are the same for every record: read once.
+        auto setup = setups_.find(&node);
+        if (setup == setups_.end())
+            setup = setups_.insert(&node, objectSetup(node, ancestors));
+        object.setup = *setup;
         ObjectSetup &s = object.setup;
         if (!s.visible)
             return std::nullopt;
         switch (s.kind) {
-        case NodeKind::Memo:
+        case NodeKind::Memo: {
+            const QString written = s.text;
             if (s.allowExpressions) {
                 // Field values bring their own line breaks (CR LF in the records).
                 s.text = withLineFeeds(expandExpressions(s.text, expressionContext(row)));
                 waitsForPageCount = s.text.contains(totalPagesPattern());
             }
-            if (s.stretch != StretchMode::DontStretch)
-                s.rect.setHeight(std::max(s.rect.height(), textHeight(s)));
+            // Text past a page's limit is not measured: the layout stops on it anyway.
+            if (s.stretch != StretchMode::DontStretch && s.text.size() <= options_.limits.charactersPerPage) {
+                // A text no record changes is measured once.
+                const bool fixed = s.text == written;
+                auto measured = fixed ? fixedTextHeights_.constFind(&node) : fixedTextHeights_.constEnd();
+                const double height =
+                    measured != fixedTextHeights_.constEnd() ? *measured : textHeight(s, area_.height());
+                if (fixed)
+                    fixedTextHeights_.insert(&node, height);
+                s.rect.setHeight(std::max(s.rect.height(), height));
+            }
             break;
+        }
         case NodeKind::Picture: {
             PictureRequest request{s.name, s.description, s.tagStr, row.dataSet, std::max(0, row.row)};
             if (data_ && row.row >= 0 && data_->suppliesPicture(request)) {
@@ -174,8 +251,10 @@ class PageLayout {
         return object;
     }
 
-    // The height the memo's text needs, wrapped as the renderer wraps it.
-    static double textHeight(const ObjectSetup &s) {
+    // The height the memo's text needs, wrapped as the renderer wraps it; measured no further
+    // than `atMost` (a page's height: a memo is never printed taller than that, and the lines of
+    // a long text in a narrow memo are many).
+    static double textHeight(const ObjectSetup &s, double atMost) {
         const bool sideways = s.rotation == 90 || s.rotation == 270;
         if (sideways)
             return s.rect.height();
@@ -189,27 +268,46 @@ class PageLayout {
             QTextLayout layout(paragraph, font);
             layout.setTextOption(option);
             layout.beginLayout();
-            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            for (QTextLine line = layout.createLine(); line.isValid() && height <= atMost;
+                 line = layout.createLine()) {
                 line.setLineWidth(width);
                 height += line.height();
             }
             layout.endLayout();
+            if (height > atMost)
+                break;
         }
-        return height + 2 * s.gapY;
+        return std::min(height, atMost) + 2 * s.gapY;
     }
 
+    // Lays the band out for `row`; stops the layout when that passes a work limit.
     BandInstance instantiate(const Node &band, const RowContext &row) {
         BandInstance instance;
-        instance.setup = bandSetup(band);
+        instance.setup = setupOf(band);
         const BandSetup &b = instance.setup;
         instance.height = b.height;
+        if (!meter_.charge(objectLabel(band), 1, 0)) {
+            stopped_ = true;
+            return instance;
+        }
         const std::vector<const Node *> ancestors = {&page_, &band};
         double bottom = 0;
         for (const Node &child : band.children()) {
             if (!isDrawn(child))
                 continue;
             bool waits = false;
+            examined_ = 0;
             std::optional<PreparedObject> object = prepareObject(child, ancestors, row, waits);
+            const qint64 characters = object ? object->setup.text.size() : 0;
+            instance.characters += characters;
+            // The band's objects together must fit on a page; the text's expansion counts too.
+            instance.lastLabel = objectLabel(child);
+            if (!meter_.charge(instance.lastLabel, object ? 1 : 0, characters, examined_) ||
+                !meter_.checkPage(instance.lastLabel, static_cast<qint64>(instance.objects.size()) + 1,
+                                  instance.characters)) {
+                stopped_ = true;
+                return instance;
+            }
             if (!object)
                 continue;
             bottom = std::max(bottom, object->setup.rect.bottom());
@@ -223,7 +321,10 @@ class PageLayout {
     }
 
     void place(BandInstance &instance, double x, double y) {
+        if (stopped_)
+            return;
         PreparedPage &page = report_.pages.back();
+        pageCharacters_ += instance.characters;
         for (size_t i = 0; i < instance.objects.size(); ++i) {
             PreparedObject &o = instance.objects[i];
             o.setup.rect.translate(x, y);
@@ -232,6 +333,9 @@ class PageLayout {
                 totalPagesObjects_.push_back({report_.pages.size() - 1, page.objects.size()});
             page.objects.push_back(std::move(o));
         }
+        if (!instance.objects.empty() &&
+            !meter_.checkPage(instance.lastLabel, static_cast<qint64>(page.objects.size()), pageCharacters_))
+            stopped_ = true;
     }
 
     // Prints a band (and its child bands) at the cursor across the full width.
@@ -239,12 +343,16 @@ class PageLayout {
         if (stopped_)
             return;
         BandInstance instance = instantiate(band, row);
+        if (stopped_)
+            return;
         if ((instance.setup.startNewPage || y_ + instance.height > bottomLimit() + 0.01) &&
             y_ > contentTop_ + 0.01) {
             newPage();
             if (stopped_)
                 return;
             instance = instantiate(band, row);
+            if (stopped_)
+                return;
         }
         place(instance, area_.left(), y_);
         y_ += instance.height;
@@ -254,24 +362,33 @@ class PageLayout {
                 printFlowBand(*c, row, depth + 1);
     }
 
-    double bottomLimit() const {
+    // A band's own settings, the same for every record: read once.
+    const BandSetup &setupOf(const Node &band) {
+        auto setup = bandSetups_.find(&band);
+        if (setup == bandSetups_.end())
+            setup = bandSetups_.insert(&band, bandSetup(band));
+        return *setup;
+    }
+
+    double bottomLimit() {
         double limit = area_.bottom();
         if (const Node *footer = first(BandKind::PageFooter))
-            limit -= bandSetup(*footer).height;
+            limit -= setupOf(*footer).height;
         if (const Node *footer = first(BandKind::ColumnFooter))
-            limit -= bandSetup(*footer).height;
+            limit -= setupOf(*footer).height;
         return limit;
     }
 
     void printDataBand(const Node &band, const std::vector<const Node *> &headers,
                        const std::vector<const Node *> &footers) {
-        const BandSetup b = bandSetup(band);
+        const BandSetup b = setupOf(band);
         int rows = b.rowCount;
         bool records = false; // the rows are the data set's
         if (data_ && !b.dataSetName.isEmpty())
             if (const std::optional<int> n = data_->rowCount(b.dataSetName)) {
                 rows = std::max(0, *n);
                 records = true;
+                meter_.addRecords(rows);
             }
         if (rows == 0)
             return;
@@ -301,6 +418,8 @@ class PageLayout {
                 continue;
             }
             BandInstance instance = instantiate(band, row);
+            if (stopped_)
+                break;
             if (column == 0) {
                 rowTop = y_;
                 rowHeight = 0;
@@ -310,6 +429,8 @@ class PageLayout {
                         break;
                     rowTop = y_;
                     instance = instantiate(band, row);
+                    if (stopped_)
+                        break;
                 }
             }
             place(instance, columnLeft(column), rowTop);
@@ -332,20 +453,31 @@ class PageLayout {
         page.paperMm = QSizeF(setup_.paperWidthMm, setup_.paperHeightMm);
         page.landscape = setup_.landscape;
         report_.pages.push_back(std::move(page));
+        pageCharacters_ = 0;
         y_ = area_.top();
         contentTop_ = y_;
         // Objects placed on the page itself print on each of its pages.
         const std::vector<const Node *> ancestors = {&page_};
         for (const Node *node : pageObjects_) {
             bool waits = false;
+            examined_ = 0;
             std::optional<PreparedObject> object = prepareObject(*node, ancestors, {}, waits);
+            const qint64 characters = object ? object->setup.text.size() : 0;
+            if (!meter_.charge(objectLabel(*node), object ? 1 : 0, characters, examined_)) {
+                stopped_ = true;
+                return;
+            }
             if (!object)
                 continue;
             BandInstance instance;
+            instance.characters = characters;
+            instance.lastLabel = objectLabel(*node);
             instance.objects.push_back(std::move(*object));
             if (waits)
                 instance.totalPagesObjects.push_back(0);
             place(instance, area_.left(), area_.top());
+            if (stopped_)
+                return;
         }
         if (title)
             printFlowBand(*title, {});
@@ -370,7 +502,7 @@ class PageLayout {
         const Node *footer = first(BandKind::PageFooter);
         if (footer && (!onFirstPage() || printsOnFirstPage(*footer)) &&
             (!last || booleanAttribute(*footer, QStringLiteral("PrintOnLastPage"), true)))
-            printFixed(*footer, area_.bottom() - bandSetup(*footer).height);
+            printFixed(*footer, area_.bottom() - setupOf(*footer).height);
     }
 
     void printFixed(const Node &band, double y) {
@@ -393,12 +525,18 @@ class PageLayout {
     const DataSource *data_;
     const LayoutOptions &options_;
     std::vector<std::pair<size_t, size_t>> &totalPagesObjects_;
+    WorkMeter &meter_;
     const size_t firstPage_; // index of this report page's first prepared page
     std::vector<const Node *> bands_;
     std::vector<const Node *> pageObjects_;
     // Per object, so that a style with more pictures than decodePictureData keeps never decodes
     // again per row, and the long attribute text is not hashed for every row.
     QHash<const Node *, QImage> pictures_;
+    QHash<const Node *, ObjectSetup> setups_;
+    QHash<const Node *, BandSetup> bandSetups_;
+    QHash<const Node *, double> fixedTextHeights_; // of stretched memos whose text no record changes
+    mutable qint64 examined_ = 0;                  // characters the last expansion looked at
+    qint64 pageCharacters_ = 0;
     double y_ = 0;
     double contentTop_ = 0;
     std::vector<const Node *> reprintHeaders_;
@@ -416,12 +554,19 @@ PreparedReport prepareReport(const Document &document, std::shared_ptr<const Dat
     PreparedReport report;
     report.data = data;
     std::vector<std::pair<size_t, size_t>> totalPagesObjects;
+    WorkMeter meter(options.limits, report.work);
     for (const Node *page : document.pages()) {
         if (static_cast<int>(report.pages.size()) >= options.maxPages) {
             report.pageCapReached = true;
             break;
         }
-        PageLayout(*page, report, data.get(), options, totalPagesObjects).run();
+        PageLayout(*page, report, data.get(), options, totalPagesObjects, meter).run();
+        if (meter.overLimit()) {
+            // Given up: no part of a style that cannot be laid out is shown as if it were all.
+            report.overLimit = meter.overLimit();
+            report.pages.clear();
+            return report;
+        }
     }
     const QString total = QString::number(report.pages.size());
     for (const auto &[pageIndex, objectIndex] : totalPagesObjects) {

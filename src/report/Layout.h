@@ -30,8 +30,39 @@ struct PreparedPage {
     std::vector<PreparedObject> objects; // in painting order
 };
 
+// Limits on the work of one layout, so that no style, however it is written, holds the layout
+// for long or fills the memory: objects placed (each printed band counts as one) and
+// characters of memo text, per page and per sheet. Each record of the data adds its share to
+// the sheet's limits, so a list is never refused for its length alone. A band laid out again
+// at the top of a new page counts again: that is work done twice.
+struct WorkLimits {
+    qint64 objectsPerPage = 10000;
+    qint64 charactersPerPage = 100000;
+    qint64 objectsPerSheet = 50000;
+    qint64 charactersPerSheet = 1000000;
+    qint64 objectsPerRecord = 200;
+    qint64 charactersPerRecord = 20000;
+};
+
+// The work a layout did (objects and characters counted as WorkLimits counts them).
+struct LayoutWork {
+    qint64 objects = 0;
+    qint64 characters = 0;
+};
+
+// Where a layout was given up: the object that passed a limit, and the limit.
+struct WorkLimitExceeded {
+    enum class Limit { ObjectsPerPage, CharactersPerPage, ObjectsPerSheet, CharactersPerSheet };
+    Limit limit = Limit::ObjectsPerPage;
+    QString objectName;
+    qint64 allowed = 0;
+};
+
 struct PreparedReport {
     std::vector<PreparedPage> pages;
+    LayoutWork work;
+    // Set when the layout was given up on a work limit; `pages` is then empty.
+    std::optional<WorkLimitExceeded> overLimit;
     // Supplies the pictures of PreparedObject::dataPicture while painting; may be null.
     std::shared_ptr<const DataSource> data;
     // The report needed more than LayoutOptions::maxPages pages: the layout stopped there and
@@ -52,6 +83,7 @@ struct LayoutOptions {
     // A report that would need more pages stops there (a broken band or data set must not fill
     // the disk) and says so in PreparedReport::pageCapReached.
     int maxPages = 100000;
+    WorkLimits limits;
 };
 
 // Lays the document out: for each report page, its bands in order — the report title first,
@@ -70,6 +102,9 @@ struct ExpressionContext {
     int line = 0; // [Line#]: 1-based row number of the band
     int page = 1;
     int totalPages = 0; // 0: [TotalPages#] stays for a later pass
+    // When given, counts the characters the expansion looks at (at most a few per character
+    // of the text, whatever its brackets).
+    qint64 *charactersExamined = nullptr;
     QDateTime now;
     QString dateFormat = QStringLiteral("yyyy-MM-dd");
     QString timeFormat = QStringLiteral("HH:mm:ss");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report/Layout.h"
+
 #include <QString>
 
 namespace kodrix::report {
@@ -34,6 +36,27 @@ inline QString pdfNotWrittenMessage(const QString &file, const QString &reason) 
 inline QString pdfTargetNotRegularMessage(const QString &file) {
     return QStringLiteral("“%1”不是普通文件（可能是文件夹或设备），不能把PDF写到这里，请另选文件名")
         .arg(file);
+}
+
+// A style whose layout passed a work limit (WorkLimits): the style, the object and the limit.
+inline QString workLimitMessage(const QString &style, const WorkLimitExceeded &over) {
+    QString limit;
+    switch (over.limit) {
+    case WorkLimitExceeded::Limit::ObjectsPerPage:
+        limit = QStringLiteral("每页%1个对象");
+        break;
+    case WorkLimitExceeded::Limit::CharactersPerPage:
+        limit = QStringLiteral("每页%1个字");
+        break;
+    case WorkLimitExceeded::Limit::ObjectsPerSheet:
+        limit = QStringLiteral("整份%1个对象");
+        break;
+    case WorkLimitExceeded::Limit::CharactersPerSheet:
+        limit = QStringLiteral("整份%1个字");
+        break;
+    }
+    return QStringLiteral("样式“%1”的排版工作量过大：排到对象“%2”时超过了%3的上限，无法预览或打印。")
+        .arg(style, over.objectName, limit.arg(over.allowed));
 }
 
 // Names of the designer's undo steps.

@@ -30,7 +30,7 @@ QString cutToMaxBytes(const QString &value) {
 
 } // namespace
 
-IniFile IniFile::parse(const QByteArray &bytes) {
+IniFile IniFile::parse(const QByteArray &bytes, LongValues longValues) {
     IniFile ini;
     const QString text = decodeUtf8OrGbk(bytes);
     QString section;
@@ -49,7 +49,9 @@ IniFile IniFile::parse(const QByteArray &bytes) {
         } else if (!trimmed.startsWith(QLatin1Char(';')) && trimmed.contains(QLatin1Char('='))) {
             const qsizetype eq = trimmed.indexOf(QLatin1Char('='));
             line.key = trimmed.left(eq).trimmed().toLower();
-            line.value = cutToMaxBytes(trimmed.mid(eq + 1).trimmed());
+            line.value = trimmed.mid(eq + 1).trimmed();
+            if (longValues == LongValues::Cut)
+                line.value = cutToMaxBytes(line.value);
         }
         ini.lines_.append(line);
     }

@@ -14,12 +14,14 @@ namespace kodrix {
 // never drops another program's sections or comments.
 class IniFile {
   public:
-    // Longest value read, in bytes of the file; a longer value is cut there.
+    // Longest value read, in bytes of UTF-8; a longer value is cut there unless the reader
+    // asks to keep it whole (and then judges its length itself).
     static constexpr int kMaxValueBytes = 2047;
+    enum class LongValues { Cut, Keep };
 
     // Reads the file (UTF-8 when valid, else GBK). A missing file gives an empty document.
     static Result<IniFile> load(const QString &path);
-    static IniFile parse(const QByteArray &bytes);
+    static IniFile parse(const QByteArray &bytes, LongValues longValues = LongValues::Cut);
 
     std::optional<QString> value(const QString &section, const QString &key) const;
     void setValue(const QString &section, const QString &key, const QString &value);

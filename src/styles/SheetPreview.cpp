@@ -3,6 +3,7 @@
 #include "report/Fr3Reader.h"
 #include "report/PdfOutput.h"
 #include "styles/PdfTarget.h"
+#include "report/ReportMessages.h"
 #include "styles/SheetBinding.h"
 #include "styles/StyleMessages.h"
 #include "styles/StyleTypes.h"
@@ -83,6 +84,21 @@ report::PreparedReport prepareBareStyle(const report::Document &document) {
     return report::prepareReport(document, nullptr);
 }
 
+namespace {
+
+// Writes the pages, or nothing when the sheet was refused (past its page cap) or its layout
+// given up on a work limit.
+Status writePrepared(const report::PreparedReport &prepared, const QString &styleName,
+                     const QString &pdfFile) {
+    if (prepared.overLimit)
+        return Status::failure(report::workLimitMessage(styleName, *prepared.overLimit));
+    if (!prepared.refusal.isEmpty())
+        return Status::failure(prepared.refusal);
+    return report::writePdf(prepared, pdfFile, {styleName});
+}
+
+} // namespace
+
 Status writeSheetPdf(const StyleRegistry &styles, const SheetRequest &request, const RecordSet &records,
                      const QString &pdfFile, const report::LayoutOptions &options) {
     if (Status target = checkPdfTarget(styles.folder(), pdfFile); !target)
@@ -90,10 +106,7 @@ Status writeSheetPdf(const StyleRegistry &styles, const SheetRequest &request, c
     auto sheet = loadSheet(styles, request, records);
     if (!sheet)
         return Status::failure(sheet.error());
-    const report::PreparedReport prepared = prepareSheet(*sheet, options);
-    if (!prepared.refusal.isEmpty())
-        return Status::failure(prepared.refusal);
-    return report::writePdf(prepared, pdfFile, {request.styleName});
+    return writePrepared(prepareSheet(*sheet, options), request.styleName, pdfFile);
 }
 
 Status writeBareStylePdf(const StyleRegistry &styles, const QString &styleName, const QString &pdfFile) {
@@ -102,7 +115,7 @@ Status writeBareStylePdf(const StyleRegistry &styles, const QString &styleName, 
     auto document = loadBareStyle(styles, styleName);
     if (!document)
         return Status::failure(document.error());
-    return report::writePdf(prepareBareStyle(*document), pdfFile, {styleName});
+    return writePrepared(prepareBareStyle(*document), styleName, pdfFile);
 }
 
 } // namespace kodrix

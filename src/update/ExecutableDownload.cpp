@@ -19,7 +19,17 @@ namespace kodrix::update {
 
 ExecutableDownload::ExecutableDownload(QNetworkAccessManager &network, QString targetPath, Limits limits,
                                        QObject *parent)
-    : QObject(parent), network_(network), targetPath_(std::move(targetPath)), limits_(limits) {}
+    : QObject(parent), network_(network), targetPath_(std::move(targetPath)), limits_(limits),
+      deadline_(new QTimer(this)) {
+    deadline_->setSingleShot(true);
+    connect(deadline_, &QTimer::timeout, this,
+            [this] { fail(messages::downloadFailed(messages::kDownloadTooSlow)); });
+}
+
+std::chrono::milliseconds ExecutableDownload::deadlineFor(const Limits &limits, qint64 bytes) {
+    const qint64 rate = qMax<qint64>(limits.minimumRate, 1);
+    return limits.baseTime + std::chrono::milliseconds(bytes / rate * 1000 + bytes % rate * 1000 / rate);
+}
 
 ExecutableDownload::~ExecutableDownload() {
     if (reply_) {
@@ -51,6 +61,8 @@ void ExecutableDownload::start(const ReleaseInfo &release, const QByteArray &pub
     request.setRawHeader("Accept-Encoding", "identity");
     request.setTransferTimeout(limits_.transferTimeoutMs);
     reply_ = network_.get(request);
+    clock_.start();
+    deadline_->start(deadlineFor(limits_, limits_.maxBytes));
     connect(reply_, &QNetworkReply::metaDataChanged, this, &ExecutableDownload::onMetaData);
     connect(reply_, &QNetworkReply::readyRead, this, &ExecutableDownload::onReadyRead);
     connect(reply_, &QNetworkReply::finished, this, &ExecutableDownload::onFinished);
@@ -68,6 +80,10 @@ void ExecutableDownload::onMetaData() {
     expectedBytes_ = length.isValid() ? length.toLongLong() : -1;
     if (expectedBytes_ > limits_.maxBytes)
         return fail(messages::kDownloadTooLarge);
+    if (expectedBytes_ >= 0) {
+        const auto left = deadlineFor(limits_, expectedBytes_) - std::chrono::milliseconds(clock_.elapsed());
+        deadline_->start(qMax(left, std::chrono::milliseconds(0)));
+    }
     if (!started_) {
         started_ = true;
         emit transferStarted(qMax<qint64>(expectedBytes_, 0));
@@ -97,6 +113,7 @@ void ExecutableDownload::onFinished() {
     QNetworkReply *reply = reply_;
     reply_ = nullptr;
     reply->deleteLater();
+    deadline_->stop();
     const bool shortOfLength = expectedBytes_ >= 0 && receivedBytes_ < expectedBytes_;
     if (refused_ || reply->error() != QNetworkReply::NoError) {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -150,6 +167,7 @@ void ExecutableDownload::fail(const QString &message) {
     if (done_)
         return;
     done_ = true;
+    deadline_->stop();
     if (reply_) {
         reply_->disconnect(this);
         reply_->abort();

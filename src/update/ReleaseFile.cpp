@@ -2,14 +2,19 @@
 
 #include "common/ProductInfo.h"
 #include "settings/IniFile.h"
+#include "update/UpdateMessages.h"
 
 namespace kodrix::update {
 
-ReleaseInfo parseReleaseFile(const QByteArray &bytes) {
-    const IniFile ini = IniFile::parse(bytes);
+Result<ReleaseInfo> parseReleaseFile(const QByteArray &bytes) {
+    const IniFile ini = IniFile::parse(bytes, IniFile::LongValues::Keep);
     const QString section = QStringLiteral("软件信息");
+    QString tooLong;
     auto read = [&](const char16_t *key, const QString &fallback = {}) {
-        return ini.value(section, QString::fromUtf16(key)).value_or(fallback);
+        const QString value = ini.value(section, QString::fromUtf16(key)).value_or(fallback);
+        if (tooLong.isEmpty() && value.toUtf8().size() > IniFile::kMaxValueBytes)
+            tooLong = QString::fromUtf16(key);
+        return value;
     };
     ReleaseInfo info;
     info.productName = read(u"软件名称", QString::fromUtf16(kProductName));
@@ -21,6 +26,8 @@ ReleaseInfo parseReleaseFile(const QByteArray &bytes) {
     info.notes = read(u"更新说明").replace(QStringLiteral("\\n"), QStringLiteral("\n"));
     info.sha256 = read(u"SHA256");
     info.signature = read(u"签名");
+    if (!tooLong.isEmpty())
+        return Result<ReleaseInfo>::failure(messages::releaseValueTooLong(tooLong));
     return info;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Result.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -19,7 +21,9 @@ struct ReleaseInfo {
     QString signature;       // "签名": Base64 Ed25519 signature of the new executable
 };
 
-// Reads the release file's bytes: UTF-8 when they are valid UTF-8, else GBK.
-ReleaseInfo parseReleaseFile(const QByteArray &bytes);
+// Reads the release file's bytes: UTF-8 when they are valid UTF-8, else GBK. A value longer
+// than a settings value may be (IniFile::kMaxValueBytes) fails the whole file: cutting it
+// could turn a newer release number into an older one.
+Result<ReleaseInfo> parseReleaseFile(const QByteArray &bytes);
 
 } // namespace kodrix::update

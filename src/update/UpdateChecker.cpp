@@ -30,7 +30,14 @@ std::optional<qint64> launchDetached(const QString &program, const QStringList &
 }
 
 UpdateChecker::UpdateChecker(UpdateOptions options, QObject *parent)
-    : QObject(parent), options_(std::move(options)) {
+    : QObject(parent), options_(std::move(options)), releaseDeadline_(new QTimer(this)) {
+    releaseDeadline_->setSingleShot(true);
+    connect(releaseDeadline_, &QTimer::timeout, this, [this] {
+        if (!releaseReply_)
+            return;
+        releaseReply_->setProperty("tooSlow", true);
+        releaseReply_->abort();
+    });
     options_.baseAddress = normalizedBaseAddress(options_.baseAddress);
     if (options_.runningExecutable.isEmpty())
         options_.runningExecutable = QCoreApplication::applicationFilePath();
@@ -62,9 +69,10 @@ bool UpdateChecker::start(Trigger trigger) {
 }
 
 void UpdateChecker::onProbed(bool answers) {
+    const bool reachedServer = probe_->reachedServer();
     probe_.release()->deleteLater();
     if (!answers)
-        return finish(Outcome::NoUpdateFound);
+        return finish(reachedServer ? Outcome::NoUpdateFound : Outcome::Unreachable);
     QNetworkRequest request{QUrl(releaseFileAddress(options_.baseAddress, options_.channel))};
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Mozilla/3.0 (compatible; Kodrix)"));
     request.setRawHeader("Accept", "text/html, */*");
@@ -78,23 +86,31 @@ void UpdateChecker::onProbed(bool answers) {
         }
     });
     connect(releaseReply_, &QNetworkReply::finished, this, &UpdateChecker::onReleaseFile);
+    releaseDeadline_->start(options_.releaseFileDeadline);
 }
 
 void UpdateChecker::onReleaseFile() {
     QNetworkReply *reply = releaseReply_;
     releaseReply_ = nullptr;
     reply->deleteLater();
+    releaseDeadline_->stop();
     if (reply->property("tooLarge").toBool())
         return finish(Outcome::Failed, messages::releaseFileFailed(messages::kReleaseFileTooLarge));
+    if (reply->property("tooSlow").toBool())
+        return finish(Outcome::Failed, messages::releaseFileFailed(messages::kReleaseFileTooSlow));
     if (reply->error() != QNetworkReply::NoError)
         return finish(Outcome::Failed, messages::releaseFileFailed(transferFailure(*reply)));
+    // Read from memory first: the program folder keeps its copy unless the new one is usable.
     const QByteArray bytes = reply->readAll();
-    if (const Status saved = writeFileAtomically(options_.folder.file(kReleaseFileName), bytes); !saved)
-        return finish(Outcome::Failed, messages::releaseFileFailed(saved.error()));
-    release_ = parseReleaseFile(bytes);
+    Result<ReleaseInfo> parsed = parseReleaseFile(bytes);
+    if (!parsed)
+        return finish(Outcome::Failed, messages::releaseFileFailed(parsed.error()));
+    release_ = std::move(parsed).value();
     const auto order = compareReleaseNumbers(release_.latestRelease, QStringView(kProductRelease));
     if (!order)
         return finish(Outcome::Failed, messages::kBadReleaseNumber);
+    if (const Status saved = writeFileAtomically(options_.folder.file(kReleaseFileName), bytes); !saved)
+        return finish(Outcome::Failed, messages::releaseFileFailed(saved.error()));
     if (*order <= 0)
         return finish(Outcome::UpToDate);
     awaitingAnswer_ = true;
@@ -116,7 +132,8 @@ void UpdateChecker::accept(AfterDownload after) {
     awaitingAnswer_ = false;
     download_ = std::make_unique<ExecutableDownload>(
         network_, downloadedExecutable(),
-        ExecutableDownload::Limits{options_.maxDownloadBytes, options_.transferTimeoutMs});
+        ExecutableDownload::Limits{options_.maxDownloadBytes, options_.transferTimeoutMs,
+                                   options_.downloadBaseTime, options_.minimumDownloadRate});
     connect(download_.get(), &ExecutableDownload::transferStarted, this, &UpdateChecker::transferStarted);
     connect(download_.get(), &ExecutableDownload::transferProgress, this, &UpdateChecker::transferProgress);
     connect(download_.get(), &ExecutableDownload::finished, this,

@@ -15,6 +15,7 @@
 #include <optional>
 
 class QNetworkReply;
+class QTimer;
 
 namespace kodrix::update {
 
@@ -37,7 +38,14 @@ struct UpdateOptions {
     QByteArray publicKey = builtInPublicKey();
     std::chrono::milliseconds retryPause = std::chrono::seconds(2);
     int probeTimeoutMs = 5000;
+    // Longest silence in a transfer.
     int transferTimeoutMs = 30000;
+    // Overall deadlines, however steadily bytes trickle in: the release file must arrive
+    // whole within its deadline; the new release within the base time plus its size (as
+    // announced, else the largest allowed) at the minimum rate.
+    std::chrono::milliseconds releaseFileDeadline = std::chrono::seconds(30);
+    std::chrono::milliseconds downloadBaseTime = std::chrono::seconds(30);
+    qint64 minimumDownloadRate = 16 * 1024; // bytes per second
     qint64 maxDownloadBytes = kMaxDownloadBytes;
     // Handed to the new release when it is started (its start-up does not read it).
     QString runningExecutable;
@@ -47,7 +55,8 @@ struct UpdateOptions {
 enum class Trigger { User, StartUp };
 
 enum class Outcome {
-    NoUpdateFound, // the probe address does not answer
+    NoUpdateFound, // the server answers, but not for the probe address
+    Unreachable,   // no server answers the probe address at all
     UpToDate,      // the latest release is not newer than this one
     Declined,      // the user said no, and this release may go on running
     MustEnd,       // the user said no, and this release is below the minimum
@@ -96,6 +105,7 @@ class UpdateChecker final : public QObject {
     std::unique_ptr<UrlProbe> probe_;
     std::unique_ptr<ExecutableDownload> download_;
     QPointer<QNetworkReply> releaseReply_;
+    QTimer *releaseDeadline_ = nullptr;
     ReleaseInfo release_;
     Trigger trigger_ = Trigger::User;
     bool running_ = false;

@@ -9,6 +9,7 @@ namespace kodrix::update::messages {
 
 inline const QString kNoUpdateFound = QStringLiteral("没有发现更新版本！");
 inline const QString kAlreadyLatest = QStringLiteral("已经是最新版本！");
+inline const QString kServerUnreachable = QStringLiteral("无法连接升级服务器，请检查网络后重试");
 inline const QString kReleaseTooOld = QStringLiteral("版本太低，无法运行，请重新打开软件后升级！");
 
 // The question before a download.
@@ -38,6 +39,7 @@ inline QString downloadFailed(const QString &reason) {
     return QStringLiteral("下载新版本失败（") + reason + QStringLiteral("），已取消升级！");
 }
 inline const QString kServerTimedOut = QStringLiteral("服务器长时间没有响应");
+inline const QString kDownloadTooSlow = QStringLiteral("下载太慢，没有在允许的时间内完成");
 inline const QString kDownloadIncomplete = QStringLiteral("新版本文件没有下载完整，已取消升级！");
 inline const QString kDownloadTooLarge = QStringLiteral("新版本文件超过200M，已取消升级！");
 inline const QString kHashMismatch =
@@ -57,6 +59,10 @@ inline QString releaseFileFailed(const QString &reason) {
     return QStringLiteral("无法取得升级信息：") + reason;
 }
 inline const QString kReleaseFileTooLarge = QStringLiteral("升级信息文件过大");
+inline const QString kReleaseFileTooSlow = QStringLiteral("服务器发送升级信息太慢");
+inline QString releaseValueTooLong(const QString &key) {
+    return QStringLiteral("“") + key + QStringLiteral("”的值过长");
+}
 inline const QString kBadReleaseNumber = QStringLiteral("升级信息中的最新版本号不是数字。");
 
 // Command-line tool.

@@ -7,7 +7,13 @@
 namespace kodrix::update {
 
 UrlProbe::UrlProbe(QNetworkAccessManager &network, std::chrono::milliseconds retryPause, QObject *parent)
-    : QObject(parent), network_(network), retryPause_(retryPause) {}
+    : QObject(parent), network_(network), retryPause_(retryPause), deadline_(new QTimer(this)) {
+    deadline_->setSingleShot(true);
+    connect(deadline_, &QTimer::timeout, this, [this] {
+        if (reply_)
+            reply_->abort(); // ends as a cancelled request, like the silence time-out
+    });
+}
 
 UrlProbe::~UrlProbe() {
     if (reply_) {
@@ -32,6 +38,7 @@ void UrlProbe::start(const QString &address, int timeoutMs) {
     address_ = withScheme(address);
     timeoutMs_ = timeoutMs;
     attempts_ = 0;
+    reachedServer_ = false;
     attempt();
 }
 
@@ -53,12 +60,14 @@ void UrlProbe::attempt() {
         }
     });
     connect(reply_, &QNetworkReply::finished, this, &UrlProbe::onFinished);
+    deadline_->start(timeoutMs_);
 }
 
 void UrlProbe::onFinished() {
     QNetworkReply *reply = reply_;
     reply->deleteLater();
     reply_ = nullptr;
+    deadline_->stop();
     int status = status_;
     if (status == 0) {
         const QVariant attribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -66,6 +75,7 @@ void UrlProbe::onFinished() {
             status = attribute.toInt();
     }
     if (status != 0) {
+        reachedServer_ = true;
         emit finished(statusAnswers(status));
         return;
     }

@@ -8,12 +8,14 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QTimer;
 
 namespace kodrix::update {
 
 // Asks whether an address answers: a status from 200 to 299 or from 401 to 403 counts, any
 // other status or failure does not. An attempt that times out or gets no valid HTTP answer
-// is repeated after a pause, up to five attempts in all; other failures end at once.
+// is repeated after a pause, up to five attempts in all; other failures end at once. The
+// time-out bounds each attempt as a whole, so a server that trickles its answer times out too.
 class UrlProbe final : public QObject {
     Q_OBJECT
   public:
@@ -27,6 +29,8 @@ class UrlProbe final : public QObject {
     // Starts a probe; `timeoutMs` bounds each attempt's wait for the server.
     void start(const QString &address, int timeoutMs);
     int attempts() const { return attempts_; }
+    // Whether any attempt got an HTTP status back, whatever it was.
+    bool reachedServer() const { return reachedServer_; }
 
     // "http://" in front when the lower-cased address names neither "http://" nor "https://".
     static QString withScheme(const QString &address);
@@ -45,7 +49,9 @@ class UrlProbe final : public QObject {
     int timeoutMs_ = 0;
     int attempts_ = 0;
     int status_ = 0; // status seen before the reply was stopped, 0 when none
+    bool reachedServer_ = false;
     QPointer<QNetworkReply> reply_;
+    QTimer *deadline_ = nullptr;
 };
 
 } // namespace kodrix::update

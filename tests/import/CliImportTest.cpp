@@ -1,4 +1,5 @@
 // kodrix-cli import: the program's outcomes and messages, and its exit status.
+#include "import/ImportMessages.h"
 #include "support/CliRunner.h"
 #include "support/TempFolder.h"
 
@@ -37,10 +38,58 @@ TEST_F(CliImport, ImportsAWorkbookAndATextFile) {
     EXPECT_EQ(listSize(), 3);
     EXPECT_TRUE(cli({QStringLiteral("settings")}).out.contains(QStringLiteral("Wifi配置")));
 
-    const CliRun text = cli({QStringLiteral("import"), example("lines.txt")});
+    const CliRun text =
+        cli({QStringLiteral("import"), example("lines.txt"), QStringLiteral("--append-text")});
     EXPECT_EQ(text.exitCode, 0) << text.err.toStdString();
     EXPECT_EQ(text.out, QStringLiteral("导入完毕！"));
     EXPECT_EQ(listSize(), 3 + 4);
+}
+
+// Text lines fill only 文本: into a list whose type encodes other fields they would make
+// empty codes, so the tool refuses unless told to append them anyway.
+TEST(CliTextImport, RefusedIntoAListWhoseTypeDoesNotUseText) {
+    struct Case {
+        const char *name;
+        const char *workbook; // the list before, nothing: a fresh (single text) list
+        const char *type;
+        bool appendText;
+        bool imported;
+    };
+    const Case cases[] = {
+        {"fresh list", nullptr, "单项文本", false, true},
+        {"multi text", "multi-text.xls", "多项文本", false, true},
+        {"business cards", "vcard.xls", "名片--VCARD", false, false},
+        {"business cards, told to append", "vcard.xls", "名片--VCARD", true, true},
+        {"Wi-Fi", "wifi.xls", "Wifi配置", false, false},
+        {"phone numbers", "phone.xls", "电话", false, false},
+    };
+    for (const Case &c : cases) {
+        TempFolder folder;
+        TempFolder runtime;
+        ASSERT_TRUE(writeFreshDatabase(folder.file(QStringLiteral("data.mdb"))));
+        auto cli = [&](const QStringList &arguments) {
+            return runCli(folder.path(), runtime.path(), arguments);
+        };
+        if (c.workbook) {
+            ASSERT_EQ(cli({QStringLiteral("import"), example(c.workbook)}).exitCode, 0) << c.name;
+        }
+        const qsizetype before = cli({QStringLiteral("list")}).out.count(u'\n');
+        QStringList arguments{QStringLiteral("import")};
+        if (c.appendText)
+            arguments << QStringLiteral("--append-text");
+        arguments << example("lines.txt");
+        const CliRun run = cli(arguments);
+        const qsizetype after = cli({QStringLiteral("list")}).out.count(u'\n');
+        if (c.imported) {
+            EXPECT_EQ(run.exitCode, 0) << c.name << ": " << run.err.toStdString();
+            EXPECT_EQ(after, before + 4) << c.name;
+        } else {
+            const QString type = QString::fromUtf8(c.type);
+            EXPECT_EQ(run.exitCode, 1) << c.name;
+            EXPECT_EQ(run.err.trimmed(), textLinesFillOnlyTextMessage(type) + kAppendTextHint) << c.name;
+            EXPECT_EQ(after, before) << c.name << ": the list is left as it was";
+        }
+    }
 }
 
 TEST_F(CliImport, ExitsWithFailureOnEveryRefusal) {

@@ -48,6 +48,19 @@ QByteArray utf16(const QString &text, QStringConverter::Encoding encoding) {
     return encoder(text);
 }
 
+TEST(TextImportSuitsList, OnlyTheTypesThatEncodeText) {
+    const std::pair<const char16_t *, bool> cases[] = {
+        {u"单项文本", true},  {u"多项文本", true},   {u"名片--MECARD", false}, {u"名片--VCARD", false},
+        {u"电话", false},     {u"网址", false},      {u"邮箱", false},         {u"短信", false},
+        {u"Wifi配置", false}, {u"单项文本 ", false}, // not a type: its codes are empty
+    };
+    for (const auto &[type, suits] : cases) {
+        Settings settings;
+        settings.doctype = QString::fromUtf16(type);
+        EXPECT_EQ(textImportSuitsList(settings), suits) << settings.doctype.toStdString();
+    }
+}
+
 TEST(TextImportLines, SplitsTheFileIntoOneRecordPerLine) {
     struct Case {
         const char *what;

@@ -224,7 +224,7 @@ TEST_F(CardReaders, EveryMecardFieldReadsAsTheRecord) {
 // The whole way: a run makes the picture, ZXing reads it, the contact reader reads the card.
 TEST_F(CardReaders, GeneratedVcardCodeReadsAsTheRecord) {
     RunFixture fixture;
-    fixture.settings.doctype = QStringLiteral("名片--VCARD");
+    fixture.settings.doctype = ContentType::Vcard;
     Record record = cards()[0].record;
     for (Column column : {Column::zhiwei, Column::workaddr, Column::qq})
         record[column] = QStringLiteral("第一行, 甲;乙\r\n第二行\\😀");
@@ -235,7 +235,7 @@ TEST_F(CardReaders, GeneratedVcardCodeReadsAsTheRecord) {
     ASSERT_TRUE(run->complete()) << run->problemReport().toStdString();
 
     const auto picture =
-        loadpic(fixture.outputFolder() + QStringLiteral("card") + fixture.settings.picturetype);
+        loadpic(fixture.outputFolder() + QStringLiteral("card") + pictureTypeSuffix(fixture.settings.picturetype));
     ASSERT_TRUE(picture.ok()) << picture.error().toStdString();
     const auto decoded = decodeQrBytes(*picture);
     ASSERT_TRUE(decoded.ok()) << decoded.error().toStdString();

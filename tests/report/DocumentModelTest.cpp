@@ -125,6 +125,28 @@ TEST(DocumentModel, CollectingMovesMatchesInDocumentOrderAndLeavesTheRest) {
     EXPECT_FALSE(doc.collectInto({7, 7}, [](const Node &) { return true; }));
 }
 
+TEST(DocumentModel, CollectingLooksAtEachNodeAFewTimesHoweverManyMove) {
+    StyleBuilder style;
+    const NodePath target =
+        style.band(QStringLiteral("TfrxMasterData"), QStringLiteral("MasterData1"), 0, 10);
+    const int memos = 5000;
+    for (int i = 0; i < memos; ++i)
+        style.object({0}, QStringLiteral("TfrxMemoView"), QStringLiteral("M%1").arg(i), {0, 0, 1, 1});
+    Document &doc = style.document();
+    qint64 asked = 0;
+    const auto moved = doc.collectInto(target, [&](const Node &n) {
+        ++asked;
+        return n.kind() == NodeKind::Memo;
+    });
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(*moved, memos);
+    EXPECT_LE(asked, 3 * (memos + 2));
+    const auto &inBand = doc.find(QStringLiteral("MasterData1"))->children();
+    ASSERT_EQ(inBand.size(), static_cast<size_t>(memos));
+    EXPECT_EQ(inBand.front().name(), QStringLiteral("M0"));
+    EXPECT_EQ(inBand.back().name(), QStringLiteral("M%1").arg(memos - 1));
+}
+
 TEST(DocumentModel, MemoTextComesFromWhicheverFormTheFileUses) {
     for (const char *attribute : {"Text", "Memo.UTF8", "Memo.Text"}) {
         Node memo(QStringLiteral("TfrxMemoView"));

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace kodrix::report;
 using kodrix::test::StyleBuilder;
 using kodrix::test::TableData;
@@ -511,5 +513,144 @@ TEST(Layout, APageCapSaysItWasReachedAndHowManyRowsFit) {
         const int fitting = c.reached ? 3 * perPage : rows;
         EXPECT_EQ(report.dataRowsPlaced, fitting);
         EXPECT_EQ(static_cast<int>(placed(report, QStringLiteral("Cell")).size()), fitting);
+    }
+}
+
+// Styles written to hold the layout: each is laid out or given up within its work limits,
+// and the work counted stays within a small multiple of those limits.
+TEST(Layout, HostileStylesAreBoundedByWork) {
+    using Limit = WorkLimitExceeded::Limit;
+    WorkLimits small;
+    small.objectsPerPage = 40;
+    small.charactersPerPage = 1000;
+    small.objectsPerSheet = 200;
+    small.charactersPerSheet = 3000;
+    small.objectsPerRecord = 4;
+    small.charactersPerRecord = 100;
+    struct Case {
+        const char *name;
+        std::function<void(StyleBuilder &)> build;
+        int records; // 0: a bare style
+        std::optional<Limit> limit;
+        const char *object = "";
+    };
+    auto memos = [](StyleBuilder &style, const NodePath &parent, int count, const QString &text) {
+        for (int i = 0; i < count; ++i)
+            style.object(parent, QStringLiteral("TfrxMemoView"), QStringLiteral("M%1").arg(i), {0, 0, 10, 10},
+                         {{"Text", text}});
+    };
+    const Case cases[] = {
+        {"more objects in a band than a page holds",
+         [&](StyleBuilder &s) {
+             memos(s, s.band(QStringLiteral("TfrxReportTitle"), QStringLiteral("B"), 0, 20), 50, "x");
+         },
+         0, Limit::ObjectsPerPage, "M40"},
+        {"a million rows of a band with no height",
+         [&](StyleBuilder &s) {
+             memos(s,
+                   s.band(QStringLiteral("TfrxMasterData"), QStringLiteral("Rows"), 0, 0,
+                          {{"RowCount", QStringLiteral("1000000")}}),
+                   1, "x");
+         },
+         0, Limit::ObjectsPerPage, "M0"},
+        {"a million rows over many pages",
+         [&](StyleBuilder &s) {
+             memos(s,
+                   s.band(QStringLiteral("TfrxMasterData"), QStringLiteral("Rows"), 0, 100,
+                          {{"RowCount", QStringLiteral("1000000")}}),
+                   1, "x");
+         },
+         0, Limit::ObjectsPerSheet, "Rows"},
+        {"a text longer than a page holds",
+         [&](StyleBuilder &s) { memos(s, {0}, 1, QString(1001, QLatin1Char('a'))); }, 0,
+         Limit::CharactersPerPage, "M0"},
+        {"texts longer than a sheet holds",
+         [&](StyleBuilder &s) {
+             memos(s,
+                   s.band(QStringLiteral("TfrxMasterData"), QStringLiteral("Rows"), 0, 1000,
+                          {{"RowCount", QStringLiteral("10")}}),
+                   1, QString(900, QLatin1Char('a')));
+         },
+         0, Limit::CharactersPerSheet, "M0"},
+        {"a million brackets",
+         [&](StyleBuilder &s) { memos(s, {0}, 1, QString(500000, u'[') + QString(500000, u']')); }, 0,
+         Limit::CharactersPerPage, "M0"},
+        {"each record brings its share",
+         [&](StyleBuilder &s) {
+             memos(s,
+                   s.band(QStringLiteral("TfrxMasterData"), QStringLiteral("Rows"), 0, 200,
+                          {{"DataSetName", QStringLiteral("D")}}),
+                   2, "[D.\"n\"]");
+         },
+         300, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        StyleBuilder style;
+        c.build(style);
+        LayoutOptions options = fixedTime();
+        options.limits = small;
+        const PreparedReport report =
+            prepareReport(style.document(), c.records > 0 ? numberedRows(c.records) : nullptr, options);
+        const qint64 objectsAllowed = small.objectsPerSheet + small.objectsPerRecord * c.records;
+        const qint64 charactersAllowed = small.charactersPerSheet + small.charactersPerRecord * c.records;
+        EXPECT_LE(report.work.objects, objectsAllowed + 1) << c.name;
+        // A text that passes a limit is counted whole before the layout stops on it.
+        EXPECT_LE(report.work.characters, charactersAllowed + 3 * 1000000) << c.name;
+        if (!c.limit) {
+            EXPECT_FALSE(report.overLimit) << c.name;
+            EXPECT_EQ(placed(report, QStringLiteral("M1")).size(), static_cast<size_t>(c.records)) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(report.overLimit) << c.name;
+        EXPECT_EQ(report.overLimit->limit, *c.limit) << c.name;
+        EXPECT_EQ(report.overLimit->objectName, QString::fromUtf8(c.object)) << c.name;
+        EXPECT_TRUE(report.pages.empty()) << c.name << ": nothing half laid out is shown";
+    }
+    const WorkLimitExceeded over{Limit::ObjectsPerPage, QStringLiteral("Memo7"), 40};
+    EXPECT_TRUE(workLimitMessage(QStringLiteral("标签"), over).contains(QStringLiteral("“标签”")));
+    EXPECT_TRUE(workLimitMessage(QStringLiteral("标签"), over).contains(QStringLiteral("“Memo7”")));
+}
+
+TEST(Layout, AStretchedTextIsMeasuredNoFurtherThanAPage) {
+    StyleBuilder style;
+    style.object({0}, QStringLiteral("TfrxMemoView"), QStringLiteral("Narrow"), {0, 0, 3, 10},
+                 {{"Text", QString(50000, QLatin1Char('a'))},
+                  {"WordWrap", QStringLiteral("True")},
+                  {"StretchMode", QStringLiteral("smActualHeight")}});
+    const auto narrow =
+        placed(prepareReport(style.document(), nullptr, fixedTime()), QStringLiteral("Narrow"));
+    ASSERT_EQ(narrow.size(), 1u);
+    EXPECT_GT(narrow[0].rect.height(), kPrintableHeight / 2);
+    EXPECT_LE(narrow[0].rect.height(), kPrintableHeight + 10);
+}
+
+TEST(Expressions, EachCharacterIsLookedAtAFewTimesWhateverTheBrackets) {
+    const TableData data(QStringLiteral("D"), {QStringLiteral("n")}, {{QStringLiteral("7")}});
+    struct Case {
+        const char *name;
+        QString text;
+        QString expected;
+    };
+    const QString spaces(20000, QLatin1Char(' '));
+    const Case cases[] = {
+        {"nested brackets", QString(20000, u'[') + QString(20000, u']'),
+         QString(20000, u'[') + QString(20000, u']')},
+        {"nested around a field", QStringLiteral("[[[D.\"n\"]]]"), QStringLiteral("[[7]]")},
+        {"spaces inside an unknown expression", QStringLiteral("[a") + spaces + QStringLiteral("b]"),
+         QStringLiteral("[a") + spaces + QStringLiteral("b]")},
+        {"spaces around a field's full stop",
+         QStringLiteral("[D") + spaces + QStringLiteral(".") + spaces + QStringLiteral("\"n\"]"),
+         QStringLiteral("7")},
+        {"many fields", QStringLiteral("[D.\"n\"]").repeated(5000), QStringLiteral("7").repeated(5000)},
+        {"openings only", QString(40000, u'['), QString(40000, u'[')},
+    };
+    for (const Case &c : cases) {
+        qint64 examined = 0;
+        ExpressionContext context;
+        context.data = &data;
+        context.row = 0;
+        context.charactersExamined = &examined;
+        EXPECT_EQ(expandExpressions(c.text, context), c.expected) << c.name;
+        EXPECT_LE(examined, 5 * c.text.size()) << c.name;
     }
 }

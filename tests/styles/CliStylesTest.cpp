@@ -356,3 +356,50 @@ TEST_F(CliStyles, NamesAreNeverPathsAndPdfsNeverReplaceTheProgramsFiles) {
     ok(sheetTo(pdf));
     EXPECT_TRUE(QFileInfo(pdf).isFile());
 }
+
+// Styles that would hold the layout for minutes: the sheet and the bare preview give up on
+// their work limits, name the style and the object, and write nothing.
+TEST_F(CliStyles, StylesPastTheWorkLimitsFailNamingStyleAndObject) {
+    program.write(QStringLiteral("codes.txt"), QByteArray("一\n二\n"));
+    ok({QStringLiteral("import"), program.file(QStringLiteral("codes.txt"))});
+    ok({QStringLiteral("generate")});
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>\n"
+                            "<TfrxReport Version=\"4.5\"><TfrxReportPage Name=\"Page1\" PaperWidth=\"210\" "
+                            "PaperHeight=\"297\">";
+    const QByteArray tail = "</TfrxReportPage></TfrxReport>";
+    struct Case {
+        const char *style;
+        QByteArray body;
+        const char *object;
+    };
+    const Case cases[] = {
+        {"长文本",
+         "<TfrxMemoView Name=\"Long\" Width=\"3\" Height=\"10\" WordWrap=\"True\" Text=\"" +
+             QByteArray(200000, 'a') + "\"/>",
+         "Long"},
+        {"方括号",
+         "<TfrxMemoView Name=\"Brackets\" Text=\"" + QByteArray(100000, '[') + QByteArray(100000, ']') +
+             "\"/>",
+         "Brackets"},
+        {"很多对象", QByteArray("<TfrxMemoView Name=\"M\" Text=\"x\"/>").repeated(20000), "M"},
+    };
+    for (const Case &c : cases) {
+        const QString style = QString::fromUtf8(c.style);
+        // A listed style whose file is then replaced.
+        ok({QStringLiteral("styles"), QStringLiteral("add"), style, QStringLiteral("文本样式")});
+        program.write(QStringLiteral("样式文件/") + style + QStringLiteral(".fr3"), head + c.body + tail);
+        const QString pdf = program.file(QStringLiteral("out.pdf"));
+        for (const QStringList &command : {QStringList{QStringLiteral("sheet"), QStringLiteral("--style"),
+                                                       style, QStringLiteral("--pdf"), pdf},
+                                           QStringList{QStringLiteral("styles"), QStringLiteral("preview"),
+                                                       style, QStringLiteral("--pdf"), pdf}}) {
+            const CliRun run = cli(command);
+            EXPECT_EQ(run.exitCode, 1) << c.style << " " << command.first().toStdString();
+            EXPECT_TRUE(
+                run.err.contains(QStringLiteral("样式“") + style + QStringLiteral("”")) &&
+                run.err.contains(QStringLiteral("对象“") + QString::fromUtf8(c.object) + QStringLiteral("”")))
+                << c.style << ": " << run.err.toStdString();
+            EXPECT_FALSE(QFile::exists(pdf)) << c.style;
+        }
+    }
+}

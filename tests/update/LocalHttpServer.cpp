@@ -1,6 +1,7 @@
 #include "LocalHttpServer.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace kodrix::test {
 
@@ -47,9 +48,23 @@ void LocalHttpServer::serve(QTcpSocket *socket) {
                       "Content-Type: application/octet-stream\r\n";
     if (found.mode != Answer::Mode::NoLength)
         head += "Content-Length: " + QByteArray::number(found.body.size()) + "\r\n";
+    const QByteArray body =
+        found.mode == Answer::Mode::Truncated ? found.body.left(found.body.size() / 2) : found.body;
+    if (found.mode == Answer::Mode::Drip) {
+        auto *drip = new QTimer(socket);
+        connect(drip, &QTimer::timeout, socket, [socket, drip, rest = head + "\r\n" + body]() mutable {
+            socket->write(rest.left(1));
+            rest.remove(0, 1);
+            if (rest.isEmpty()) {
+                drip->stop();
+                socket->disconnectFromHost();
+            }
+        });
+        drip->start(Answer::kDripIntervalMs);
+        return;
+    }
     socket->write(head + "\r\n");
-    socket->write(found.mode == Answer::Mode::Truncated ? found.body.left(found.body.size() / 2)
-                                                        : found.body);
+    socket->write(body);
     socket->disconnectFromHost();
 }
 

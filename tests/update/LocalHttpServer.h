@@ -16,7 +16,9 @@ struct Answer {
         Garbage,   // a line that is not HTTP, then closes
         Truncated, // announces the whole body, sends half of it, then closes
         NoLength,  // no Content-Length; the body ends when the connection closes
+        Drip,      // the whole answer, one byte every kDripIntervalMs, never silent for long
     };
+    static constexpr int kDripIntervalMs = 20;
     int status = 200;
     QByteArray body;
     Mode mode = Mode::Normal;

@@ -1,6 +1,7 @@
 // After the user accepts: the new release is fetched, checked and saved as "stup", and
 // started only when all of that succeeded.
 #include "UpdateFixture.h"
+#include "update/ExecutableDownload.h"
 #include "update/ReleaseSignature.h"
 #include "update/UpdateMessages.h"
 
@@ -122,6 +123,11 @@ TEST(UpdateDownload, OnlyAVerifiedCompleteDownloadIsSavedAndStarted) {
          {},
          kMaxDownloadBytes,
          messages::downloadFailed(messages::kServerTimedOut)},
+        {"server trickles the file, never silent for long",
+         {200, release, Mode::Drip},
+         {},
+         kMaxDownloadBytes,
+         messages::downloadFailed(messages::kDownloadTooSlow)},
     };
     for (const Case &c : cases) {
         UpdateFixture fixture;
@@ -154,6 +160,15 @@ TEST(UpdateDownload, OnlyAVerifiedCompleteDownloadIsSavedAndStarted) {
         }
         EXPECT_EQ(leftovers(fixture.folder), QStringList()) << c.name << ": no partial file is left";
     }
+}
+
+TEST(UpdateDownload, DeadlineGrowsWithTheAnnouncedSizeAtTheMinimumRate) {
+    ExecutableDownload::Limits limits;
+    limits.baseTime = std::chrono::seconds(30);
+    limits.minimumRate = 16 * 1024;
+    EXPECT_EQ(ExecutableDownload::deadlineFor(limits, 0), std::chrono::seconds(30));
+    EXPECT_EQ(ExecutableDownload::deadlineFor(limits, 16 * 1024 * 60), std::chrono::seconds(90));
+    EXPECT_EQ(ExecutableDownload::deadlineFor(limits, kMaxDownloadBytes), std::chrono::seconds(30 + 12800));
 }
 
 TEST(UpdateDownload, KeptDownloadIsSavedWithProgressButNotStarted) {

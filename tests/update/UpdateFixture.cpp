@@ -30,6 +30,9 @@ update::UpdateOptions UpdateFixture::options() const {
     options.retryPause = std::chrono::milliseconds(10);
     options.probeTimeoutMs = 300;
     options.transferTimeoutMs = 3000;
+    options.releaseFileDeadline = std::chrono::seconds(5);
+    options.downloadBaseTime = std::chrono::seconds(2);
+    options.minimumDownloadRate = 1024 * 1024;
     options.runningExecutable = folder.file(QStringLiteral("Kodrix"));
     return options;
 }

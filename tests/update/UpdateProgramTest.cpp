@@ -60,7 +60,8 @@ TEST(ProgramUpdateCheck, StartUpCheckRunsOnceAndSpeaksOnlyWhenThereIsSomethingNe
         EXPECT_EQ(fixture.server.hits(kProbePath), c.fetches) << c.name;
         EXPECT_EQ(errors.contains(QStringLiteral("question: Velquen二维码生成软件升级提示")), c.asks)
             << c.name;
-        for (const QString &quiet : {messages::kNoUpdateFound, messages::kAlreadyLatest})
+        for (const QString &quiet :
+             {messages::kNoUpdateFound, messages::kAlreadyLatest, messages::kServerUnreachable})
             EXPECT_FALSE(errors.contains(quiet)) << c.name << ": the start-up check keeps quiet";
         running->kill();
         running->waitForFinished();

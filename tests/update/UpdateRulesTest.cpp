@@ -60,7 +60,7 @@ TEST(ReleaseFile, ReadsUtf8AndGbkWithDefaults) {
                        "最新版本日期=2026-12-01\r\n下载地址=http://h/stup\r\n更新说明=修正打印\\n加快导入\r\n"
                        "SHA256=ab\r\n签名=cd\r\n");
     for (const QByteArray &bytes : {text.toUtf8(), toGbk(text)}) {
-        const ReleaseInfo info = parseReleaseFile(bytes);
+        const ReleaseInfo info = parseReleaseFile(bytes).value();
         EXPECT_EQ(info.productName, QStringLiteral("Velquen二维码生成软件"));
         EXPECT_EQ(info.latestRelease, QStringLiteral("3.2"));
         EXPECT_EQ(info.minimumRelease, QStringLiteral("3.0"));
@@ -75,7 +75,7 @@ TEST(ReleaseFile, ReadsUtf8AndGbkWithDefaults) {
                                  "是否升级？\n更新信息：修正打印\n加快导入"));
         EXPECT_EQ(messages::promptCaption(info), QStringLiteral("Velquen二维码生成软件升级提示"));
     }
-    const ReleaseInfo other = parseReleaseFile("[other]\r\n最新版本=9\r\n");
+    const ReleaseInfo other = parseReleaseFile("[other]\r\n最新版本=9\r\n").value();
     EXPECT_TRUE(other.latestRelease.isEmpty()) << "only the release section counts";
     EXPECT_EQ(messages::promptText(other).right(6), QStringLiteral("\n更新信息："))
         << "without notes, the label alone";

@@ -176,6 +176,20 @@ TEST(UpdateWindow, MessagesDependOnWhoStartedTheCheck) {
     }
 }
 
+TEST(UpdateWindow, NoServerIsSaidOnlyToTheUser) {
+    const std::pair<Trigger, QStringList> cases[] = {
+        {Trigger::User, {messages::kServerUnreachable}},
+        {Trigger::StartUp, {}},
+    };
+    for (const auto &[trigger, told] : cases) {
+        UpdateFixture fixture;
+        fixture.server.answer(kProbePath, Answer{200, {}, Answer::Mode::Garbage}); // no HTTP server there
+        const WindowRun run = runInWindow(fixture, trigger, true);
+        EXPECT_EQ(run.outcome, Outcome::Unreachable);
+        EXPECT_EQ(run.told, told);
+    }
+}
+
 TEST(UpdateWindow, ClickWhileACheckRunsStartsNoOther) {
     UpdateFixture fixture;
     fixture.serveRelease({{QStringLiteral("最新版本"), QStringLiteral("3.1")}});

@@ -1,5 +1,7 @@
 #include "report/ui/PreviewWindow.h"
 
+#include "report/ReportMessages.h"
+
 #include "report/PdfOutput.h"
 #include "report/ui/PageView.h"
 #include "report/ui/PreviewTexts.h"
@@ -169,9 +171,10 @@ void PreviewWindow::runBusy(const QString &label, std::function<void()> work, st
 }
 
 void PreviewWindow::onPrepared(std::shared_ptr<const PreparedReport> report) {
-    if (report && !report->refusal.isEmpty()) {
-        // Pages that must not be used are not shown at all; the window says why instead.
-        refusal_ = report->refusal;
+    if (report && (report->overLimit || !report->refusal.isEmpty())) {
+        // Pages that must not be used (a sheet past its page cap, a layout given up on a work
+        // limit) are not shown at all; the window says why instead.
+        refusal_ = report->overLimit ? workLimitMessage(windowTitle(), *report->overLimit) : report->refusal;
         report = std::make_shared<const PreparedReport>();
     }
     report_ = report ? std::move(report) : std::make_shared<const PreparedReport>();

@@ -69,6 +69,10 @@ void UpdateController::onFinished(Outcome outcome, const QString &message) {
         if (byUser)
             dialogs_.tell(messages::kNoUpdateFound);
         break;
+    case Outcome::Unreachable:
+        if (byUser)
+            dialogs_.tell(messages::kServerUnreachable);
+        break;
     case Outcome::UpToDate:
         if (byUser)
             dialogs_.tell(messages::kAlreadyLatest);

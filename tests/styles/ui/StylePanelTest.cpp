@@ -2,6 +2,7 @@
 #include "store/StoreFixture.h"
 
 #include "report/Fr3Reader.h"
+#include "report/ReportMessages.h"
 #include "report/ui/PreviewWindow.h"
 #include "styles/SheetBinding.h"
 #include "styles/StyleMessages.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -284,6 +286,24 @@ TEST_F(StylePanelTest, TheDesignersPreviewShowsTheRecordsOnceTheirCodesAreMade) 
     EXPECT_EQ(codesShown(*design), 2);
     EXPECT_EQ(codesShown(unbound), 0) << "a design that does not bind: the bare design";
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
+
+TEST(PreviewWindow, ALayoutGivenUpOnItsLimitsSaysWhyInsteadOfPages) {
+    report::PreparedReport givenUp;
+    givenUp.overLimit = report::WorkLimitExceeded{report::WorkLimitExceeded::Limit::ObjectsPerPage,
+                                                  QStringLiteral("Memo1"), 10000};
+    report::PreviewWindow window(QStringLiteral("样张"), [&] { return givenUp; });
+    QEventLoop loop;
+    QObject::connect(&window, &report::PreviewWindow::prepared, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(window.pageCount(), 0);
+    QStringList shown;
+    for (const QLabel *label : window.findChildren<QLabel *>())
+        if (label->isVisibleTo(&window))
+            shown << label->text();
+    EXPECT_TRUE(shown.contains(report::workLimitMessage(QStringLiteral("样张"), *givenUp.overLimit)))
+        << shown.join(u'|').toStdString();
 }
 
 TEST(PreviewWindow, PreparesAwayFromTheWindowThenPages) {
