@@ -1,5 +1,6 @@
 // The .xls reader: FreeXL behind the Workbook interface.
 #include "import/CellText.h"
+#include "import/ImportMessages.h"
 #include "import/Workbook.h"
 #include "import/XlsStreamScan.h"
 
@@ -20,48 +21,22 @@ struct HandleCloser {
 };
 using Handle = std::unique_ptr<const void, HandleCloser>;
 
-QString notWorkbookFailure(const QString &file) {
-    return file + QStringLiteral("不是Excel 97-2003工作簿（.xls），无法导入。"
-                                 "请在Excel中把它另存为“Excel 97-2003 工作簿”后再导入。");
-}
-
-QString newerWorkbookFailure(const QString &file) {
-    return file + QStringLiteral("是Excel 2007及以后版本的工作簿（.xlsx），无法导入。"
-                                 "请在Excel中把它另存为“Excel 97-2003 工作簿”后再导入。");
-}
-
 // What the user is told for each way a file can fail to open.
 QString openFailure(const QString &file, int code) {
     switch (code) {
     case FREEXL_FILE_NOT_FOUND:
-        return QStringLiteral("无法打开文件：") + file;
+        return workbookNotOpenedMessage(file);
     case FREEXL_INSUFFICIENT_MEMORY:
-        return file + QStringLiteral("太大，内存不足，无法读取。");
+        return workbookTooLargeMessage(file);
     case FREEXL_INVALID_CFBF_HEADER:
     case FREEXL_CFBF_INVALID_SIGNATURE:
     case FREEXL_BIFF_WORKBOOK_NOT_FOUND:
-        return notWorkbookFailure(file);
+        return notXlsWorkbookMessage(file);
     case FREEXL_UNSUPPORTED_CHARSET:
-        return file + QStringLiteral("使用了无法识别的字符集，无法读取。");
+        return workbookCharsetMessage(file);
     default:
-        return file + QStringLiteral("已损坏或不完整，无法读取（错误代码 %1）。").arg(code);
+        return workbookDamagedMessage(file, code);
     }
-}
-
-QString longTextFailure(const QString &file) {
-    return file + QStringLiteral(
-                      "中有单元格的文字太长（约8000个字符以上），无法可靠读取，二维码也容纳不下这么多内容。"
-                      "请缩短这样的单元格（也包括其他工作表中的）后再导入。");
-}
-
-QString tooManyTextsFailure(const QString &file) {
-    return file + QStringLiteral("中不同的文字超过%1个，超出了读取能力，无法导入。"
-                                 "请删去不需要的内容（例如不用的传值列或其他工作表）后再导入。")
-                      .arg(kMaxSharedStrings);
-}
-
-QString encryptedFailure(const QString &file) {
-    return file + QStringLiteral("设置了打开密码，无法读取。请在Excel中取消密码并保存后再导入。");
 }
 
 class FreexlWorkbook final : public Workbook {
@@ -121,9 +96,9 @@ Result<std::unique_ptr<Workbook>> openXlsWorkbook(const QString &file) {
             return R::failure(openFailure(file, FREEXL_FILE_NOT_FOUND));
         const QByteArray head = in.read(8);
         if (head.startsWith("PK\x03\x04"))
-            return R::failure(newerWorkbookFailure(file));
+            return R::failure(xlsxWorkbookMessage(file));
         if (head != QByteArray::fromRawData("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
-            return R::failure(notWorkbookFailure(file));
+            return R::failure(notXlsWorkbookMessage(file));
     }
 
     XlsStreamScan scan = scanXlsStream(file);
@@ -131,9 +106,9 @@ Result<std::unique_ptr<Workbook>> openXlsWorkbook(const QString &file) {
         return R::failure(openFailure(file, FREEXL_CRAFTED_FILE));
     switch (scan.strings) {
     case SharedStringCheck::TooLong:
-        return R::failure(longTextFailure(file));
+        return R::failure(workbookLongTextMessage(file));
     case SharedStringCheck::TooMany:
-        return R::failure(tooManyTextsFailure(file));
+        return R::failure(workbookTooManyTextsMessage(file, kMaxSharedStrings));
     case SharedStringCheck::Fine:
     case SharedStringCheck::Unknown: // FreeXL has its own checks
         break;
@@ -150,11 +125,11 @@ Result<std::unique_ptr<Workbook>> openXlsWorkbook(const QString &file) {
     unsigned int password = 0;
     if (freexl_get_info(handle.get(), FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK &&
         password == FREEXL_BIFF_OBFUSCATED)
-        return R::failure(encryptedFailure(file));
+        return R::failure(workbookEncryptedMessage(file));
 
     unsigned int sheets = 0;
     if (freexl_get_info(handle.get(), FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0)
-        return R::failure(file + QStringLiteral("中没有工作表，无法导入。"));
+        return R::failure(workbookWithoutSheetsMessage(file));
     if (const int selected = freexl_select_active_worksheet(handle.get(), 0); selected != FREEXL_OK)
         return R::failure(openFailure(file, selected));
 

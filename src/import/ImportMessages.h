@@ -22,6 +22,55 @@ inline QString multiTextTooFewHeadersMessage(int headers) {
         .arg(headers);
 }
 
+// Why an .xls file cannot be read; `file` is its path.
+inline QString notXlsWorkbookMessage(const QString &file) {
+    return file + QStringLiteral("不是Excel 97-2003工作簿（.xls），无法导入。"
+                                 "请在Excel中把它另存为“Excel 97-2003 工作簿”后再导入。");
+}
+
+inline QString xlsxWorkbookMessage(const QString &file) {
+    return file + QStringLiteral("是Excel 2007及以后版本的工作簿（.xlsx），无法导入。"
+                                 "请在Excel中把它另存为“Excel 97-2003 工作簿”后再导入。");
+}
+
+inline QString workbookNotOpenedMessage(const QString &file) {
+    return QStringLiteral("无法打开文件：") + file;
+}
+
+inline QString workbookTooLargeMessage(const QString &file) {
+    return file + QStringLiteral("太大，内存不足，无法读取。");
+}
+
+inline QString workbookCharsetMessage(const QString &file) {
+    return file + QStringLiteral("使用了无法识别的字符集，无法读取。");
+}
+
+// `code` is the reader's error code.
+inline QString workbookDamagedMessage(const QString &file, int code) {
+    return file + QStringLiteral("已损坏或不完整，无法读取（错误代码 %1）。").arg(code);
+}
+
+inline QString workbookLongTextMessage(const QString &file) {
+    return file + QStringLiteral(
+                      "中有单元格的文字太长（约8000个字符以上），无法可靠读取，二维码也容纳不下这么多内容。"
+                      "请缩短这样的单元格（也包括其他工作表中的）后再导入。");
+}
+
+// `limit` is the most distinct texts a workbook may hold.
+inline QString workbookTooManyTextsMessage(const QString &file, unsigned limit) {
+    return file + QStringLiteral("中不同的文字超过%1个，超出了读取能力，无法导入。"
+                                 "请删去不需要的内容（例如不用的传值列或其他工作表）后再导入。")
+                      .arg(limit);
+}
+
+inline QString workbookEncryptedMessage(const QString &file) {
+    return file + QStringLiteral("设置了打开密码，无法读取。请在Excel中取消密码并保存后再导入。");
+}
+
+inline QString workbookWithoutSheetsMessage(const QString &file) {
+    return file + QStringLiteral("中没有工作表，无法导入。");
+}
+
 inline QString listNotStoredMessage(const QString &engineText) {
     return QStringLiteral("导入的数据无法保存到数据库，列表没有改变：") + engineText;
 }

@@ -4,6 +4,7 @@
 #include "picture/BitmapCodec.h"
 #include "picture/JpegCodec.h"
 #include "picture/PictureLimits.h"
+#include "picture/PictureTexts.h"
 
 #include <QFile>
 
@@ -19,25 +20,25 @@ constexpr qint64 kMaxPictureFileBytes = 512LL * 1024 * 1024;
 template <typename Error> QString readFailure(const QString &path, Error error) {
     switch (error) {
     case Error::Truncated:
-        return QStringLiteral("%1不完整，可能已损坏，无法读取。").arg(path);
+        return picture_text::kTruncated.arg(path);
     case Error::TooLarge:
-        return QStringLiteral("%1的尺寸过大，无法读取。").arg(path);
+        return picture_text::kSizeTooLarge.arg(path);
     case Error::NoMemory:
-        return QStringLiteral("内存不足，无法读取%1。").arg(path);
+        return picture_text::kNoMemoryToRead.arg(path);
     default:
-        return QStringLiteral("%1不是有效的图片文件，可能已损坏，无法读取。").arg(path);
+        return picture_text::kNotAPicture.arg(path);
     }
 }
 
 Result<QByteArray> readWholeFile(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Result<QByteArray>::failure(QStringLiteral("%1无法打开，请检查文件是否存在。").arg(path));
+        return Result<QByteArray>::failure(picture_text::kNotOpened.arg(path));
     if (file.size() > kMaxPictureFileBytes)
-        return Result<QByteArray>::failure(QStringLiteral("%1的文件过大，无法读取。").arg(path));
+        return Result<QByteArray>::failure(picture_text::kFileTooLarge.arg(path));
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return Result<QByteArray>::failure(QStringLiteral("%1无法读取。").arg(path));
+        return Result<QByteArray>::failure(picture_text::kNotRead.arg(path));
     return bytes;
 }
 
@@ -57,7 +58,7 @@ Result<QImage> readBitmapFile(const QString &path) {
 
 Status writeWholeFile(const QString &path, const QByteArray &bytes) {
     if (Status written = writeFileAtomically(path, bytes); !written)
-        return Status::failure(written.error() + QStringLiteral("。请检查文件夹是否存在、是否有写入权限。"));
+        return Status::failure(written.error() + picture_text::kCheckFolder);
     return {};
 }
 
@@ -100,30 +101,28 @@ Status savepic(const QString &folder, const QString &fileName, const QImage &pic
     const QString path = folder + fileName + pictureType;
     const std::optional<PictureType> type = pictureTypeFromSuffix(pictureType);
     if (!type)
-        return Status::failure(QStringLiteral("不支持的图片类型%1，只能保存为.JPG或.BMP。").arg(pictureType));
+        return Status::failure(picture_text::kUnsupportedType.arg(pictureType));
     if (picture.isNull())
-        return Status::failure(QStringLiteral("图片为空，无法保存%1。").arg(path));
+        return Status::failure(picture_text::kNothingToSave.arg(path));
     const QByteArray bytes = encodePicture(picture, *type);
     if (bytes.isEmpty())
-        return Status::failure(QStringLiteral("内存不足，无法保存%1。").arg(path));
+        return Status::failure(picture_text::kNoMemoryToSave.arg(path));
     return writeWholeFile(path, bytes);
 }
 
 Result<QImage> stretchPicture(const QImage &source, int width, int height) {
     if (width <= 0 || height <= 0)
-        return Result<QImage>::failure(
-            QStringLiteral("图片缩放失败：宽度和高度必须大于0（现为%1 × %2）。").arg(width).arg(height));
+        return Result<QImage>::failure(picture_text::kStretchSizeNotPositive.arg(width).arg(height));
     if (!pictureSizeAllowed(width, height))
-        return Result<QImage>::failure(
-            QStringLiteral("图片缩放失败：%1 × %2的尺寸过大。").arg(width).arg(height));
+        return Result<QImage>::failure(picture_text::kStretchSizeTooLarge.arg(width).arg(height));
     if (source.isNull())
-        return Result<QImage>::failure(QStringLiteral("图片缩放失败：图片为空。"));
+        return Result<QImage>::failure(picture_text::kStretchNothing);
 
     const QImage rgb =
         source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32);
     QImage out(width, height, QImage::Format_RGB32);
     if (out.isNull() || rgb.isNull())
-        return Result<QImage>::failure(QStringLiteral("图片缩放失败：内存不足。"));
+        return Result<QImage>::failure(picture_text::kStretchNoMemory);
 
     // Each target pixel takes the source pixel under its centre: rows and columns are
     // repeated or dropped, never blended.
@@ -157,7 +156,7 @@ Status stretchBitmapFile(const QString &source, const QString &target, int width
 Status stretchPictureFile(const QString &source, const QString &target, int width, int height) {
     const Result<QImage> picture = loadpic(source);
     if (picture && picture->isNull())
-        return Status::failure(QStringLiteral("%1不是.JPG或.BMP图片，无法缩放。").arg(source));
+        return Status::failure(picture_text::kNotStretchable.arg(source));
     return stretchFile(picture, target, width, height);
 }
 

@@ -1,13 +1,14 @@
 #include "qr/Composition.h"
 
 #include "picture/PixelOps.h"
+#include "qr/RunTexts.h"
 
 namespace kodrix {
 
 namespace {
 
 QString missingColourPicture(const RunSettings &settings) {
-    return QStringLiteral("二维码颜色图片不存在或无法读取：%1").arg(settings.values.codecolorpicture);
+    return run_text::kColourPictureUnreadable.arg(settings.values.codecolorpicture);
 }
 
 // The code coloured and with its logo: everything before the background step.
@@ -18,7 +19,7 @@ Result<QImage> colourAndLogo(QImage working, const RunSettings &settings, const 
         if (state.pictures.colour.isNull())
             return R::failure(missingColourPicture(settings));
         if (!state.colourPlacement)
-            return R::failure(QStringLiteral("二维码在颜色图片上的位置还没有确定"));
+            return R::failure(run_text::kColourPlacementMissing);
         takeDarkFrom(working, state.pictures.colour, *state.colourPlacement);
     } else {
         paintDark(working, settings.values.codecolor.rgb());
@@ -111,7 +112,7 @@ Result<QImage> compose(QImage working, const RunSettings &settings, const RunSta
         return out;
     }
     if (!state.backgroundPlacement)
-        return Result<QImage>::failure(QStringLiteral("二维码在背景图上的位置还没有确定"));
+        return Result<QImage>::failure(run_text::kBackgroundPlacementMissing);
     const QPoint at = *state.backgroundPlacement;
     if (settings.values.codewhitetransparent)
         takeWhiteFrom(code, background, at);

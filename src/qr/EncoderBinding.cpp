@@ -1,6 +1,7 @@
 #include "qr/EncoderBinding.h"
 
 #include "picture/BitmapCodec.h"
+#include "qr/RunTexts.h"
 
 #include "PtModules.h"
 
@@ -47,16 +48,13 @@ class ModuleHandle {
 Result<ModuleHandle> openModule(const ProgramFolder &folder, const QString &fileName) {
     const QString path = folder.file(fileName);
     if (!QFileInfo(path).isFile())
-        return Result<ModuleHandle>::failure(
-            QStringLiteral("%1文件丢失，无法生成二维码，重新安装软件可以解决此问题。（%2）")
-                .arg(fileName, path));
+        return Result<ModuleHandle>::failure(run_text::kModuleMissing.arg(fileName, path));
     dlerror();
     void *handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char *reason = dlerror();
         return Result<ModuleHandle>::failure(
-            QStringLiteral("%1无法加载，重新安装软件可以解决此问题。（%2）")
-                .arg(fileName, QString::fromLocal8Bit(reason ? reason : "")));
+            run_text::kModuleNotLoaded.arg(fileName, QString::fromLocal8Bit(reason ? reason : "")));
     }
     return ModuleHandle(handle);
 }
@@ -72,13 +70,13 @@ template <typename Fn> Fn entryPoint(const ModuleHandle &module, const char *nam
 QString encoderFailure(int code) {
     switch (code) {
     case PT_QR_TOO_LONG:
-        return QStringLiteral("内容太长，超出了二维码的容量。");
+        return run_text::kContentTooLong;
     case PT_QR_BAD_OPTION:
-        return QStringLiteral("二维码编码参数无效。");
+        return run_text::kEncoderOptionInvalid;
     case PT_QR_NO_MEMORY:
-        return QStringLiteral("内存不足，无法生成二维码。");
+        return run_text::kEncoderNoMemory;
     default:
-        return QStringLiteral("二维码编码失败（错误代码%1）。").arg(code);
+        return run_text::kEncoderFailed.arg(code);
     }
 }
 
@@ -183,8 +181,8 @@ Result<EncoderModules> EncoderModules::load(const ProgramFolder &folder) {
     handles->createImage = entryPoint<PtCreateImageFn>(handles->image, "PtCreateImage", missing);
     handles->freeImage = entryPoint<PtFreeImageFn>(handles->image, "PtFreeImage", missing);
     if (!missing.isEmpty())
-        return Result<EncoderModules>::failure(QStringLiteral("%1缺少入口%2，重新安装软件可以解决此问题。")
-                                                   .arg(kImageFile, missing.join(QStringLiteral("、"))));
+        return Result<EncoderModules>::failure(
+            run_text::kModuleEntriesMissing.arg(kImageFile, missing.join(run_text::kNameSeparator)));
 
     Result<ModuleHandle> encoder = openModule(folder, kEncoderFile);
     if (!encoder)
@@ -194,8 +192,8 @@ Result<EncoderModules> EncoderModules::load(const ProgramFolder &folder) {
     handles->encode = entryPoint<PtQREncodeFn>(handles->encoder, "PtQREncode", missing);
     handles->encodeToImage = entryPoint<PtQREncodeToImageFn>(handles->encoder, "PtQREncodeToImage", missing);
     if (!missing.isEmpty())
-        return Result<EncoderModules>::failure(QStringLiteral("%1缺少入口%2，重新安装软件可以解决此问题。")
-                                                   .arg(kEncoderFile, missing.join(QStringLiteral("、"))));
+        return Result<EncoderModules>::failure(
+            run_text::kModuleEntriesMissing.arg(kEncoderFile, missing.join(run_text::kNameSeparator)));
 
     return EncoderModules(std::move(handles));
 }
@@ -205,7 +203,7 @@ Status EncoderModules::encodeToFile(const QByteArray &bytes, std::uint16_t optio
     // The modules take zero-terminated texts: a zero byte would silently cut the content.
     const auto length = static_cast<qsizetype>(qstrnlen(bytes.constData(), bytes.size()));
     if (length != bytes.size())
-        return Status::failure(QStringLiteral("内容中含有零字节，无法生成二维码。"));
+        return Status::failure(run_text::kContentHasZeroByte);
     // Refused before encoding: the encoder's work grows much faster than the content, so a
     // long text would take minutes and gigabytes before it is found too long.
     if (length > kMaxQrPayloadBytes)
@@ -226,10 +224,9 @@ Status EncoderModules::encodeToFile(const QByteArray &bytes, std::uint16_t optio
 
     const int encoded = handles_->encode(&block, &image);
     if (encoded != PT_QR_OK)
-        return Status::failure(length == 0 ? QStringLiteral("内容为空，无法生成二维码。")
-                                           : encoderFailure(encoded));
+        return Status::failure(length == 0 ? run_text::kContentEmpty : encoderFailure(encoded));
     if (handles_->saveImage(QFile::encodeName(path).constData(), &image) != 1)
-        return Status::failure(QStringLiteral("%1无法写入。").arg(path));
+        return Status::failure(run_text::kEncodedNotWritten.arg(path));
     return {};
 }
 
@@ -237,13 +234,13 @@ Result<QImage> EncoderModules::encodeToPicture(const QByteArray &bytes, std::uin
                                                std::uint16_t option2, std::uint16_t option3) const {
     const ScratchFile scratch;
     if (!scratch.usable())
-        return Result<QImage>::failure(QStringLiteral("无法创建临时文件，无法生成二维码。"));
+        return Result<QImage>::failure(run_text::kNoScratchFile);
     const Status encoded = encodeToFile(bytes, option1, option2, option3, scratch.path());
     if (!encoded)
         return Result<QImage>::failure(encoded.error());
     bitmap::Decoded decoded = bitmap::decode(scratch.readAll());
     if (decoded.error != bitmap::DecodeError::None)
-        return Result<QImage>::failure(QStringLiteral("PtImageRW.dll写出的二维码图片无法读取。"));
+        return Result<QImage>::failure(run_text::kEncodedUnreadable);
     return std::move(decoded.picture);
 }
 

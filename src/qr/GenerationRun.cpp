@@ -170,8 +170,7 @@ class Run {
             written.push_back(row);
             return;
         }
-        replaced.push_back(
-            {*same + 1, name, QStringLiteral("图片被第%1行文件名相同的图片替换").arg(row + 1)});
+        replaced.push_back({*same + 1, name, run_text::kReplacedByRow.arg(row + 1)});
         *same = row;
     }
 
@@ -221,8 +220,7 @@ void useRecords(RunRequest &request, const RecordSet &records) {
 }
 
 QString RunSummary::completionMessage() const {
-    QString text = withPayload > 0 && made == 0 ? QStringLiteral("没有生成任何图片。保存目录：")
-                                                : QStringLiteral("批量生成完毕，已经保存在：");
+    QString text = withPayload > 0 && made == 0 ? run_text::kNothingMadeIn : run_text::kDoneSavedIn;
     text += outputFolder;
     const std::pair<int, const QString &> lines[] = {{trashed, run_text::kLastRunTrashed},
                                                      {deleted, run_text::kLastRunDeleted},
@@ -244,18 +242,18 @@ void appendRecordLines(QString &text, const std::vector<RecordFailure> &records)
 QString RunSummary::problemReport() const {
     QString text;
     if (!complete()) {
-        text = QStringLiteral("共有%1条记录需要生成图片，已生成%2张").arg(withPayload).arg(made);
+        text = run_text::kMadeOfNeeded.arg(withPayload).arg(made);
         if (cancelled)
-            text += QStringLiteral("，生成已取消");
-        text += QStringLiteral("。");
+            text += run_text::kMakingCancelled;
+        text += run_text::kFullStop;
         if (!failures.empty())
-            text += QStringLiteral("\n以下%1条记录没有生成图片：").arg(failures.size());
+            text += run_text::kNotMadeList.arg(failures.size());
         appendRecordLines(text, failures);
     }
     if (!replaced.empty()) {
         if (!text.isEmpty())
             text += QLatin1Char('\n');
-        text += QStringLiteral("以下%1条记录的图片被后面文件名相同的记录替换：").arg(replaced.size());
+        text += run_text::kReplacedList.arg(replaced.size());
         appendRecordLines(text, replaced);
     }
     return text;

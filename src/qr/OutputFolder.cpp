@@ -1,6 +1,7 @@
 #include "qr/OutputFolder.h"
 
 #include "common/FileWrite.h"
+#include "qr/RunTexts.h"
 #include "settings/Settings.h"
 
 #include <QDir>
@@ -30,7 +31,7 @@ QString canonical(const QString &path) {
 }
 
 QString refusal(const QString &folder, const QString &what) {
-    return QStringLiteral("二维码保存目录“%1”是%2，不能清空，请在软件设置里另选保存目录！").arg(folder, what);
+    return run_text::kFolderRefused.arg(folder, what);
 }
 
 // A name the run could have written directly in the folder.
@@ -130,13 +131,13 @@ Status checkOutputFolder(const QString &folder, const ProgramFolder &programFold
     if (target.isEmpty()) // nothing there yet, so nothing to delete
         return {};
     if (target == QDir::rootPath())
-        return Status::failure(refusal(folder, QStringLiteral("文件系统的根目录")));
+        return Status::failure(refusal(folder, run_text::kRootFolder));
     const QString home = canonical(QDir::homePath());
     if (!home.isEmpty() && holds(target, home))
-        return Status::failure(refusal(folder, QStringLiteral("用户主目录或包含用户主目录的目录")));
+        return Status::failure(refusal(folder, run_text::kHomeFolder));
     const QString program = canonical(programFolder.path());
     if (!program.isEmpty() && holds(target, program))
-        return Status::failure(refusal(folder, QStringLiteral("程序目录或包含程序目录的目录")));
+        return Status::failure(refusal(folder, run_text::kProgramFolder));
     return {};
 }
 
@@ -183,8 +184,7 @@ Result<FolderSurvey> surveyOutputFolder(const QString &folder) {
         // mkpath keeps its reason to itself; the last step again gives the system's words.
         const int made = ::mkdir(QFile::encodeName(folder).constData(), 0777);
         const QString reason = QString::fromLocal8Bit(std::strerror(made == 0 ? 0 : errno));
-        return Result<FolderSurvey>::failure(
-            QStringLiteral("无法创建二维码保存目录：%1（%2）").arg(folder, reason));
+        return Result<FolderSurvey>::failure(run_text::kFolderNotMade.arg(folder, reason));
     }
     return FolderSurvey{};
 }

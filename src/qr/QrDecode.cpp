@@ -5,6 +5,7 @@
 #include "qr/QrDecode.h"
 
 #include "qr/ModuleGrid.h"
+#include "qr/RunTexts.h"
 
 #include <ZXing/ReadBarcode.h>
 
@@ -53,7 +54,7 @@ ZXing::Result readOnModuleGrid(const QImage &grey) {
 
 Result<QByteArray> decodeQrBytes(const QImage &picture) {
     if (picture.isNull())
-        return Result<QByteArray>::failure(QStringLiteral("图片为空，无法识别二维码。"));
+        return Result<QByteArray>::failure(run_text::kNothingToDecode);
     const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
     QImage enlarged = grey;
     const int side = std::min(grey.width(), grey.height());
@@ -68,7 +69,7 @@ Result<QByteArray> decodeQrBytes(const QImage &picture) {
     if (!result.isValid())
         result = readOnModuleGrid(grey);
     if (!result.isValid())
-        return Result<QByteArray>::failure(QStringLiteral("图片中没有可识别的二维码。"));
+        return Result<QByteArray>::failure(run_text::kNoCodeFound);
     const ZXing::ByteArray &bytes = result.bytes();
     return QByteArray(reinterpret_cast<const char *>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }

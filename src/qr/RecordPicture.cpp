@@ -3,6 +3,7 @@
 #include "common/FileWrite.h"
 #include "picture/PictureFiles.h"
 #include "picture/PixelOps.h"
+#include "qr/RunTexts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,14 +13,11 @@ namespace kodrix {
 Status checkFileName(const QString &fileName) {
     // With no separator the name cannot leave the folder, whatever dots it holds ("x..y").
     if (fileName.isEmpty())
-        return Status::failure(QStringLiteral("文件名为空，图片没有名字，无法保存"));
+        return Status::failure(run_text::kFileNameEmpty);
     if (fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\')))
-        return Status::failure(
-            QStringLiteral("文件名“%1”含有路径分隔符“/”或“\\”，图片只能直接保存在保存目录里")
-                .arg(visibleFileName(fileName)));
+        return Status::failure(run_text::kFileNameHasSeparator.arg(visibleFileName(fileName)));
     if (fileName.contains(QChar(u'\0')))
-        return Status::failure(
-            QStringLiteral("文件名“%1”含有零字符，不能用作文件名").arg(visibleFileName(fileName)));
+        return Status::failure(run_text::kFileNameHasZero.arg(visibleFileName(fileName)));
     return {};
 }
 
@@ -50,7 +48,7 @@ Status writePicture(const QString &folder, const QString &fileName, const QImage
     const QString path = folder + fileName + pictureTypeSuffix(type);
     const QByteArray bytes = encodePicture(picture, type);
     if (bytes.isEmpty())
-        return Status::failure(QStringLiteral("图片编码失败：%1").arg(path));
+        return Status::failure(run_text::kPictureNotEncoded.arg(path));
 
     Status written = writeFileChecked(path, bytes);
     if (!written && !QFileInfo(folder).isDir() && QDir().mkpath(folder))

@@ -2,6 +2,7 @@
 
 #include "picture/PictureFiles.h"
 #include "picture/PixelOps.h"
+#include "qr/RunTexts.h"
 
 #include <QFileInfo>
 
@@ -20,7 +21,7 @@ Result<QImage> loadRescaled(const QString &path, QSize size) {
     if (!loaded)
         return loaded;
     if (loaded->isNull())
-        return Result<QImage>::failure(QStringLiteral("%1：无法读取，图片必须是JPG或BMP文件").arg(path));
+        return Result<QImage>::failure(run_text::kSidePictureKind.arg(path));
     auto rescaled = stretchPicture(*loaded, size.width(), size.height());
     if (!rescaled)
         return rescaled;

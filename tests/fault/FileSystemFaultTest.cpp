@@ -4,6 +4,7 @@
 
 #include "picture/PictureFiles.h"
 #include "qr/OutputFolder.h"
+#include "qr/RunTexts.h"
 #include "support/SmallDisk.h"
 
 #include <QDir>
@@ -79,7 +80,7 @@ TEST(FileSystemFaults, EveryWriteFailsClearlyAndLeavesTheOldFilesWhole) {
 
         const CliRun generated = folder.cli({QStringLiteral("generate")});
         EXPECT_NE(generated.exitCode, 0);
-        EXPECT_FALSE(generated.out.contains(QStringLiteral("批量生成完毕"))) << generated.out.toStdString();
+        EXPECT_FALSE(generated.out.contains(run_text::kDoneSavedIn)) << generated.out.toStdString();
         EXPECT_TRUE(saysWhy(generated, c.reason))
             << generated.out.toStdString() << generated.err.toStdString();
         // Whatever picture is there is whole.

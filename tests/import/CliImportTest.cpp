@@ -3,6 +3,8 @@
 #include "support/CliRunner.h"
 #include "support/TempFolder.h"
 
+#include "import/ImportMessages.h"
+
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -34,14 +36,14 @@ QString example(const char *name) {
 TEST_F(CliImport, ImportsAWorkbookAndATextFile) {
     const CliRun workbook = cli({QStringLiteral("import"), example("wifi.xls")});
     EXPECT_EQ(workbook.exitCode, 0) << workbook.err.toStdString();
-    EXPECT_EQ(workbook.out, QStringLiteral("导入完毕！"));
+    EXPECT_EQ(workbook.out, kImportDoneMessage);
     EXPECT_EQ(listSize(), 3);
     EXPECT_TRUE(cli({QStringLiteral("settings")}).out.contains(QStringLiteral("Wifi配置")));
 
     const CliRun text =
         cli({QStringLiteral("import"), example("lines.txt"), QStringLiteral("--append-text")});
     EXPECT_EQ(text.exitCode, 0) << text.err.toStdString();
-    EXPECT_EQ(text.out, QStringLiteral("导入完毕！"));
+    EXPECT_EQ(text.out, kImportDoneMessage);
     EXPECT_EQ(listSize(), 3 + 4);
 }
 
@@ -96,12 +98,12 @@ TEST_F(CliImport, ExitsWithFailureOnEveryRefusal) {
     const CliRun wrong =
         cli({QStringLiteral("import"), QStringLiteral(KODRIX_IMPORT_FIXTURES "/type-trailing-space.xls")});
     EXPECT_NE(wrong.exitCode, 0);
-    EXPECT_EQ(wrong.err, QStringLiteral("错误的文件！"));
+    EXPECT_EQ(wrong.err, kWrongFileMessage);
 
     const CliRun repeated =
         cli({QStringLiteral("import"), QStringLiteral(KODRIX_IMPORT_FIXTURES "/repeated-names.xls")});
     EXPECT_NE(repeated.exitCode, 0);
-    EXPECT_TRUE(repeated.err.startsWith(QStringLiteral("文件名：甲重复！")));
+    EXPECT_TRUE(repeated.err.startsWith(repeatedFileNameMessage(QStringLiteral("甲"))));
 
     const CliRun otherKind = cli({QStringLiteral("import"), example("wifi.xls") + QStringLiteral("x")});
     EXPECT_NE(otherKind.exitCode, 0);

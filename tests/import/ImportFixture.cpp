@@ -71,6 +71,13 @@ QString fixture(const QString &name) {
     return QStringLiteral(KODRIX_IMPORT_FIXTURES "/") + name;
 }
 
+QString upToTheDetail(const QString &withOne, const QString &withAnother) {
+    qsizetype same = 0;
+    while (same < withOne.size() && same < withAnother.size() && withOne[same] == withAnother[same])
+        ++same;
+    return withOne.left(same);
+}
+
 Record recordWith(std::initializer_list<std::pair<Column, QString>> fields) {
     Record record;
     for (const ColumnInfo &info : allColumns())

@@ -47,6 +47,10 @@ class ImportFixture {
 // A fixture workbook written at build time.
 QString fixture(const QString &name);
 
+// The start two messages share: a catalogue message up to a detail that varies (an error
+// code, the system's reason), given the message made with two different details.
+QString upToTheDetail(const QString &withOne, const QString &withAnother);
+
 // A record with the given fields set and every other field empty.
 Record recordWith(std::initializer_list<std::pair<Column, QString>> fields);
 

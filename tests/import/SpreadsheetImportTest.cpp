@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace kodrix::test {
@@ -198,38 +199,39 @@ TEST_F(SpreadsheetImport, GivesEachRecordTheLocalTimeAsItsId) {
 
 struct RefusalCase {
     const char *file;
-    QString message;  // the whole message, when fixed
-    const char *hint; // otherwise a part that says what is wrong with the file
+    std::function<QString(const QString &file)> message; // what the user is told about the file
+    bool upToTheCode = false; // the message ends with the reader's error code, which varies
 };
 
 TEST_F(SpreadsheetImport, RefusesWithoutChangingTheListOrTheType) {
+    const auto fixed = [](const QString &message) { return [message](const QString &) { return message; }; };
     const RefusalCase cases[] = {
-        {"type-trailing-space.xls", kWrongFileMessage, nullptr},
-        {"type-lower-case.xls", kWrongFileMessage, nullptr},
-        {"type-empty.xls", kWrongFileMessage, nullptr},
-        {"repeated-names.xls",
-         QStringLiteral("文件名：甲重复！请在保证所有文件名都不重复的情况下再导入，谢谢！"), nullptr},
-        {"repeated-names-late.xls",
-         QStringLiteral("文件名：n7重复！请在保证所有文件名都不重复的情况下再导入，谢谢！"), nullptr},
-        {"multi-text-eight-headers.xls", multiTextTooFewHeadersMessage(8), nullptr},
-        {"large-cell.xls", {}, "太长"},
-        {"encrypted.xls", {}, "密码"},
-        {"not-a-workbook.xls", {}, "不是Excel 97-2003工作簿"},
-        {"empty.xls", {}, "不是Excel 97-2003工作簿"},
-        {"xlsx-renamed.xls", {}, ".xlsx"},
-        {"truncated.xls", {}, "已损坏"},
-        {"no-such-file.xls", {}, "无法打开文件"},
+        {"type-trailing-space.xls", fixed(kWrongFileMessage)},
+        {"type-lower-case.xls", fixed(kWrongFileMessage)},
+        {"type-empty.xls", fixed(kWrongFileMessage)},
+        {"repeated-names.xls", fixed(repeatedFileNameMessage(QStringLiteral("甲")))},
+        {"repeated-names-late.xls", fixed(repeatedFileNameMessage(QStringLiteral("n7")))},
+        {"multi-text-eight-headers.xls", fixed(multiTextTooFewHeadersMessage(8))},
+        {"large-cell.xls", workbookLongTextMessage},
+        {"encrypted.xls", workbookEncryptedMessage},
+        {"not-a-workbook.xls", notXlsWorkbookMessage},
+        {"empty.xls", notXlsWorkbookMessage},
+        {"xlsx-renamed.xls", xlsxWorkbookMessage},
+        {"truncated.xls",
+         [](const QString &file) {
+             return upToTheDetail(workbookDamagedMessage(file, 1), workbookDamagedMessage(file, 2));
+         },
+         true},
+        {"no-such-file.xls", workbookNotOpenedMessage},
     };
     for (const RefusalCase &c : cases) {
         SCOPED_TRACE(c.file);
         const QString file = fixture(QString::fromUtf8(c.file));
         const ImportOutcome outcome = import(file);
-        if (c.hint) {
-            EXPECT_TRUE(outcome.message.contains(file)) << outcome.message.toStdString();
-            EXPECT_TRUE(outcome.message.contains(QString::fromUtf8(c.hint))) << outcome.message.toStdString();
-        } else {
-            EXPECT_EQ(outcome.message, c.message);
-        }
+        if (c.upToTheCode)
+            EXPECT_TRUE(outcome.message.startsWith(c.message(file))) << outcome.message.toStdString();
+        else
+            EXPECT_EQ(outcome.message, c.message(file));
         expectNothingChanged(outcome);
     }
 }
@@ -240,12 +242,13 @@ TEST_F(SpreadsheetImport, LeavesEverythingAsItWasWhenTheDatabaseRefusesTheRows) 
         "create trigger refuse before insert on list begin select raise(abort, 'disk full'); end")));
     const struct {
         const char *file;
-        const char *told;
-    } cases[] = {{"phone.xls", "disk full"}, {"repeated-names.xls", "文件名：甲重复！"}};
+        QString told;
+    } cases[] = {{"phone.xls", QStringLiteral("disk full")},
+                 {"repeated-names.xls", repeatedFileNameMessage(QStringLiteral("甲"))}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
         const ImportOutcome outcome = import(fixture(QString::fromUtf8(c.file)));
-        EXPECT_TRUE(outcome.message.contains(QString::fromUtf8(c.told))) << outcome.message.toStdString();
+        EXPECT_TRUE(outcome.message.contains(c.told)) << outcome.message.toStdString();
         expectNothingChanged(outcome);
     }
 }

@@ -140,7 +140,7 @@ TEST_F(TextImport, RefusesAFileItCannotReadAndAddsNothing) {
     struct Case {
         const char *what;
         std::function<void(const QString &path)> make; // nothing: no file at all
-        const char *reason;                            // in the message, after the path
+        QString reason;                                // in the message, after the path
     };
     auto write = [](QByteArray bytes) {
         return [bytes](const QString &path) {
@@ -149,23 +149,23 @@ TEST_F(TextImport, RefusesAFileItCannotReadAndAddsNothing) {
         };
     };
     const Case cases[] = {
-        {"missing", nullptr, ""},
-        {"folder", [](const QString &path) { ASSERT_TRUE(QDir().mkdir(path)); }, "文件夹"},
+        {"missing", nullptr, QString()},
+        {"folder", [](const QString &path) { ASSERT_TRUE(QDir().mkdir(path)); }, QStringLiteral("文件夹")},
         {"pipe",
          [](const QString &path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
-         "不是普通文件"},
+         notARegularFileReason()},
         {"UTF-16 LE with a broken surrogate",
          write(QByteArray("\xFF\xFE"
                           "a\0\x00\xD8"
                           "b\0",
                           8)),
-         "UTF-16"},
-        {"UTF-16 BE with an odd byte", write(QByteArray("\xFE\xFF\0a\0", 5)), "UTF-16"},
+         QStringLiteral("UTF-16")},
+        {"UTF-16 BE with an odd byte", write(QByteArray("\xFE\xFF\0a\0", 5)), QStringLiteral("UTF-16")},
         {"UTF-8 BOM before bytes that are not UTF-8",
          write("\xEF\xBB\xBF"
                "a\xC0\x80"),
-         "UTF-8"},
-        {"neither UTF-8 nor GBK", write("abc\xFF\xFF\n"), "GBK"},
+         QStringLiteral("UTF-8")},
+        {"neither UTF-8 nor GBK", write("abc\xFF\xFF\n"), QStringLiteral("GBK")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -174,9 +174,10 @@ TEST_F(TextImport, RefusesAFileItCannotReadAndAddsNothing) {
             c.make(file);
         const ImportOutcome outcome = importFile(file, fx.target());
         EXPECT_EQ(outcome.status, ImportOutcome::Status::Refused);
-        EXPECT_TRUE(outcome.message.startsWith(QStringLiteral("无法读取文件：") + file))
-            << outcome.message.toStdString();
-        EXPECT_TRUE(outcome.message.contains(QString::fromUtf8(c.reason))) << outcome.message.toStdString();
+        const QString unreadable = upToTheDetail(textFileUnreadableMessage(file, QStringLiteral("1")),
+                                                 textFileUnreadableMessage(file, QStringLiteral("2")));
+        EXPECT_TRUE(outcome.message.startsWith(unreadable)) << outcome.message.toStdString();
+        EXPECT_TRUE(outcome.message.contains(c.reason)) << outcome.message.toStdString();
         EXPECT_EQ(fx.storedFileNames(), QStringList{"kept"});
     }
 }

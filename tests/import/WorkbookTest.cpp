@@ -2,6 +2,7 @@
 #include "ImportFixture.h"
 
 #include "import/CellText.h"
+#include "import/ImportMessages.h"
 #include "import/Workbook.h"
 
 #include <QFile>
@@ -134,7 +135,7 @@ TEST(XlsWorkbookFailures, RefuseTextsTooLongToReadSafely) {
         const QString file = fixture(QString::fromUtf8(name));
         auto workbook = openXlsWorkbook(file);
         ASSERT_FALSE(workbook.ok()) << name;
-        EXPECT_TRUE(workbook.error().startsWith(file + QStringLiteral("中有单元格的文字太长"))) << name;
+        EXPECT_EQ(workbook.error(), workbookLongTextMessage(file)) << name;
     }
 }
 
@@ -176,7 +177,8 @@ TEST(XlsWorkbookFailures, RefuseLengthsThatRunPastTheirPlace) {
         const QString file = folder.file(QStringLiteral("damaged.xls"));
         auto workbook = openXlsWorkbook(file);
         ASSERT_FALSE(workbook.ok());
-        EXPECT_TRUE(workbook.error().startsWith(file + QStringLiteral("已损坏或不完整")))
+        EXPECT_TRUE(workbook.error().startsWith(
+            upToTheDetail(workbookDamagedMessage(file, 1), workbookDamagedMessage(file, 2))))
             << workbook.error().toStdString();
     }
 }

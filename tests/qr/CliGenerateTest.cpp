@@ -59,8 +59,7 @@ TEST_F(CliGenerate, GenerateThenVerifyFindsEveryPicture) {
                 {QStringLiteral("a;b:c,d\\e"), QStringLiteral("3")}});
     const Outcome generated = cli({QStringLiteral("generate")});
     ASSERT_EQ(generated.exitCode, 0) << generated.out.toStdString() << generated.err.toStdString();
-    EXPECT_TRUE(generated.out.contains(QStringLiteral("批量生成完毕，已经保存在：") +
-                                       program.file(QStringLiteral("二维码/"))));
+    EXPECT_TRUE(generated.out.contains(run_text::kDoneSavedIn + program.file(QStringLiteral("二维码/"))));
 
     const Outcome verified = cli({QStringLiteral("verify")});
     EXPECT_EQ(verified.exitCode, 0);
@@ -74,8 +73,8 @@ TEST_F(CliGenerate, GenerateThenVerifyFindsEveryPicture) {
     EXPECT_NE(broken.exitCode, 0);
     const QStringList lines = broken.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 3) << broken.out.toStdString();
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("第1行（文件名：1）")));
-    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("第4行（文件名：3）")));
+    EXPECT_TRUE(lines[0].startsWith(run_text::kRecordLine.arg(1).arg(QStringLiteral("1"), QString())));
+    EXPECT_TRUE(lines[1].startsWith(run_text::kRecordLine.arg(4).arg(QStringLiteral("3"), QString())));
     EXPECT_EQ(lines[2], QStringLiteral("1 passed, 2 failed"));
 }
 
@@ -85,7 +84,8 @@ TEST_F(CliGenerate, ARecordWithoutPictureMakesTheExitCodeFail) {
     const Outcome generated =
         cli({QStringLiteral("generate"), QStringLiteral("--colour-at"), QStringLiteral("5,6")});
     EXPECT_EQ(generated.exitCode, 1);
-    EXPECT_TRUE(generated.out.contains(QStringLiteral("第2行（文件名：../escape）")))
+    EXPECT_TRUE(
+        generated.out.contains(run_text::kRecordLine.arg(2).arg(QStringLiteral("../escape"), QString())))
         << generated.out.toStdString();
     EXPECT_TRUE(QFile::exists(output(QStringLiteral("ok.JPG"))));
     EXPECT_FALSE(QFile::exists(program.file(QStringLiteral("escape.JPG"))));

@@ -115,7 +115,7 @@ TEST_F(Controller, RefusedOrCancelledBeforeStartLeavesTheFolderAlone) {
     fixture.settings.height = sizeFromText(QStringLiteral("abc"));
     auto refused = controller.start(fixture.request(), true);
     ASSERT_FALSE(refused.ok());
-    EXPECT_EQ(refused.error(), QStringLiteral("高或宽输入错误，高或宽必须是整数，请检查！"));
+    EXPECT_EQ(refused.error(), run_text::kSizeNotWhole);
 
     fixture.settings.height = 300;
     fixture.settings.backcolorfrom = ColourSource::Picture;
@@ -174,9 +174,13 @@ TEST(ClosingReport, ControlCharactersInFileNamesAreShownEscapedInEveryRecordLine
     outcome.readBack->failures = {{3, QStringLiteral("d\te"), QStringLiteral("图片不存在")}};
 
     const QString text = closingReport(outcome).text;
-    for (const char *line : {"第1行（文件名：a\\x01z）：没有生成", "第2行（文件名：c\\x1b）：被替换",
-                             "第3行（文件名：d\\x09e）：图片不存在"})
-        EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line << "\n" << text.toStdString();
+    const QString lines[] = {
+        run_text::kRecordLine.arg(1).arg(QStringLiteral("a\\x01z"), QStringLiteral("没有生成")),
+        run_text::kRecordLine.arg(2).arg(QStringLiteral("c\\x1b"), QStringLiteral("被替换")),
+        run_text::kRecordLine.arg(3).arg(QStringLiteral("d\\x09e"), QStringLiteral("图片不存在")),
+    };
+    for (const QString &line : lines)
+        EXPECT_TRUE(text.contains(line)) << line.toStdString() << "\n" << text.toStdString();
     for (QChar c : {QChar(0x01), QChar(0x1b), QChar(u'\t')})
         EXPECT_FALSE(text.contains(c)) << text.toStdString();
 }

@@ -4,6 +4,7 @@
 #include "picture/PictureFiles.h"
 #include "qr/OutputFolder.h"
 #include "qr/QrDecode.h"
+#include "qr/RunTexts.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -104,12 +105,19 @@ TEST_F(GenerationRun, RecordsThatFailAreReportedAndTheRunGoesOn) {
     EXPECT_EQ(failedRows, (std::vector<int>{1, 2, 3, 5, 6, 7, 8, 10}));
     const QString report = run->problemReport();
     EXPECT_FALSE(report.contains(QChar(u'\0')));
-    for (const char *line :
-         {"第1行（文件名：sub/one）", "第3行（文件名：a\\x00b）", "第7行（文件名：huge）：内容太长",
-          "第10行（文件名：）：文件名为空", "已生成2张"})
-        EXPECT_TRUE(report.contains(QString::fromUtf8(line))) << line << "\n" << report.toStdString();
-    EXPECT_EQ(run->completionMessage(),
-              QStringLiteral("批量生成完毕，已经保存在：") + fixture.outputFolder());
+    // File names with control characters are shown escaped.
+    const QString zeroName = QStringLiteral("a\\x00b");
+    const QString lines[] = {
+        run_text::kMadeOfNeeded.arg(10).arg(2) + run_text::kFullStop,
+        run_text::kRecordLine.arg(1).arg(QStringLiteral("sub/one"),
+                                         run_text::kFileNameHasSeparator.arg(QStringLiteral("sub/one"))),
+        run_text::kRecordLine.arg(3).arg(zeroName, run_text::kFileNameHasZero.arg(zeroName)),
+        run_text::kRecordLine.arg(7).arg(QStringLiteral("huge"), run_text::kContentTooLong),
+        run_text::kRecordLine.arg(10).arg(QString(), run_text::kFileNameEmpty),
+    };
+    for (const QString &line : lines)
+        EXPECT_TRUE(report.contains(line)) << line.toStdString() << "\n" << report.toStdString();
+    EXPECT_EQ(run->completionMessage(), run_text::kDoneSavedIn + fixture.outputFolder());
 
     EXPECT_EQ(decodedFile(out(QStringLiteral("good.JPG"))), QStringLiteral("四").toUtf8());
     EXPECT_EQ(decodedFile(out(QStringLiteral("x..y.JPG"))), QStringLiteral("十").toUtf8());
@@ -124,7 +132,7 @@ TEST_F(GenerationRun, ARunThatMakesNothingDoesNotSayItIsDone) {
     const auto run = runGeneration(fixture.request());
     ASSERT_TRUE(run.ok()) << run.error().toStdString();
     EXPECT_FALSE(run->complete());
-    EXPECT_FALSE(run->completionMessage().contains(QStringLiteral("批量生成完毕")))
+    EXPECT_FALSE(run->completionMessage().contains(run_text::kDoneSavedIn))
         << run->completionMessage().toStdString();
 }
 
@@ -159,7 +167,7 @@ TEST_F(GenerationRun, TheLaterOfTwoRecordsWithOneNameWins) {
     }
     // The last case's pictures.
     EXPECT_TRUE(run->problemReport().contains(
-        QStringLiteral("第19行（文件名：同名）：图片被第22行文件名相同的图片替换")))
+        run_text::kRecordLine.arg(19).arg(QStringLiteral("同名"), run_text::kReplacedByRow.arg(22))))
         << run->problemReport().toStdString();
     EXPECT_EQ(decodedFile(out(QStringLiteral("同名.JPG"))), QStringLiteral("第21条").toUtf8());
     EXPECT_EQ(decodedFile(out(QStringLiteral("22.JPG"))), QStringLiteral("第22条").toUtf8());

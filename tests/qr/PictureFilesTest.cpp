@@ -1,5 +1,6 @@
 #include "picture/PictureFiles.h"
 
+#include "picture/PictureTexts.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -248,36 +249,37 @@ TEST(PictureFiles, BrokenTruncatedAndHugeFilesAreErrors) {
     hugeJpeg[sof + 6] = hugeJpeg[sof + 8] = '\xDC';
     const QByteArray bitmap = encodeBitmap(randomPicture(30, 20, 7));
 
+    using namespace picture_text;
     const struct {
         const char *name;
         QByteArray bytes;
-        const char *says; // a word of the message
+        const QString &message; // %1 is the file's path
     } cases[] = {
-        {"empty.jpg", {}, "有效"},
-        {"text.jpg", "this is no picture", "有效"},
-        {"header only.jpg", jpeg.left(2), "有效"},
-        {"truncated.jpg", jpeg.left(jpeg.size() / 2), "不完整"},
-        {"huge.jpg", hugeJpeg, "尺寸过大"},
-        {"empty.bmp", {}, "有效"},
-        {"text.bmp", "BM this is no picture at all, only text", "有效"},
-        {"truncated.bmp", bitmap.left(bitmap.size() - 10), "不完整"},
-        {"headers only.bmp", bitmap.left(54), "不完整"},
-        {"huge.bmp", patchedBitmap(18, 100000).replace(22, 4, QByteArray("\xA0\x86\x01\x00", 4)), "尺寸过大"},
-        {"zero width.bmp", patchedBitmap(18, 0), "有效"},
-        {"bad header size.bmp", patchedBitmap(14, 20), "有效"},
+        {"empty.jpg", {}, kNotAPicture},
+        {"text.jpg", "this is no picture", kNotAPicture},
+        {"header only.jpg", jpeg.left(2), kNotAPicture},
+        {"truncated.jpg", jpeg.left(jpeg.size() / 2), kTruncated},
+        {"huge.jpg", hugeJpeg, kSizeTooLarge},
+        {"empty.bmp", {}, kNotAPicture},
+        {"text.bmp", "BM this is no picture at all, only text", kNotAPicture},
+        {"truncated.bmp", bitmap.left(bitmap.size() - 10), kTruncated},
+        {"headers only.bmp", bitmap.left(54), kTruncated},
+        {"huge.bmp", patchedBitmap(18, 100000).replace(22, 4, QByteArray("\xA0\x86\x01\x00", 4)),
+         kSizeTooLarge},
+        {"zero width.bmp", patchedBitmap(18, 0), kNotAPicture},
+        {"bad header size.bmp", patchedBitmap(14, 20), kNotAPicture},
     };
     const TempFolder folder;
     for (const auto &c : cases) {
         folder.write(c.name, c.bytes);
         const Result<QImage> loaded = loadpic(folder.file(c.name));
         ASSERT_FALSE(loaded.ok()) << c.name;
-        EXPECT_TRUE(loaded.error().contains(folder.file(c.name))) << loaded.error().toStdString();
-        EXPECT_TRUE(loaded.error().contains(QString::fromUtf8(c.says))) << loaded.error().toStdString();
+        EXPECT_EQ(loaded.error(), c.message.arg(folder.file(c.name))) << c.name;
     }
     for (const char *missing : {"missing.jpg", "missing.BMP"}) {
         const Result<QImage> loaded = loadpic(folder.file(missing));
         ASSERT_FALSE(loaded.ok());
-        EXPECT_TRUE(loaded.error().contains(folder.file(missing)));
+        EXPECT_EQ(loaded.error(), kNotOpened.arg(folder.file(missing)));
     }
 }
 

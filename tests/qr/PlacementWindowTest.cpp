@@ -225,7 +225,7 @@ TEST_F(Flow, RecordsWithoutAPictureAreListedInAScrollableReport) {
     ASSERT_TRUE(outcome);
     EXPECT_FALSE(outcome->readBack) << "the check is off in the settings";
     EXPECT_TRUE(shown.startsWith(outcome->run.completionMessage())) << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QStringLiteral("第2行（文件名：../escape）")));
+    EXPECT_TRUE(shown.contains(run_text::kRecordLine.arg(2).arg(QStringLiteral("../escape"), QString())));
     EXPECT_FALSE(shown.contains(run_text::kReadBackExact.arg(1).arg(1))) << "no read-back line";
 }
 
@@ -248,6 +248,6 @@ TEST_F(Flow, TheProgressDialogCountsAndItsCancelStopsBetweenRecords) {
     EXPECT_LT(outcome->run.made, 3000);
     EXPECT_FALSE(outcome->readBack);
     ASSERT_FALSE(messages.isEmpty());
-    EXPECT_TRUE(messages.last().contains(QStringLiteral("生成已取消"))) << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().contains(run_text::kMakingCancelled)) << messages.last().toStdString();
     EXPECT_EQ(flow->progressDialog(), nullptr);
 }

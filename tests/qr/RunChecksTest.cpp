@@ -17,35 +17,20 @@ using namespace kodrix::test;
 
 namespace {
 
-const QString kThanks = QStringLiteral("，请检查并纠正，谢谢！");
-const QString kColourEmpty =
-    QStringLiteral(",因为二维码颜色来源你选择了图片颜色，所以二维码颜色图片不能为空");
-const QString kBackgroundEmpty =
-    QStringLiteral(",因为背景颜色来源你选择了图片颜色，所以背景颜色图片不能为空");
-
+// The message pieces for a colour or background picture smaller than the code.
 QString colourWidth(int picture, int code) {
-    return QStringLiteral(",因为二维码颜色来源你选择了图片颜色（该项选择需拖动条码，所以条码的宽度应比二维码"
-                          "颜色图片的宽度小），而经过检查，二维码颜色图片宽度为：") +
-           QString::number(picture) + QStringLiteral("，而你填写的条码宽度为") + QString::number(code) +
-           QStringLiteral("，请修改");
+    return run_text::pictureNarrower(run_text::kColourPictureChoice, run_text::kColourPictureName, picture,
+                                     code);
 }
 QString colourHeight(int picture, int code) {
-    return QStringLiteral(",因为二维码颜色来源你选择了图片颜色（该项选择需拖动条码，所以条码的高度应比二维码"
-                          "颜色图片的高度小），而经过检查，二维码颜色图片高度为：") +
-           QString::number(picture) + QStringLiteral("，而你填写的条码高度为") + QString::number(code) +
-           QStringLiteral("，请修改");
+    return run_text::pictureLower(run_text::kColourPictureChoice, run_text::kColourPictureName, picture,
+                                  code);
 }
 QString backgroundWidth(int picture, int code) {
-    return QStringLiteral(",因为你选择了连同背景图一起做为条码（该项选择需拖动条码，所以条码的宽度应比背景图"
-                          "的宽度小），而经过检查，背景图宽度为：") +
-           QString::number(picture) + QStringLiteral("，而你填写的条码宽度为") + QString::number(code) +
-           QStringLiteral("，请修改");
+    return run_text::pictureNarrower(run_text::kBackgroundChoice, run_text::kBackgroundName, picture, code);
 }
 QString backgroundHeight(int picture, int code) {
-    return QStringLiteral(",因为你选择了连同背景图一起做为条码（该项选择需拖动条码，所以条码的高度应比背景图"
-                          "的高度小），而经过检查，背景图高度为：") +
-           QString::number(picture) + QStringLiteral("，而你填写的条码高度为") + QString::number(code) +
-           QStringLiteral("，请修改");
+    return run_text::pictureLower(run_text::kBackgroundChoice, run_text::kBackgroundName, picture, code);
 }
 
 class RunChecks : public ::testing::Test {
@@ -80,59 +65,55 @@ TEST_F(RunChecks, RefusalsGiveTheirMessageAndTouchNothing) {
         QString message;
     };
     const Case cases[] = {
-        {"empty height", [](Settings &s) { s.height.reset(); },
-         QStringLiteral("高或宽输入错误，高或宽必须是整数，请检查！")},
+        {"empty height", [](Settings &s) { s.height.reset(); }, run_text::kSizeNotWhole},
         {"letters in width", [](Settings &s) { s.width = sizeFromText(QStringLiteral("12a")); },
-         QStringLiteral("高或宽输入错误，高或宽必须是整数，请检查！")},
+         run_text::kSizeNotWhole},
         {"negative width", [](Settings &s) { s.width = sizeFromText(QStringLiteral("-5")); },
-         QStringLiteral("高或宽输入错误，高或宽必须是整数，请检查！")},
+         run_text::kSizeNotWhole},
         {"overflowing height", [](Settings &s) { s.height = sizeFromText(QStringLiteral("99999999999")); },
-         QStringLiteral("高或宽输入错误，高或宽必须是整数，请检查！")},
-        {"zero width", [](Settings &s) { s.width = 0; },
-         QStringLiteral("高或宽输入错误，高和宽必须大于0，请检查！")},
-        {"empty folder", [](Settings &s) { s.savepath.clear(); }, QStringLiteral("二维码保存目录不能为空！")},
+         run_text::kSizeNotWhole},
+        {"zero width", [](Settings &s) { s.width = 0; }, run_text::kSizeZero},
+        {"empty folder", [](Settings &s) { s.savepath.clear(); }, run_text::kNoOutputFolder},
         {"png type", [](Settings &s) { s.picturetype = pictureTypeFromSuffix(QStringLiteral(".PNG")); },
-         QStringLiteral("错误的图片类型，图片类型必须为JPG或BMP！")},
+         run_text::kWrongPictureType},
         {"type without dot",
          [](Settings &s) { s.picturetype = pictureTypeFromSuffix(QStringLiteral("JPG")); },
-         QStringLiteral("错误的图片类型，图片类型必须为JPG或BMP！")},
-        {"unlisted colour source", [](Settings &s) { s.codecolorfrom.reset(); },
-         QStringLiteral("错误的二维码颜色来源，二维码颜色来源必须为统一颜色或图片颜色！")},
+         run_text::kWrongPictureType},
+        {"unlisted colour source", [](Settings &s) { s.codecolorfrom.reset(); }, run_text::kWrongColourSource},
         {"colour picture empty", [](Settings &s) { s.codecolorfrom = ColourSource::Picture; },
-         kColourEmpty + kThanks},
+         run_text::kColourPictureEmpty + run_text::kCorrectThem},
         {"colour picture missing",
          [&](Settings &s) {
              s.codecolorfrom = ColourSource::Picture;
              s.codecolorpicture = folder + QStringLiteral("没有.jpg");
          },
-         QStringLiteral(",因为二维码颜色来源你选择了图片颜色，而经过检查，二维码颜色图片不存在：") + folder +
-             QStringLiteral("没有.jpg") + kThanks},
+         run_text::kColourPictureMissing + folder + QStringLiteral("没有.jpg") + run_text::kCorrectThem},
         {"colour picture a pixel narrow",
          [&](Settings &s) {
              s.codecolorfrom = ColourSource::Picture;
              s.codecolorpicture = colour299;
          },
-         colourWidth(299, 300) + kThanks},
+         colourWidth(299, 300) + run_text::kCorrectThem},
         {"colour picture a pixel low",
          [&](Settings &s) {
              s.codecolorfrom = ColourSource::Picture;
              s.codecolorpicture = colourLow;
          },
-         colourHeight(299, 300) + kThanks},
+         colourHeight(299, 300) + run_text::kCorrectThem},
         {"colour picture of no picture kind",
          [&](Settings &s) {
              s.codecolorfrom = ColourSource::Picture;
              s.codecolorpicture = folder + QStringLiteral("颜色.png");
          },
-         colourWidth(0, 300) + colourHeight(0, 300) + kThanks},
+         colourWidth(0, 300) + colourHeight(0, 300) + run_text::kCorrectThem},
         {"background picture empty", [](Settings &s) { s.backcolorfrom = ColourSource::Picture; },
-         kBackgroundEmpty + kThanks},
+         run_text::kBackgroundPictureEmpty + run_text::kCorrectThem},
         {"background smaller than the code",
          [&](Settings &s) {
              s.backcolorfrom = ColourSource::Picture;
              s.backcolorpicture = background;
          },
-         backgroundWidth(250, 300) + backgroundHeight(260, 300) + kThanks},
+         backgroundWidth(250, 300) + backgroundHeight(260, 300) + run_text::kCorrectThem},
         {"both pictures, pieces in order",
          [&](Settings &s) {
              s.width = 280;
@@ -140,7 +121,8 @@ TEST_F(RunChecks, RefusalsGiveTheirMessageAndTouchNothing) {
              s.backcolorfrom = ColourSource::Picture;
              s.backcolorpicture = background;
          },
-         kColourEmpty + backgroundWidth(250, 280) + backgroundHeight(260, 300) + kThanks},
+         run_text::kColourPictureEmpty + backgroundWidth(250, 280) + backgroundHeight(260, 300) +
+             run_text::kCorrectThem},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,7 +187,7 @@ TEST_F(RunChecks, PicturesLargeEnoughPass) {
         ASSERT_TRUE(run.ok()) << run.error().toStdString();
         // The first line; the second tells of the file the user keeps in the folder.
         EXPECT_EQ(run->completionMessage().section(QLatin1Char('\n'), 0, 0),
-                  QStringLiteral("批量生成完毕，已经保存在：") + fixture.outputFolder());
+                  run_text::kDoneSavedIn + fixture.outputFolder());
     }
 }
 
@@ -269,11 +251,7 @@ TEST_F(RunChecks, FoldersThatHoldTheProgramAreRefused) {
         request.settings.savepath = folder;
         const auto run = runGeneration(request);
         ASSERT_FALSE(run.ok()) << folder.toStdString();
-        EXPECT_EQ(
-            run.error(),
-            QStringLiteral(
-                "二维码保存目录“%1”是程序目录或包含程序目录的目录，不能清空，请在软件设置里另选保存目录！")
-                .arg(folder));
+        EXPECT_EQ(run.error(), run_text::kFolderRefused.arg(folder, run_text::kProgramFolder));
         EXPECT_TRUE(untouched());
         EXPECT_TRUE(QFileInfo::exists(program + QStringLiteral("PtQREncode.dll")));
     }
