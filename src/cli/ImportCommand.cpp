@@ -24,7 +24,8 @@ int runImport(CliContext &context, const QStringList &arguments) {
         return 1;
     // The window asks before such an import; the tool goes on only when told to.
     if (importerFor(file) == &importTextFile && !appendText && !textImportSuitsList(context.settings())) {
-        printError(textLinesFillOnlyTextMessage(context.settings().doctype) + kAppendTextHint);
+        printError(textLinesFillOnlyTextMessage(contentTypeName(context.settings().doctype)) +
+                   kAppendTextHint);
         return 1;
     }
     ImportTarget target{*context.workspace().records(), context.settings(), context.folder()};

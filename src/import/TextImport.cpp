@@ -2,7 +2,7 @@
 #include "import/Import.h"
 #include "import/ImportMessages.h"
 #include "import/TextLines.h"
-#include "qr/ContentType.h"
+#include "store/ContentType.h"
 
 #include <algorithm>
 
@@ -12,10 +12,7 @@
 namespace kodrix {
 
 bool textImportSuitsList(const Settings &settings) {
-    const std::optional<ContentType> type = contentTypeFromName(settings.doctype);
-    if (!type)
-        return false; // a list of no known type encodes nothing
-    const auto fields = contentTypeInfo(*type).fields;
+    const auto fields = contentTypeInfo(settings.doctype).fields;
     return std::find(fields.begin(), fields.end(), Column::wenben) != fields.end();
 }
 

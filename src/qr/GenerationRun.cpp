@@ -184,7 +184,7 @@ class Run {
         const QString &fileName = request_.recordAt(row)[Column::filename];
         if (Status name = checkFileName(fileName); !name)
             return name;
-        if (const QString file = fileName + settings_.values.picturetype; notOurs_.contains(file))
+        if (const QString file = fileName + pictureTypeSuffix(settings_.pictureType); notOurs_.contains(file))
             return Status::failure(run_text::kNotOursExists.arg(file));
         auto working = makeWorkingPicture(encoder_, payloadBytes(payload), settings_.width, settings_.height);
         if (!working)
@@ -270,7 +270,7 @@ class GenerationJob::Steps {
     QStringList pictureNames() const {
         QStringList names;
         QSet<QString> seen;
-        const QString &type = run.settings().values.picturetype;
+        const QString type = pictureTypeSuffix(run.settings().pictureType);
         for (int row = 0; row < request.recordCount; ++row) {
             const QString &fileName = request.recordAt(row)[Column::filename];
             const QString name = fileName + type;

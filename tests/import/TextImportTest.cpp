@@ -49,15 +49,15 @@ QByteArray utf16(const QString &text, QStringConverter::Encoding encoding) {
 }
 
 TEST(TextImportSuitsList, OnlyTheTypesThatEncodeText) {
-    const std::pair<const char16_t *, bool> cases[] = {
-        {u"单项文本", true},  {u"多项文本", true},   {u"名片--MECARD", false}, {u"名片--VCARD", false},
-        {u"电话", false},     {u"网址", false},      {u"邮箱", false},         {u"短信", false},
-        {u"Wifi配置", false}, {u"单项文本 ", false}, // not a type: its codes are empty
+    using T = ContentType;
+    const std::pair<ContentType, bool> cases[] = {
+        {T::SingleText, true}, {T::MultiText, true}, {T::Mecard, false}, {T::Vcard, false}, {T::Phone, false},
+        {T::Url, false},       {T::Email, false},    {T::Sms, false},    {T::Wifi, false},
     };
     for (const auto &[type, suits] : cases) {
         Settings settings;
-        settings.doctype = QString::fromUtf16(type);
-        EXPECT_EQ(textImportSuitsList(settings), suits) << settings.doctype.toStdString();
+        settings.doctype = type;
+        EXPECT_EQ(textImportSuitsList(settings), suits) << contentTypeName(type).toStdString();
     }
 }
 

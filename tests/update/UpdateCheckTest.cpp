@@ -196,7 +196,7 @@ TEST(UpdateCheck, ReleaseFileTrickledInPassesItsDeadline) {
     release += QByteArray(2000, ';');
     fixture.server.answer(QStringLiteral("/soft/ewm/tk1version.ini"), Answer{200, release, Mode::Drip});
     UpdateOptions options = fixture.options();
-    options.channel = channelCode(QStringLiteral("Tervik1"));
+    options.channel = channelCode(Channel::Tervik1);
     options.releaseFileDeadline = std::chrono::milliseconds(300);
     const CheckRun run = fixture.run(Reply::Decline, Trigger::User, options);
     EXPECT_EQ(run.outcome, Outcome::Failed);
