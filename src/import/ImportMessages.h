@@ -95,5 +95,7 @@ inline QString textLinesFillOnlyTextMessage(const QString &contentType) {
            QStringLiteral("”不使用文本，导入的记录将生成空的“") + contentType + QStringLiteral("”二维码。");
 }
 inline const QString kAppendTextHint = QStringLiteral("确实要追加时，请加上 --append-text 再导入。");
+inline const QString kTextImportCaption = QStringLiteral("导入数据");
+inline const QString kAppendTextQuestion = QStringLiteral("\n仍要把这些行追加到列表中吗？");
 
 } // namespace kodrix

@@ -38,6 +38,8 @@ class RecordSet {
     }
     bool atEnd() const { return current_ >= size(); }
     const Record &current() const { return at(current_); }
+    // The table's row id of a row of the set; 0 for a pending insert.
+    qint64 rowidAt(int row) const { return rows_[static_cast<size_t>(row)].rowid; }
 
     // Makes room for `count` more rows, so that a large import grows the set only once.
     void reserve(int count) { rows_.reserve(rows_.size() + static_cast<size_t>(std::max(count, 0))); }

@@ -4,6 +4,7 @@
 #include "store/RecordSet.h"
 
 #include <QObject>
+#include <QVariantList>
 
 #include <functional>
 
@@ -37,8 +38,14 @@ class WorkingList final : public QObject {
     void replaceRows(const std::function<RecordSet *()> &change);
 
     // The list commands of the main window (see RecordCommands.h); the failures are theirs.
+    // Each keeps what it takes away for one undo.
     Status deleteCurrent();
     Status clear();
+    // Whether the last deleteCurrent() or clear() can be undone: nothing else has changed the
+    // rows since (an import, another list, an undo forget it).
+    bool canUndo() const { return undoable_; }
+    // Puts the records the last delete or clear took away back in their places.
+    Status undo();
 
     void setCurrentRow(int row);
     // The searches of the query panel (see RecordSet); they announce a moved row.
@@ -49,7 +56,11 @@ class WorkingList final : public QObject {
     void changed(kodrix::ListChange change);
 
   private:
+    // Keeps the rows `where` selects for an undo; true when they were kept.
+    bool keepForUndo(const QString &where, const QVariantList &values = {});
+
     RecordSet *records_ = nullptr;
+    bool undoable_ = false;
 };
 
 } // namespace kodrix

@@ -7,6 +7,8 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/Skin.h"
 #include "common/ui/FloatingPanel.h"
+#include "common/ui/Messages.h"
+#include "import/ImportMessages.h"
 #include "import/ui/ImportRunner.h"
 #include "import/ui/TemplatePanel.h"
 #include "qr/ui/GenerationFlow.h"
@@ -339,4 +341,59 @@ TEST(ImportFromTheWindow, FilesAreStoredOnAWorkerAndTheGridShowsTheListAgain) {
     const ImportOutcome refused = import(fixture.folder.file(QStringLiteral("missing.xls")));
     EXPECT_EQ(refused.status, ImportOutcome::Status::Refused);
     EXPECT_EQ(grid.model()->rowCount(), workbook.recordsAdded + 2);
+}
+
+// 删除记录 and 清空数据 take records away at once; Ctrl+Z (or the grid's "撤销") puts them back.
+TEST(WindowUndo, CtrlZPutsBackWhatDeleteAndClearTookAway) {
+    const QList<Record> three = {
+        recordWith({{Column::wenben, QStringLiteral("一")}, {Column::filename, QStringLiteral("1")}}),
+        recordWith({{Column::wenben, QStringLiteral("二")}, {Column::filename, QStringLiteral("2")}}),
+        recordWith({{Column::wenben, QStringLiteral("三")}, {Column::filename, QStringLiteral("3")}})};
+    DesktopFixture fixture(three);
+    MainWindow window(fixture.workspace, fixture.settings);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    RecordGrid &grid = window.recordGrid();
+    EXPECT_EQ(grid.undoAction().text(), QStringLiteral("撤销"));
+    EXPECT_TRUE(grid.actions().contains(&grid.undoAction())) << "in the grid's menu";
+    EXPECT_FALSE(grid.undoAction().isEnabled()) << "nothing to undo yet";
+
+    const std::pair<const char *, void (MainWindow::*)()> commands[] = {{"delete", &MainWindow::deleteRecord},
+                                                                        {"clear", &MainWindow::clearList}};
+    for (const auto &[name, command] : commands) {
+        SCOPED_TRACE(name);
+        (window.*command)();
+        EXPECT_LT(grid.model()->rowCount(), 3);
+        EXPECT_TRUE(grid.undoAction().isEnabled());
+        QTest::keyClick(&grid, Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_EQ(grid.model()->rowCount(), 3);
+        EXPECT_EQ(grid.model()->index(0, 0).data().toString(), QStringLiteral("一"));
+        EXPECT_FALSE(grid.undoAction().isEnabled());
+    }
+}
+
+// A text file's lines fill only 文本: into a card list the window asks first, and a "no"
+// leaves the list as it was.
+TEST(WindowImport, ATextFileIntoAListThatDoesNotUseTextAsksFirst) {
+    DesktopFixture fixture;
+    MainWindow window(fixture.workspace, fixture.settings);
+    window.show();
+    fixture.folder.write(QStringLiteral("lines.txt"), "第一行\n第二行\n");
+    const QString file = fixture.folder.file(QStringLiteral("lines.txt"));
+    QStringList asked;
+    MessageCapture capture([&asked](const QString &text) { asked << text; });
+
+    fixture.settings.edit([](Settings &s) { s.doctype = ContentType::Vcard; });
+    window.importFile(file);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].startsWith(textLinesFillOnlyTextMessage(QStringLiteral("名片--VCARD"))));
+    EXPECT_EQ(window.recordGrid().model()->rowCount(), 0) << "answered no: nothing imported";
+
+    asked.clear();
+    fixture.settings.edit([](Settings &s) { s.doctype = ContentType::MultiText; });
+    window.importFile(file);
+    for (const QString &text : asked)
+        EXPECT_FALSE(text.contains(kAppendTextQuestion.trimmed())) << "no question for a list of texts";
+    EXPECT_EQ(window.recordGrid().model()->rowCount(), 2);
 }

@@ -310,3 +310,24 @@ TEST_F(QueryTest, FindBoxLooksInTheShownColumnsAndMovesTheGrid) {
         EXPECT_EQ(grid.model()->rowCount(), 7) << c.what;
     }
 }
+
+TEST_F(QueryTest, TheCaptionSaysWhenNothingIsFoundAndEscClosesThePanel) {
+    struct Case {
+        const char *what;
+        Column column;
+        const char *text;
+        bool found;
+    };
+    const Case cases[] = {
+        {"a prefix that matches nothing", Column::xingming, "赵", false},
+        {"a prefix that matches", Column::xingming, "张", true},
+        {"a text that matches nothing", Column::wenben, "xyz", false},
+        {"a text that matches", Column::wenben, "三", true},
+    };
+    for (const Case &c : cases) {
+        typeInto(c.column, QString::fromUtf8(c.text), 0);
+        EXPECT_EQ(panel->caption(), c.found ? kQueryPanelCaption : kNothingFoundCaption) << c.what;
+    }
+    QTest::keyClick(panel->input(Column::xingming), Qt::Key_Escape);
+    EXPECT_FALSE(panel->isVisible());
+}

@@ -36,6 +36,7 @@ void wireWindowCommands(MainWindow &window, Workspace &workspace, LiveSettings &
     QObject::connect(areas, &HotAreas::queryRecordsRequested, w, show(&window.queryPanel()));
     QObject::connect(areas, &HotAreas::templatesRequested, w, show(&window.templatePanel()));
     QObject::connect(&window.queryPanel(), &RecordQueryPanel::failed, w, tell);
+    QObject::connect(&window.recordGrid(), &RecordGrid::failed, w, tell);
     QObject::connect(&window.templatePanel(), &TemplatePanel::failed, w, tell);
     QObject::connect(areas, &HotAreas::settingsRequested, &window.settingsDialog(), &QDialog::exec);
     QObject::connect(areas, &HotAreas::generateRequested, &window.generation(), &GenerationFlow::start);

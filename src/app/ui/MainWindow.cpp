@@ -4,6 +4,8 @@
 #include "app/ui/Skin.h"
 #include "common/ProductInfo.h"
 #include "common/ui/Messages.h"
+#include "import/Import.h"
+#include "import/ImportMessages.h"
 #include "import/ui/ImportRunner.h"
 #include "import/ui/TemplatePanel.h"
 #include "qr/ui/GenerationFlow.h"
@@ -123,12 +125,22 @@ void MainWindow::showPanel(QWidget *panel) {
 void MainWindow::importRecords() {
     const QString file =
         QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("Excel文件(*.xls)"));
-    if (file.isEmpty())
-        return;
+    if (!file.isEmpty())
+        importFile(file);
+}
+
+void MainWindow::importFile(const QString &file) {
     if (workspace_.records() == nullptr) {
         showMessage(kListNotOpenMessage, this);
         return;
     }
+    // A text file's lines fill only 文本: into a list of another type they would make empty codes.
+    if (importerFor(file) == &importTextFile && !textImportSuitsList(settings_.values()) &&
+        !askOkCancel(kTextImportCaption,
+                     textLinesFillOnlyTextMessage(contentTypeName(settings_.values().doctype)) +
+                         kAppendTextQuestion,
+                     this))
+        return;
     Settings values = settings_.snapshot(); // the import sets the content type in it
     ImportTarget target{*workspace_.records(), values, workspace_.folder()};
     const ImportOutcome outcome =

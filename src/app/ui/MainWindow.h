@@ -50,6 +50,9 @@ class MainWindow final : public QMainWindow {
     // The list commands: import a file chosen by the user, delete the current record, clear
     // the list. Failures are shown; the grid follows the list by itself.
     void importRecords();
+    // Imports `file` as importRecords() does once the file is chosen; a text file into a list
+    // whose type does not use 文本 asks first.
+    void importFile(const QString &file);
     void deleteRecord();
     void clearList();
     void showPanel(QWidget *panel);

@@ -48,6 +48,13 @@ QLabel *FloatingPanel::addCloseMark(const QString &objectName) {
     return mark;
 }
 
+void FloatingPanel::setCaption(const QString &caption) {
+    if (caption == caption_)
+        return;
+    caption_ = caption;
+    update();
+}
+
 void FloatingPanel::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.fillRect(rect(), face_);

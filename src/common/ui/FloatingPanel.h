@@ -21,6 +21,8 @@ class FloatingPanel : public QWidget {
     QRect contentRect() const;
 
     void setFaceColour(const QColor &colour);
+    const QString &caption() const { return caption_; }
+    void setCaption(const QString &caption);
     // Places the panel in the middle of its window (rounded down).
     void centreInParent();
 

@@ -7,6 +7,10 @@ namespace kodrix {
 
 // The texts of the record query panel.
 inline const QString kQueryPanelCaption = QStringLiteral("数据查询条件（边输入，软件边查询）");
+// The caption while the last search found no record.
+inline const QString kNothingFoundCaption = QStringLiteral("数据查询条件（没有找到）");
+// The grid's one level of undo for 删除记录 and 清空数据.
+inline const QString kUndoEntry = QStringLiteral("撤销");
 inline const QStringList kEncryptionItems = {QString(),
                                              QStringLiteral("WEP"),
                                              QStringLiteral("WPA-AES"),

@@ -4,7 +4,9 @@
 #include "store/GridColumns.h"
 #include "store/TypeColumns.h"
 #include "store/ui/GridFindBox.h"
+#include "store/ui/QueryTexts.h"
 
+#include <QAction>
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
@@ -48,6 +50,16 @@ class CellDelegate final : public QStyledItemDelegate {
 RecordGrid::RecordGrid(QWidget *parent) : QTableView(parent) {
     setObjectName(QStringLiteral("ewmshujuDBGridEh"));
     setModel(&model_);
+    undo_ = new QAction(kUndoEntry, this);
+    undo_->setShortcut(QKeySequence::Undo);
+    undo_->setShortcutContext(Qt::WindowShortcut);
+    undo_->setEnabled(false);
+    addAction(undo_);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(undo_, &QAction::triggered, this, [this] {
+        if (Status undone = list_->undo(); !undone)
+            emit failed(undone.error());
+    });
     useList(ownList_);
     setItemDelegate(new CellDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -100,6 +112,7 @@ void RecordGrid::useList(WorkingList &list) {
     model_.follow(list);
     connect(list_, &WorkingList::changed, this, &RecordGrid::listChanged);
     followCurrentRow();
+    undo_->setEnabled(list.canUndo());
 }
 
 void RecordGrid::setRecords(RecordSet *records) {
@@ -109,6 +122,7 @@ void RecordGrid::setRecords(RecordSet *records) {
 void RecordGrid::listChanged(ListChange change) {
     if (change != ListChange::Replacing)
         followCurrentRow();
+    undo_->setEnabled(list_->canUndo());
 }
 
 void RecordGrid::applyColours() {

@@ -6,6 +6,8 @@
 
 #include <QTableView>
 
+class QAction;
+
 namespace kodrix {
 
 class GridFindBox;
@@ -38,6 +40,13 @@ class RecordGrid final : public QTableView {
     void refresh();
     // The grid's own find box (Ctrl+F), made when first asked for.
     GridFindBox &findBox();
+    // "撤销": puts back what the last 删除记录 or 清空数据 took away (Ctrl+Z in the window, or
+    // the grid's menu); enabled while the list can undo.
+    QAction &undoAction() { return *undo_; }
+
+  signals:
+    // An undo could not put the records back.
+    void failed(const QString &message);
 
   private:
     void takeCurrentRow(const QModelIndex &current);
@@ -48,6 +57,7 @@ class RecordGrid final : public QTableView {
     WorkingList *list_ = &ownList_;
     RecordTableModel model_;
     GridFindBox *findBox_ = nullptr;
+    QAction *undo_ = nullptr;
     bool following_ = false;
 };
 

@@ -41,9 +41,13 @@ class RecordQueryPanel final : public FloatingPanel {
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Esc closes the panel.
+    void keyPressEvent(QKeyEvent *event) override;
 
   private:
     void search(const QueryInput &input, const QString &text);
+    // The caption says when the last search found nothing.
+    void showFound(bool found);
 
     RecordGrid &grid_;
     std::vector<QWidget *> inputs_; // in queryInputs() order
