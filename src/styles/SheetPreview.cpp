@@ -2,8 +2,8 @@
 
 #include "report/Fr3Reader.h"
 #include "report/PdfOutput.h"
-#include "styles/PdfTarget.h"
 #include "report/ReportMessages.h"
+#include "styles/PdfTarget.h"
 #include "styles/SheetBinding.h"
 #include "styles/StyleMessages.h"
 #include "styles/StyleTypes.h"

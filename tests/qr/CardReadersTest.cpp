@@ -3,8 +3,8 @@
 // back as the record holds it. A vCard reader gives each line break as LF.
 #include "RunFixture.h"
 
-#include "qr/Payload.h"
 #include "picture/PictureFiles.h"
+#include "qr/Payload.h"
 #include "qr/QrDecode.h"
 
 #include <QJsonArray>
@@ -234,8 +234,8 @@ TEST_F(CardReaders, GeneratedVcardCodeReadsAsTheRecord) {
     ASSERT_TRUE(run.ok()) << run.error().toStdString();
     ASSERT_TRUE(run->complete()) << run->problemReport().toStdString();
 
-    const auto picture =
-        loadpic(fixture.outputFolder() + QStringLiteral("card") + pictureTypeSuffix(fixture.settings.picturetype));
+    const auto picture = loadpic(fixture.outputFolder() + QStringLiteral("card") +
+                                 pictureTypeSuffix(fixture.settings.picturetype));
     ASSERT_TRUE(picture.ok()) << picture.error().toStdString();
     const auto decoded = decodeQrBytes(*picture);
     ASSERT_TRUE(decoded.ok()) << decoded.error().toStdString();
