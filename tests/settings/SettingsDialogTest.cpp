@@ -229,3 +229,37 @@ TEST_F(Dialog, AFailedSaveIsReportedAndNotShownAsSaved) {
     EXPECT_NE(messages[0], text::kSaved);
     EXPECT_FALSE(messages[0].isEmpty());
 }
+
+// Every choice of the pick lists shows under its name and, picked in the dialog, is the value in
+// force; the file then holds that name.
+TEST_F(Dialog, EveryChoiceOfThePickListsRoundTripsThroughTheDialog) {
+    open();
+    for (PictureType type : kPictureTypes) {
+        live->edit([type](Settings &s) { s.picturetype = type; });
+        EXPECT_EQ(c().picturetype->currentText(), pictureTypeSuffix(type));
+    }
+    struct List {
+        QComboBox *box;
+        std::optional<ColourSource> Settings::*member;
+    };
+    for (const List &list : {List{c().codecolorfrom, &Settings::codecolorfrom},
+                             List{c().backcolorfrom, &Settings::backcolorfrom}}) {
+        for (ColourSource source : kColourSources) {
+            live->edit([&](Settings &s) { s.*list.member = source; });
+            EXPECT_EQ(list.box->currentText(), colourSourceName(source));
+        }
+    }
+    for (int i = 0; i < c().picturetype->count(); ++i) {
+        c().picturetype->setCurrentIndex(i);
+        EXPECT_EQ(live->values().picturetype, kPictureTypes[i]);
+        c().codecolorfrom->setCurrentIndex(i);
+        EXPECT_EQ(live->values().codecolorfrom, kColourSources[i]);
+        c().backcolorfrom->setCurrentIndex(i);
+        EXPECT_EQ(live->values().backcolorfrom, kColourSources[i]);
+        c().width->setText(QString::number(100 + i));
+        EXPECT_EQ(live->values().width, 100 + i);
+
+        ASSERT_TRUE(saveSettingsFile(live->values(), program()).ok());
+        EXPECT_EQ(loadSettingsFile(program()).settings, live->values());
+    }
+}
