@@ -27,4 +27,17 @@ class Workbook {
 // workbook, is protected by a password, or is damaged.
 Result<std::unique_ptr<Workbook>> openXlsWorkbook(const QString &file);
 
+// Opens a table of separated fields (".csv", ".tsv") as a one-sheet workbook: each line a
+// row, each field a cell, as the text stands. The encoding is UTF-8 or UTF-16 by its
+// byte-order mark, else UTF-8 when the bytes are valid UTF-8, else GBK. With `tabs` the
+// fields are separated by tabs; otherwise by a comma, a semicolon or a tab, whichever the
+// first lines use most. A field in double quotes may hold separators, line breaks and
+// doubled quotes. Fails with a message for the user when the file is missing, too large,
+// not text, or breaks off inside a quoted field.
+Result<std::unique_ptr<Workbook>> openCsvWorkbook(const QString &file, bool tabs);
+
+// Opens a workbook by the ending of its name: ".csv" or ".tsv" as a table of separated
+// fields, anything else as an .xls workbook.
+Result<std::unique_ptr<Workbook>> openWorkbook(const QString &file);
+
 } // namespace kodrix
