@@ -20,13 +20,8 @@ namespace kodrix {
 
 namespace {
 
-// Far above a 65,534-row list of 25 columns; the decoded text takes at most twice as much.
-constexpr int kMaxMegabytes = 64;
-constexpr qint64 kMaxBytes = qint64(kMaxMegabytes) * 1024 * 1024;
-// The most characters a spreadsheet cell holds; a code holds far fewer.
-constexpr int kMaxFieldChars = 32767;
-// 65,536 rows of 128 columns; the offsets take 4 bytes a field.
-constexpr int kMaxFields = 65536 * 128;
+// The decoded text takes at most twice the bytes of the file.
+constexpr qint64 kMaxBytes = qint64(kCsvMaxMegabytes) * 1024 * 1024;
 // The lines that choose the separator.
 constexpr int kSniffedLines = 5;
 
@@ -149,8 +144,8 @@ class FieldSplitter {
     bool put(QChar *data, QChar c) {
         if (c == u'\0')
             return fail(csvZeroCharacterMessage(file_, line_));
-        if (write_ - fieldStart_ >= kMaxFieldChars)
-            return fail(csvFieldTooLongMessage(file_, fieldLine_, kMaxFieldChars));
+        if (write_ - fieldStart_ >= kCsvMaxFieldChars)
+            return fail(csvFieldTooLongMessage(file_, fieldLine_, kCsvMaxFieldChars));
         data[write_++] = c;
         return true;
     }
@@ -162,8 +157,8 @@ class FieldSplitter {
     }
 
     bool endField() {
-        if (fieldEnds_.size() >= static_cast<std::size_t>(kMaxFields))
-            return fail(csvTooManyFieldsMessage(file_, kMaxFields));
+        if (fieldEnds_.size() >= static_cast<std::size_t>(kCsvMaxFields))
+            return fail(csvTooManyFieldsMessage(file_, kCsvMaxFields));
         fieldEnds_.push_back(static_cast<std::uint32_t>(write_));
         fieldStart_ = write_;
         return true;
@@ -200,7 +195,7 @@ Result<std::unique_ptr<Workbook>> openCsvWorkbook(const QString &file, bool tabs
     if (!info.isFile())
         return R::failure(workbookNotOpenedMessage(file));
     if (info.size() > kMaxBytes)
-        return R::failure(csvTooLargeMessage(file, kMaxMegabytes));
+        return R::failure(csvTooLargeMessage(file, kCsvMaxMegabytes));
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
         return R::failure(workbookNotOpenedMessage(file));
@@ -209,7 +204,7 @@ Result<std::unique_ptr<Workbook>> openCsvWorkbook(const QString &file, bool tabs
     if (in.error() != QFileDevice::NoError)
         return R::failure(textFileUnreadableMessage(file, in.errorString()));
     if (bytes.size() > kMaxBytes)
-        return R::failure(csvTooLargeMessage(file, kMaxMegabytes));
+        return R::failure(csvTooLargeMessage(file, kCsvMaxMegabytes));
     in.close();
 
     Result<QString> text = decodeImportText(bytes, ZeroCharacter::Kept);

@@ -36,6 +36,14 @@ Result<std::unique_ptr<Workbook>> openXlsWorkbook(const QString &file);
 // not text, or breaks off inside a quoted field.
 Result<std::unique_ptr<Workbook>> openCsvWorkbook(const QString &file, bool tabs);
 
+// The limits of such a table. The whole file is read at once, so its size is capped; the
+// cap lies far above a 65,534-row list of 25 columns.
+inline constexpr int kCsvMaxMegabytes = 64;
+// The most characters a spreadsheet cell holds; a code holds far fewer.
+inline constexpr int kCsvMaxFieldChars = 32767;
+// 65,536 rows of 128 columns; each field costs an offset of 4 bytes.
+inline constexpr int kCsvMaxFields = 65536 * 128;
+
 // Opens a workbook by the ending of its name: ".csv" or ".tsv" as a table of separated
 // fields, anything else as an .xls workbook.
 Result<std::unique_ptr<Workbook>> openWorkbook(const QString &file);
