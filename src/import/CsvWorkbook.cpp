@@ -128,7 +128,7 @@ class FieldSplitter {
                     return R::failure(*fault_);
                 continue;
             }
-            countLine(data, read, size);
+            ++line_;
             read += data[read] == u'\r' && read + 1 < size && data[read + 1] == u'\n' ? 2 : 1;
             endRow();
             rowOpen = false;
@@ -150,7 +150,7 @@ class FieldSplitter {
         return true;
     }
 
-    // Counts a line that ends at `at`: LF, or CR not followed by LF.
+    // Counts a line inside a quoted field that ends at `at`: LF, or CR not followed by LF.
     void countLine(const QChar *data, qsizetype at, qsizetype size) {
         if (data[at] == u'\n' || (data[at] == u'\r' && (at + 1 >= size || data[at + 1] != u'\n')))
             ++line_;
