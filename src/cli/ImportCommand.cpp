@@ -16,8 +16,7 @@ int runImport(CliContext &context, const QStringList &arguments) {
     }
     const QString file = QFileInfo(files.front()).absoluteFilePath();
     if (!importerFor(file)) {
-        // The program does nothing at all for such a file; the tool says why it did nothing.
-        printError(QStringLiteral("未导入：只能导入扩展名为 .xls 或 .txt 的文件：") + file);
+        printError(unsupportedFileMessage(file));
         return 1;
     }
     if (!context.openWorkspace())

@@ -39,7 +39,8 @@ constexpr std::array kCommands = {
     Command{"verify", "verify                    识别上次生成的每张图片并与记录内容比较",
             FULL_TOOL_COMMAND(runVerify)},
     Command{"import",
-            "import FILE [--append-text]  导入 .xls 工作簿（替换列表）或 .txt 文本文件（追加）；\n"
+            "import FILE [--append-text]  导入 .xls 工作簿或 .csv、.tsv 表格（替换列表），或 .txt "
+            "文本文件（追加）；\n"
             "                            文本文件的行只填入“文本”，列表类型不使用文本时须加 --append-text",
             &runImport},
     Command{"styles",

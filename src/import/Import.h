@@ -26,7 +26,7 @@ struct ImportTarget {
 // when the list changed and applies the column layout when the content type changed.
 struct ImportOutcome {
     enum class Status {
-        Ignored,  // the file is of no kind the import reads; nothing happened
+        Ignored,  // nothing happened
         Imported, // records were stored
         Refused,  // the file was refused or could not be stored; nothing changed
     };
@@ -39,7 +39,8 @@ struct ImportOutcome {
     static ImportOutcome refused(QString text) { return {Status::Refused, std::move(text), false, false, 0}; }
 };
 
-// Replaces the list with the records of a workbook and makes its content type current.
+// Replaces the list with the records of a workbook (".xls", or a ".csv" or ".tsv" table laid
+// out the same way) and makes its content type current.
 // The rows go into the table as they are read, in one transaction that also stores the
 // content type, so a refusal or a failure leaves the list and the type as they were.
 ImportOutcome importSpreadsheet(const QString &file, ImportTarget &target);
@@ -54,12 +55,13 @@ bool textImportSuitsList(const Settings &settings);
 
 using Importer = ImportOutcome (*)(const QString &file, ImportTarget &target);
 
-// The import for a file, chosen by the last three letters of its name in upper case: "XLS"
-// for a workbook, "TXT" for a text file; none for any other name.
+// The import for a file, chosen by the last three letters of its name in upper case: "XLS",
+// "CSV" and "TSV" for a workbook, "TXT" for a text file; none for any other name.
 Importer importerFor(const QString &file);
 
-// Runs the import that importerFor() chooses; a file of no known kind is ignored, and
-// anything that is not a regular file (a pipe, a device) is refused without being opened.
+// Runs the import that importerFor() chooses. A file of no known kind is refused with a
+// message saying which kinds are read, and anything that is not a regular file (a pipe, a
+// device) is refused without being opened.
 ImportOutcome importFile(const QString &file, ImportTarget &target);
 
 } // namespace kodrix

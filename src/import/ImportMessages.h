@@ -71,6 +71,46 @@ inline QString workbookWithoutSheetsMessage(const QString &file) {
     return file + QStringLiteral("中没有工作表，无法导入。");
 }
 
+// The file chooser's filters: every kind the import reads, then each kind on its own.
+inline const QString kImportFileFilter = QStringLiteral(
+    "表格文件 (*.xls *.csv *.tsv *.txt);;Excel 97-2003 工作簿 (*.xls);;CSV 文件 (*.csv);;TSV 文件 (*.tsv);;"
+    "文本文件 (*.txt)");
+
+// A file of no kind the import reads.
+inline QString unsupportedFileMessage(const QString &file) {
+    return QStringLiteral("不支持这种文件：") + file +
+           QStringLiteral("，请选择 .xls、.csv、.tsv 或 .txt 文件");
+}
+
+// Why a .csv or .tsv table cannot be read; `file` is its path and `line` a line of it.
+inline QString csvTooLargeMessage(const QString &file, int megabytes) {
+    return file + QStringLiteral("太大（超过%1 MB），无法导入。请删去不需要的内容，或分成几个文件后再导入。")
+                      .arg(megabytes);
+}
+
+inline QString csvUnterminatedQuoteMessage(const QString &file, int line) {
+    return file +
+           QStringLiteral("第%1行的双引号没有配对的结束引号，无法导入。请检查这一行后再导入。").arg(line);
+}
+
+inline QString csvZeroCharacterMessage(const QString &file, int line) {
+    return file + QStringLiteral("第%1行含有空字符（NUL），不是文本表格，无法导入。").arg(line);
+}
+
+// `limit` is the most characters a field may hold.
+inline QString csvFieldTooLongMessage(const QString &file, int line, int limit) {
+    return file + QStringLiteral("第%1行有字段超过%2个字符，二维码也容纳不下这么多内容，无法导入。"
+                                 "请缩短这样的字段后再导入。")
+                      .arg(line)
+                      .arg(limit);
+}
+
+// `limit` is the most fields a table may hold.
+inline QString csvTooManyFieldsMessage(const QString &file, int limit) {
+    return file + QStringLiteral("中的字段超过%1个，超出了读取能力，无法导入。请删去不需要的行或列后再导入。")
+                      .arg(limit);
+}
+
 inline QString listNotStoredMessage(const QString &engineText) {
     return QStringLiteral("导入的数据无法保存到数据库，列表没有改变：") + engineText;
 }

@@ -1,5 +1,6 @@
 #include "import/Import.h"
 #include "import/ImportMessages.h"
+#include "import/Workbook.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -15,6 +16,8 @@ struct ImportKind {
 
 const ImportKind kImportKinds[] = {
     {QLatin1StringView("XLS"), &importSpreadsheet},
+    {QLatin1StringView("CSV"), &importSpreadsheet},
+    {QLatin1StringView("TSV"), &importSpreadsheet},
     {QLatin1StringView("TXT"), &importTextFile},
 };
 
@@ -41,6 +44,15 @@ QString recordIdNow() {
     return id;
 }
 
+Result<std::unique_ptr<Workbook>> openWorkbook(const QString &file) {
+    const QString ending = file.right(4).toUpper();
+    if (ending == QLatin1StringView(".CSV"))
+        return openCsvWorkbook(file, false);
+    if (ending == QLatin1StringView(".TSV"))
+        return openCsvWorkbook(file, true);
+    return openXlsWorkbook(file);
+}
+
 Importer importerFor(const QString &file) {
     const QString ending = file.right(3).toUpper();
     for (const ImportKind &kind : kImportKinds)
@@ -52,7 +64,7 @@ Importer importerFor(const QString &file) {
 ImportOutcome importFile(const QString &file, ImportTarget &target) {
     Importer run = importerFor(file);
     if (!run)
-        return {};
+        return ImportOutcome::refused(unsupportedFileMessage(file));
     // A pipe or a device would block the reader (and the program with it) or never end.
     const QFileInfo info(file);
     if (info.exists() && !info.isFile() && !info.isDir())

@@ -106,7 +106,7 @@ Status writeSheetRows(const Workbook &sheet, ImportTarget &target, const RecordS
 } // namespace
 
 ImportOutcome importSpreadsheet(const QString &file, ImportTarget &target) {
-    auto opened = openXlsWorkbook(file);
+    auto opened = openWorkbook(file);
     if (!opened)
         return ImportOutcome::refused(opened.error());
     std::unique_ptr<Workbook> workbook = std::move(opened).value();
@@ -117,7 +117,7 @@ ImportOutcome importSpreadsheet(const QString &file, ImportTarget &target) {
     const Status written = target.records.replaceTable(
         [&](const RecordSet::RowWriter &write) {
             const Status read = writeSheetRows(*workbook, target, write, refusals, count, type);
-            // FreeXL holds every cell of the sheet: let go of them before the list is read back.
+            // The workbook holds every cell of the sheet: let go of them before the list is read back.
             workbook.reset();
             return read;
         },

@@ -40,7 +40,7 @@ QString upToZero(QString text) {
 
 } // namespace
 
-Result<QString> decodeImportText(const QByteArray &bytes) {
+Result<QString> decodeImportText(const QByteArray &bytes, ZeroCharacter zero) {
     for (const ByteOrderMark &mark : kMarks) {
         if (!bytes.startsWith(mark.bytes))
             continue;
@@ -52,11 +52,11 @@ Result<QString> decodeImportText(const QByteArray &bytes) {
         if (decoder.hasError() || halfUnit || hasLoneSurrogate(text))
             return Result<QString>::failure(invalidTextEncodingReason(
                 QString::fromLatin1(QStringConverter::nameForEncoding(mark.encoding))));
-        return upToZero(std::move(text));
+        return zero == ZeroCharacter::Kept ? std::move(text) : upToZero(std::move(text));
     }
     // Neither UTF-8 nor GBK uses the byte 0 inside a character, so the cut is safe in both.
     QByteArray body = bytes;
-    if (const qsizetype nul = body.indexOf('\0'); nul >= 0)
+    if (const qsizetype nul = body.indexOf('\0'); nul >= 0 && zero == ZeroCharacter::EndsText)
         body.truncate(nul);
     if (isValidUtf8(body))
         return QString::fromUtf8(body);

@@ -27,4 +27,25 @@ class Workbook {
 // workbook, is protected by a password, or is damaged.
 Result<std::unique_ptr<Workbook>> openXlsWorkbook(const QString &file);
 
+// Opens a table of separated fields (".csv", ".tsv") as a one-sheet workbook: each line a
+// row, each field a cell, as the text stands. The encoding is UTF-8 or UTF-16 by its
+// byte-order mark, else UTF-8 when the bytes are valid UTF-8, else GBK. With `tabs` the
+// fields are separated by tabs; otherwise by a comma, a semicolon or a tab, whichever the
+// first lines use most. A field in double quotes may hold separators, line breaks and
+// doubled quotes. Fails with a message for the user when the file is missing, too large,
+// not text, or breaks off inside a quoted field.
+Result<std::unique_ptr<Workbook>> openCsvWorkbook(const QString &file, bool tabs);
+
+// The limits of such a table. The whole file is read at once, so its size is capped; the
+// cap lies far above a 65,534-row list of 25 columns.
+inline constexpr int kCsvMaxMegabytes = 64;
+// The most characters a spreadsheet cell holds; a code holds far fewer.
+inline constexpr int kCsvMaxFieldChars = 32767;
+// 65,536 rows of 128 columns; each field costs an offset of 4 bytes.
+inline constexpr int kCsvMaxFields = 65536 * 128;
+
+// Opens a workbook by the ending of its name: ".csv" or ".tsv" as a table of separated
+// fields, anything else as an .xls workbook.
+Result<std::unique_ptr<Workbook>> openWorkbook(const QString &file);
+
 } // namespace kodrix

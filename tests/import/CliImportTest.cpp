@@ -47,6 +47,16 @@ TEST_F(CliImport, ImportsAWorkbookAndATextFile) {
     EXPECT_EQ(listSize(), 3 + 4);
 }
 
+TEST_F(CliImport, ImportsATableOfSeparatedFields) {
+    for (const char *name : {"phone-semicolon.csv", "phone.tsv"}) {
+        const CliRun run = cli({QStringLiteral("import"), QStringLiteral(KODRIX_IMPORT_FIXTURES "/") + name});
+        EXPECT_EQ(run.exitCode, 0) << name << ": " << run.err.toStdString();
+        EXPECT_EQ(run.out, kImportDoneMessage);
+        EXPECT_EQ(listSize(), 3) << name;
+        EXPECT_TRUE(cli({QStringLiteral("settings")}).out.contains(QStringLiteral("电话"))) << name;
+    }
+}
+
 // Text lines fill only 文本: into a list whose type encodes other fields they would make
 // empty codes, so the tool refuses unless told to append them anyway.
 TEST(CliTextImport, RefusedIntoAListWhoseTypeDoesNotUseText) {
@@ -105,9 +115,11 @@ TEST_F(CliImport, ExitsWithFailureOnEveryRefusal) {
     EXPECT_NE(repeated.exitCode, 0);
     EXPECT_TRUE(repeated.err.startsWith(repeatedFileNameMessage(QStringLiteral("甲"))));
 
-    const CliRun otherKind = cli({QStringLiteral("import"), example("wifi.xls") + QStringLiteral("x")});
+    const QString renamed = example("wifi.xls") + QStringLiteral("x");
+    const CliRun otherKind = cli({QStringLiteral("import"), renamed});
     EXPECT_NE(otherKind.exitCode, 0);
     EXPECT_TRUE(otherKind.out.isEmpty());
+    EXPECT_EQ(otherKind.err, unsupportedFileMessage(renamed));
     EXPECT_TRUE(cli({QStringLiteral("list")}).out.isEmpty());
 }
 

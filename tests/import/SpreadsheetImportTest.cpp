@@ -64,29 +64,36 @@ class SpreadsheetImport : public ::testing::Test {
     ImportFixture fx;
 };
 
+// Every form a sheet is read in: the .xls workbook and the tables of separated fields that
+// make_fixtures.py writes beside it with the same cells, in each encoding and separator.
+const char *const kSheetForms[] = {".xls",         ".csv",         "-bom.csv",       "-gbk.csv",
+                                   "-utf16le.csv", "-utf16be.csv", "-semicolon.csv", ".tsv"};
+
+QString sheetFixture(const char *stem, const char *form) {
+    return fixture(QString::fromUtf8(stem) + QString::fromLatin1(form));
+}
+
 struct TypeCase {
-    const char *file;
+    const char *stem; // the fixture's name without its form
     const char *type;
     std::vector<Record> records;
 };
 
 const TypeCase kTypeCases[] = {
     // Rows 3 to 5, then an empty row 6; row 7 is never read.
-    {"phone.xls",
+    {"phone",
      "电话",
      {rec({{C::filename, "p1"}, {C::dianhua, "13800138000"}}, "p1"),
       rec({{C::filename, "p2"}, {C::dianhua, "010-62345678"}}),
       rec({{C::filename, "p3"}, {C::dianhua, "10086"}})}},
     // Row 4 without a file name ends the import although row 5 is filled.
-    {"single-text-gap.xls", "单项文本", {rec({{C::filename, "t1"}, {C::wenben, "第一行文本"}})}},
-    {"url.xls",
-     "网址",
-     {rec({{C::filename, "u1"}, {C::wangzhi, "https://www.example.com/?a=1&b=二"}}, "u1")}},
-    {"email.xls", "邮箱", {rec({{C::filename, "e1"}, {C::email, "someone@example.com"}}, "e1")}},
+    {"single-text-gap", "单项文本", {rec({{C::filename, "t1"}, {C::wenben, "第一行文本"}})}},
+    {"url", "网址", {rec({{C::filename, "u1"}, {C::wangzhi, "https://www.example.com/?a=1&b=二"}}, "u1")}},
+    {"email", "邮箱", {rec({{C::filename, "e1"}, {C::email, "someone@example.com"}}, "e1")}},
     // A row with a file name but no mobile number ends the import.
-    {"sms.xls", "短信", {rec({{C::filename, "s1"}, {C::shoujihaoma, "10086"}, {C::xinxi, "CXHF"}}, "s1")}},
+    {"sms", "短信", {rec({{C::filename, "s1"}, {C::shoujihaoma, "10086"}, {C::xinxi, "CXHF"}}, "s1")}},
     // An empty password ends the import.
-    {"wifi.xls",
+    {"wifi",
      "Wifi配置",
      {rec({{C::filename, "w1"},
            {C::zhanghao, "office;5G"},
@@ -94,7 +101,7 @@ const TypeCase kTypeCases[] = {
            {C::jiamileixing, "WPA2-AES"}},
           "w1")}},
     // A row without file name but with a name is kept; a row filled only in column 9 ends it.
-    {"mecard.xls",
+    {"mecard",
      "名片--MECARD",
      {rec({{C::filename, "m1"},
            {C::xingming, "张三"},
@@ -108,7 +115,7 @@ const TypeCase kTypeCases[] = {
           "m1"),
       rec({{C::xingming, "无文件名"}})}},
     // Column 2 goes into both xingming and cardname; column 14 alone keeps a row, 15 alone ends.
-    {"vcard.xls",
+    {"vcard",
      "名片--VCARD",
      {rec({{C::filename, "v1"},
            {C::xingming, "李四"},
@@ -130,12 +137,12 @@ const TypeCase kTypeCases[] = {
       rec({{C::email, "only-email@example.com"}})}},
     // Items 姓名 and 电话 before the ten pass-through headers; no line break after the last
     // item, and an empty value still gives its line.
-    {"multi-text.xls",
+    {"multi-text",
      "多项文本",
      {rec({{C::filename, "x1"}, {C::wenben, "姓名：王五\r\n电话：13700137000"}}, "x1"),
       rec({{C::filename, "x2"}, {C::wenben, "姓名：赵六\r\n电话："}})}},
     // Nine headers: no items, and the pass-through columns start at the file name column.
-    {"multi-text-nine-headers.xls",
+    {"multi-text-nine-headers",
      "多项文本",
      {rec({{C::filename, "n1"},
            {C::chuanzhi1, "n1"},
@@ -149,7 +156,7 @@ const TypeCase kTypeCases[] = {
            {C::chuanzhi9, "v9"},
            {C::chuanzhi10, "v10"}})}},
     // Codes 0 to 32 are trimmed at both ends; the full-width space and DEL stay.
-    {"trimming.xls",
+    {"trimming",
      "单项文本",
      {rec({{C::filename, "f1"},
            {C::wenben, "138"},
@@ -158,31 +165,33 @@ const TypeCase kTypeCases[] = {
            {C::chuanzhi3, "中间 的 空格"}})}},
 };
 
-TEST(SpreadsheetImportTypes, ReplacesTheListWithTheRecordsOfEachType) {
-    for (const TypeCase &c : kTypeCases) {
-        SCOPED_TRACE(c.file);
-        const ContentType type = contentTypeFromName(QString::fromUtf8(c.type)).value();
-        ImportFixture local;
-        local.seedList({"old1"});
-        local.settings().doctype = kPreviousType;
-        const ImportOutcome outcome = importSpreadsheet(fixture(QString::fromUtf8(c.file)), local.target());
+TEST(SpreadsheetImportTypes, ReplacesTheListWithTheRecordsOfEachTypeInEveryForm) {
+    for (const char *form : kSheetForms)
+        for (const TypeCase &c : kTypeCases) {
+            const QString file = sheetFixture(c.stem, form);
+            SCOPED_TRACE(file.toStdString());
+            const ContentType type = contentTypeFromName(QString::fromUtf8(c.type)).value();
+            ImportFixture local;
+            local.seedList({"old1"});
+            local.settings().doctype = kPreviousType;
+            const ImportOutcome outcome = importSpreadsheet(file, local.target());
 
-        EXPECT_EQ(outcome.status, ImportOutcome::Status::Imported);
-        EXPECT_EQ(outcome.message, kImportDoneMessage);
-        EXPECT_TRUE(outcome.listChanged);
-        EXPECT_EQ(outcome.contentTypeChanged, type != kPreviousType);
-        EXPECT_EQ(outcome.recordsAdded, static_cast<int>(c.records.size()));
-        EXPECT_EQ(local.settings().doctype, type);
-        EXPECT_EQ(local.storedContentType(), contentTypeName(type));
+            EXPECT_EQ(outcome.status, ImportOutcome::Status::Imported);
+            EXPECT_EQ(outcome.message, kImportDoneMessage);
+            EXPECT_TRUE(outcome.listChanged);
+            EXPECT_EQ(outcome.contentTypeChanged, type != kPreviousType);
+            EXPECT_EQ(outcome.recordsAdded, static_cast<int>(c.records.size()));
+            EXPECT_EQ(local.settings().doctype, type);
+            EXPECT_EQ(local.storedContentType(), contentTypeName(type));
 
-        ASSERT_EQ(local.records().size(), static_cast<int>(c.records.size()));
-        EXPECT_EQ(local.storedFileNames().size(), static_cast<qsizetype>(c.records.size()));
-        for (int row = 0; row < local.records().size(); ++row) {
-            EXPECT_EQ(local.records().at(row)[C::mainid], "0");
-            EXPECT_EQ(withoutKeys(local.records().at(row)), c.records[static_cast<size_t>(row)])
-                << "row " << row;
+            ASSERT_EQ(local.records().size(), static_cast<int>(c.records.size()));
+            EXPECT_EQ(local.storedFileNames().size(), static_cast<qsizetype>(c.records.size()));
+            for (int row = 0; row < local.records().size(); ++row) {
+                EXPECT_EQ(local.records().at(row)[C::mainid], "0");
+                EXPECT_EQ(withoutKeys(local.records().at(row)), c.records[static_cast<size_t>(row)])
+                    << "row " << row;
+            }
         }
-    }
 }
 
 TEST_F(SpreadsheetImport, GivesEachRecordTheLocalTimeAsItsId) {
@@ -203,15 +212,31 @@ struct RefusalCase {
     bool upToTheCode = false; // the message ends with the reader's error code, which varies
 };
 
-TEST_F(SpreadsheetImport, RefusesWithoutChangingTheListOrTheType) {
-    const auto fixed = [](const QString &message) { return [message](const QString &) { return message; }; };
+// What the rules of the sheet refuse is refused alike in every form.
+TEST_F(SpreadsheetImport, RefusesASheetAgainstTheRulesInEveryForm) {
+    const struct {
+        const char *stem;
+        QString message;
+    } cases[] = {
+        {"type-trailing-space", kWrongFileMessage},
+        {"type-lower-case", kWrongFileMessage},
+        {"type-empty", kWrongFileMessage},
+        {"repeated-names", repeatedFileNameMessage(QStringLiteral("甲"))},
+        {"repeated-names-late", repeatedFileNameMessage(QStringLiteral("n7"))},
+        {"multi-text-eight-headers", multiTextTooFewHeadersMessage(8)},
+    };
+    for (const char *form : kSheetForms)
+        for (const auto &c : cases) {
+            const QString file = sheetFixture(c.stem, form);
+            SCOPED_TRACE(file.toStdString());
+            const ImportOutcome outcome = import(file);
+            EXPECT_EQ(outcome.message, c.message);
+            expectNothingChanged(outcome);
+        }
+}
+
+TEST_F(SpreadsheetImport, RefusesAnXlsFileItCannotReadWithoutChangingTheListOrTheType) {
     const RefusalCase cases[] = {
-        {"type-trailing-space.xls", fixed(kWrongFileMessage)},
-        {"type-lower-case.xls", fixed(kWrongFileMessage)},
-        {"type-empty.xls", fixed(kWrongFileMessage)},
-        {"repeated-names.xls", fixed(repeatedFileNameMessage(QStringLiteral("甲")))},
-        {"repeated-names-late.xls", fixed(repeatedFileNameMessage(QStringLiteral("n7")))},
-        {"multi-text-eight-headers.xls", fixed(multiTextTooFewHeadersMessage(8))},
         {"large-cell.xls", workbookLongTextMessage},
         {"encrypted.xls", workbookEncryptedMessage},
         {"not-a-workbook.xls", notXlsWorkbookMessage},
@@ -244,6 +269,7 @@ TEST_F(SpreadsheetImport, LeavesEverythingAsItWasWhenTheDatabaseRefusesTheRows) 
         const char *file;
         QString told;
     } cases[] = {{"phone.xls", QStringLiteral("disk full")},
+                 {"phone.csv", QStringLiteral("disk full")},
                  {"repeated-names.xls", repeatedFileNameMessage(QStringLiteral("甲"))}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
@@ -279,8 +305,10 @@ TEST(ImportChoice, GoesByTheLastThreeLettersOfTheName) {
         {"a.Xls", &importSpreadsheet},
         {"list.txt", &importTextFile},
         {"LIST.TXT", &importTextFile},
+        {"data.csv", &importSpreadsheet},
+        {"DATA.TSV", &importSpreadsheet},
         {"data.xlsx", nullptr},
-        {"data.csv", nullptr},
+        {"data.docx", nullptr},
         {"noextension", nullptr},
         {"", nullptr},
     };
@@ -288,14 +316,22 @@ TEST(ImportChoice, GoesByTheLastThreeLettersOfTheName) {
         EXPECT_EQ(importerFor(QString::fromUtf8(c.name)), c.expected) << c.name;
 }
 
-TEST_F(SpreadsheetImport, IgnoresAFileOfAnotherKindEvenWhenItIsAWorkbook) {
-    const QString renamed = fx.folder().file(QStringLiteral("data.xlsx"));
+TEST_F(SpreadsheetImport, RefusesAFileOfAnotherKindEvenWhenItIsAWorkbook) {
+    const QString renamed = fx.folder().file(QStringLiteral("data.docx"));
     ASSERT_TRUE(QFile::copy(fixture("phone.xls"), renamed));
     const ImportOutcome outcome = importFile(renamed, fx.target());
-    EXPECT_EQ(outcome.status, ImportOutcome::Status::Ignored);
-    EXPECT_TRUE(outcome.message.isEmpty());
-    EXPECT_EQ(fx.storedFileNames(), (QStringList{"old1", "old2"}));
-    EXPECT_EQ(fx.storedContentType(), contentTypeName(kPreviousType));
+    EXPECT_EQ(outcome.message, unsupportedFileMessage(renamed));
+    expectNothingChanged(outcome);
+}
+
+// The table import is chosen by the ending, whatever the case of its letters.
+TEST_F(SpreadsheetImport, ImportsATableChosenByItsEnding) {
+    const QString file = fx.folder().file(QStringLiteral("电话列表.CSV"));
+    ASSERT_TRUE(QFile::copy(fixture("phone-gbk.csv"), file));
+    const ImportOutcome outcome = importFile(file, fx.target());
+    EXPECT_EQ(outcome.status, ImportOutcome::Status::Imported);
+    EXPECT_EQ(fx.storedFileNames(), (QStringList{"p1", "p2", "p3"}));
+    EXPECT_EQ(fx.settings().doctype, ContentType::Phone);
 }
 
 } // namespace

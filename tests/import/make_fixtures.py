@@ -3,9 +3,13 @@
 
     /usr/bin/python3 tests/import/make_fixtures.py OUTPUT_FOLDER
 
-Each fixture shows one behaviour of the import; the tests name them by file.
+Each fixture shows one behaviour of the import; the tests name them by file. Every sheet
+written by sheet() is also written as tables of separated fields in each encoding and with
+each separator the import reads ("phone.csv", "phone-gbk.csv", "phone.tsv" ...), so that the
+tests can run one table of cases over every form.
 """
 
+import csv
 import datetime
 import io
 import os
@@ -26,8 +30,35 @@ def path(name):
     return os.path.join(OUT, name)
 
 
+# The forms of a sheet as a table of separated fields: name ending, separator, whether each
+# row is filled up to the widest with empty fields (as spreadsheet programs save), encoding.
+TABLE_FORMS = [
+    (".csv", ",", False, lambda text: text.encode("utf-8")),
+    ("-bom.csv", ",", False, lambda text: b"\xef\xbb\xbf" + text.encode("utf-8")),
+    ("-gbk.csv", ",", False, lambda text: text.encode("gbk")),
+    ("-utf16le.csv", ",", True, lambda text: b"\xff\xfe" + text.encode("utf-16-le")),
+    ("-utf16be.csv", "\t", False, lambda text: b"\xfe\xff" + text.encode("utf-16-be")),
+    ("-semicolon.csv", ";", True, lambda text: text.encode("utf-8")),
+    (".tsv", "\t", False, lambda text: text.encode("utf-8")),
+]
+
+
+def write_tables(stem, grid):
+    width = max(len(row) for row in grid)
+    for ending, separator, padded, encode in TABLE_FORMS:
+        text = io.StringIO()
+        writer = csv.writer(text, delimiter=separator, lineterminator="\r\n")
+        for row in grid:
+            cells = ["" if value is None else str(value) for value in row]
+            writer.writerow(cells + [""] * (width - len(cells)) if padded else cells)
+        with open(path(stem + ending), "wb") as out:
+            out.write(encode(text.getvalue()))
+
+
 def sheet(name, type_name, headers, rows, pass_through=True):
     workbooks.write_workbook(path(name), type_name, headers, rows, None, pass_through)
+    all_headers = list(headers) + (workbooks.PASS_THROUGH_HEADERS if pass_through else [])
+    write_tables(name[: -len(".xls")], [[type_name], all_headers] + [list(row) for row in rows])
 
 
 def pass_values(tag):

@@ -123,8 +123,7 @@ void MainWindow::showPanel(QWidget *panel) {
 }
 
 void MainWindow::importRecords() {
-    const QString file =
-        QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("Excel文件(*.xls)"));
+    const QString file = QFileDialog::getOpenFileName(this, QString(), QString(), kImportFileFilter);
     if (!file.isEmpty())
         importFile(file);
 }
