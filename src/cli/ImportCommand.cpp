@@ -1,5 +1,6 @@
 // kodrix-cli import FILE [--append-text]
 #include "cli/CliContext.h"
+#include "cli/CliTexts.h"
 #include "import/Import.h"
 #include "import/ImportMessages.h"
 
@@ -11,13 +12,13 @@ int runImport(CliContext &context, const QStringList &arguments) {
     QStringList files = arguments;
     const bool appendText = files.removeAll(QStringLiteral("--append-text")) > 0;
     if (files.size() != 1) {
-        printError(QStringLiteral("用法：kodrix-cli import FILE [--append-text]"));
+        printError(text::kImportUsage);
         return 2;
     }
     const QString file = QFileInfo(files.front()).absoluteFilePath();
     if (!importerFor(file)) {
         // The program does nothing at all for such a file; the tool says why it did nothing.
-        printError(QStringLiteral("未导入：只能导入扩展名为 .xls 或 .txt 的文件：") + file);
+        printError(text::notImported(file));
         return 1;
     }
     if (!context.openWorkspace())
