@@ -1,5 +1,7 @@
 #include "app/RequiredFiles.h"
 
+#include "app/AppMessages.h"
+
 #include <QFileInfo>
 
 namespace kodrix {
@@ -8,7 +10,7 @@ QStringList missingRequiredFileMessages(const ProgramFolder &folder) {
     QStringList messages;
     for (const QString &name : kRequiredFiles)
         if (!QFileInfo::exists(folder.file(name)))
-            messages << name + QStringLiteral("文件丢失，软件无法运行，重新安装软件可以解决此问题。");
+            messages << requiredFileMissingMessage(name);
     return messages;
 }
 

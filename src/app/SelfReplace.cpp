@@ -1,5 +1,7 @@
 #include "app/SelfReplace.h"
 
+#include "app/AppMessages.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -46,13 +48,11 @@ Status replaceInstalledExecutable(const QString &runningExecutable, const RetryP
         return {};
 
     if (!retry(policy, [&] { return !QFile::exists(installed) || QFile::remove(installed); }))
-        return Status::failure(
-            QStringLiteral("无法删除旧版本程序：%1，请关闭正在运行的旧版本后重试。").arg(installed));
+        return Status::failure(oldExecutableNotRemovedMessage(installed));
     if (!retry(policy, [&] {
             return QFile::exists(installed) || QFile::rename(running.absoluteFilePath(), installed);
         }))
-        return Status::failure(
-            QStringLiteral("无法用新版本替换程序：%1，请检查程序目录是否可写。").arg(installed));
+        return Status::failure(executableNotReplacedMessage(installed));
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include "settings/SettingsFile.h"
 #include "store/ListContentType.h"
 #include "store/SchemaUpgrade.h"
+#include "store/StoreMessages.h"
 
 #include <QDir>
 #include <QFile>

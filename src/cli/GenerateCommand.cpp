@@ -1,5 +1,6 @@
 // kodrix-cli generate [--colour-at X,Y] [--background-at X,Y]
 #include "cli/CliContext.h"
+#include "cli/CliTexts.h"
 #include "qr/GenerationRun.h"
 #include "qr/Placement.h"
 
@@ -10,9 +11,6 @@
 namespace kodrix::cli {
 
 namespace {
-
-const QString kGenerateUsage =
-    QStringLiteral("用法：kodrix-cli generate [--colour-at X,Y] [--background-at X,Y]");
 
 std::optional<QPoint> parsePoint(const QString &text) {
     const QStringList parts = text.split(QLatin1Char(','));
@@ -58,7 +56,7 @@ class ProgressLine {
         if (done < total && clock_.elapsed() < 2000)
             return true;
         clock_.restart();
-        printError(QStringLiteral("已完成 %1/%2").arg(done).arg(total));
+        printError(text::progress(done, total));
         return true;
     }
 
@@ -71,7 +69,7 @@ class ProgressLine {
 int runGenerate(CliContext &context, const QStringList &arguments) {
     const std::optional<GenerateOptions> options = parseOptions(arguments);
     if (!options) {
-        printError(kGenerateUsage);
+        printError(text::kGenerateUsage);
         return 2;
     }
     if (!context.openWorkspace())
@@ -91,7 +89,7 @@ int runGenerate(CliContext &context, const QStringList &arguments) {
     }
     printLine(run->completionMessage());
     if (run->complete())
-        printLine(QStringLiteral("已生成%1张图片。").arg(run->made));
+        printLine(text::picturesMade(run->made));
     if (const QString report = run->problemReport(); !report.isEmpty())
         printLine(report);
     return run->complete() ? 0 : 1;

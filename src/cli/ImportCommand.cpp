@@ -1,5 +1,6 @@
 // kodrix-cli import FILE [--append-text]
 #include "cli/CliContext.h"
+#include "cli/CliTexts.h"
 #include "import/Import.h"
 #include "import/ImportMessages.h"
 
@@ -11,7 +12,7 @@ int runImport(CliContext &context, const QStringList &arguments) {
     QStringList files = arguments;
     const bool appendText = files.removeAll(QStringLiteral("--append-text")) > 0;
     if (files.size() != 1) {
-        printError(QStringLiteral("用法：kodrix-cli import FILE [--append-text]"));
+        printError(text::kImportUsage);
         return 2;
     }
     const QString file = QFileInfo(files.front()).absoluteFilePath();

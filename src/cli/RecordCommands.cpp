@@ -1,5 +1,6 @@
 // kodrix-cli list | payloads
 #include "cli/CliContext.h"
+#include "cli/CliTexts.h"
 #include "cli/Json.h"
 #include "qr/Payload.h"
 #include "store/ContentType.h"
@@ -22,7 +23,7 @@ QString recordJson(const Record &record) {
 
 int runList(CliContext &context, const QStringList &arguments) {
     if (!arguments.isEmpty()) {
-        printError(QStringLiteral("用法：kodrix-cli list"));
+        printError(text::kListUsage);
         return 2;
     }
     if (!context.openWorkspace())
@@ -35,7 +36,7 @@ int runList(CliContext &context, const QStringList &arguments) {
 
 int runPayloads(CliContext &context, const QStringList &arguments) {
     if (!arguments.isEmpty()) {
-        printError(QStringLiteral("用法：kodrix-cli payloads"));
+        printError(text::kPayloadsUsage);
         return 2;
     }
     if (!context.openWorkspace())

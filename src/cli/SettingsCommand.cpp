@@ -1,7 +1,9 @@
 // kodrix-cli settings [set KEY VALUE]
 #include "cli/CliContext.h"
+#include "cli/CliTexts.h"
 #include "settings/SettingKeys.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsMessages.h"
 
 namespace kodrix::cli {
 
@@ -28,7 +30,7 @@ int runSettings(CliContext &context, const QStringList &arguments) {
         return 0;
     }
     if (arguments.size() != 3 || arguments[0] != u"set") {
-        printError(QStringLiteral("用法：kodrix-cli settings [set KEY VALUE]"));
+        printError(text::kSettingsUsage);
         return 2;
     }
     if (Status applied = applySetting(context.settings(), arguments[1], arguments[2]); !applied) {
@@ -39,7 +41,7 @@ int runSettings(CliContext &context, const QStringList &arguments) {
         printError(saved.error());
         return 1;
     }
-    printLine(QStringLiteral("保存成功！"));
+    printLine(kSettingsSavedMessage);
     return 0;
 }
 

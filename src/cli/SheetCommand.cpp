@@ -1,15 +1,12 @@
 // kodrix-cli sheet --style NAME --pdf OUT.pdf
 #include "cli/CliContext.h"
+#include "cli/CliTexts.h"
 #include "styles/SheetPreview.h"
 #include "styles/StyleRegistry.h"
 
 namespace kodrix::cli {
 
-namespace {
-
-const QString kSheetUsage = QStringLiteral("用法：kodrix-cli sheet --style NAME --pdf OUT.pdf");
-
-} // namespace
+namespace {} // namespace
 
 int runSheet(CliContext &context, const QStringList &arguments) {
     QString style;
@@ -23,7 +20,7 @@ int runSheet(CliContext &context, const QStringList &arguments) {
             break;
     }
     if (arguments.size() != 4 || style.isNull() || pdf.isEmpty()) {
-        printError(kSheetUsage);
+        printError(text::kSheetUsage);
         return 2;
     }
     if (!context.openWorkspace())

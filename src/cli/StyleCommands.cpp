@@ -1,5 +1,6 @@
 // kodrix-cli styles [add NAME TYPE | rename OLD NEW | delete NAME | preview NAME --pdf OUT.pdf]
 #include "cli/CliContext.h"
+#include "cli/CliTexts.h"
 #include "cli/Json.h"
 #include "styles/SheetPreview.h"
 #include "styles/StyleRegistry.h"
@@ -10,10 +11,6 @@
 namespace kodrix::cli {
 
 namespace {
-
-const QString kStylesUsage = QStringLiteral(
-    "用法：kodrix-cli styles | styles add NAME TYPE | styles rename OLD NEW | styles delete NAME"
-    " | styles preview NAME --pdf OUT.pdf");
 
 int printStyles(StyleRegistry &registry) {
     auto rows = registry.list();
@@ -36,8 +33,8 @@ int report(const Status &status) {
 }
 
 int usageError() {
-    printError(kStylesUsage);
-    printError(QStringLiteral("TYPE：") + styleTypes().join(QStringLiteral("、")));
+    printError(text::kStylesUsage);
+    printError(text::styleTypesLine(styleTypes()));
     return 2;
 }
 

@@ -1,5 +1,6 @@
 // kodrix-cli update-check [--base URL] [--download]
 #include "cli/CliContext.h"
+#include "cli/CliTexts.h"
 #include "update/UpdateChecker.h"
 #include "update/UpdateMessages.h"
 
@@ -24,7 +25,7 @@ int runUpdateCheck(CliContext &context, const QStringList &arguments) {
         } else if (arguments[i] == u"--base" && i + 1 < arguments.size()) {
             options.baseAddress = arguments[++i];
         } else {
-            printError(QStringLiteral("用法：kodrix-cli update-check [--base URL] [--download]"));
+            printError(text::kUpdateCheckUsage);
             return kFailed;
         }
     }

@@ -1,5 +1,6 @@
 // kodrix-cli verify: reads every picture of the last run back and compares its bytes.
 #include "cli/CliContext.h"
+#include "cli/CliTexts.h"
 #include "qr/ReadBack.h"
 #include "qr/RunTexts.h"
 
@@ -7,7 +8,7 @@ namespace kodrix::cli {
 
 int runVerify(CliContext &context, const QStringList &arguments) {
     if (!arguments.isEmpty()) {
-        printError(QStringLiteral("用法：kodrix-cli verify"));
+        printError(text::kVerifyUsage);
         return 2;
     }
     if (!context.openWorkspace())

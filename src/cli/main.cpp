@@ -1,5 +1,6 @@
 // kodrix-cli: the program's work without its windows, on one program folder.
 #include "cli/CliContext.h"
+#include "cli/CliTexts.h"
 #include "common/ProductInfo.h"
 #include "common/SingleInstance.h"
 
@@ -30,31 +31,15 @@ namespace {
 #endif
 
 constexpr std::array kCommands = {
-    Command{"settings", "settings [set KEY VALUE]  显示或修改软件设置", &runSettings},
-    Command{"list", "list                      按列表顺序输出全部记录（每行一个 JSON 对象）", &runList},
-    Command{"payloads", "payloads                  输出每条记录的二维码内容（每行一个 JSON 字符串）",
-            &runPayloads},
-    Command{"generate", "generate [--colour-at X,Y] [--background-at X,Y]  生成全部二维码图片",
-            FULL_TOOL_COMMAND(runGenerate)},
-    Command{"verify", "verify                    识别上次生成的每张图片并与记录内容比较",
-            FULL_TOOL_COMMAND(runVerify)},
-    Command{"import",
-            "import FILE [--append-text]  导入 .xls 工作簿或 .csv、.tsv 表格（替换列表），或 .txt "
-            "文本文件（追加）；\n"
-            "                            文本文件的行只填入“文本”，列表类型不使用文本时须加 --append-text",
-            &runImport},
-    Command{"styles",
-            "styles                    按最后修改时间列出样式，最新的在前\n"
-            "  styles add NAME TYPE      用套用样式类型 TYPE 增加样式 NAME\n"
-            "  styles rename OLD NEW     重命名样式\n"
-            "  styles delete NAME        删除样式及其样式文件\n"
-            "  styles preview NAME --pdf OUT.pdf  把样式本身（不带数据）输出为 PDF",
-            FULL_TOOL_COMMAND(runStyles)},
-    Command{"sheet", "sheet --style NAME --pdf OUT.pdf  用样式 NAME 排版全部记录的二维码，输出为 PDF",
-            FULL_TOOL_COMMAND(runSheet)},
-    Command{"update-check",
-            "update-check [--base URL] [--download]  检查新版本；--download 下载并校验新版本（不启动）",
-            FULL_TOOL_COMMAND(runUpdateCheck)},
+    Command{"settings", text::kSettingsCommand, &runSettings},
+    Command{"list", text::kListCommand, &runList},
+    Command{"payloads", text::kPayloadsCommand, &runPayloads},
+    Command{"generate", text::kGenerateCommand, FULL_TOOL_COMMAND(runGenerate)},
+    Command{"verify", text::kVerifyCommand, FULL_TOOL_COMMAND(runVerify)},
+    Command{"import", text::kImportCommand, &runImport},
+    Command{"styles", text::kStylesCommand, FULL_TOOL_COMMAND(runStyles)},
+    Command{"sheet", text::kSheetCommand, FULL_TOOL_COMMAND(runSheet)},
+    Command{"update-check", text::kUpdateCheckCommand, FULL_TOOL_COMMAND(runUpdateCheck)},
 };
 
 #undef FULL_TOOL_COMMAND
@@ -67,8 +52,7 @@ int handOver(char **argv) {
     QByteArray path = QFile::encodeName(full);
     argv[0] = path.data();
     execv(path.constData(), argv);
-    printError(QStringLiteral("无法启动“%1”（%2），请重新安装本软件。")
-                   .arg(full, QString::fromLocal8Bit(std::strerror(errno))));
+    printError(text::fullToolNotStarted(full, QString::fromLocal8Bit(std::strerror(errno))));
     return 1;
 }
 
@@ -101,11 +85,7 @@ bool needsPictures(const QStringList &arguments) {
 }
 
 void printUsage(void (*print)(const QString &)) {
-    print(QStringLiteral("用法：kodrix-cli [--program-folder DIR] COMMAND [ARGS]\n"
-                         "      kodrix-cli --help | --version\n"
-                         "  --program-folder DIR      在程序文件夹 DIR 上工作（默认为本工具所在的文件夹）\n"
-                         "  --help                    显示本说明\n"
-                         "  --version                 显示版本号"));
+    print(text::kToolUsage);
     for (const Command &command : kCommands)
         print(QStringLiteral("  ") + QString::fromUtf8(command.usage));
 }
@@ -151,7 +131,7 @@ int main(int argc, char **argv) {
 
     const Command *command = findCommand(arguments[0]);
     if (!command) {
-        printError(QStringLiteral("未知命令：") + arguments[0]);
+        printError(text::unknownCommand(arguments[0]));
         return usage();
     }
     arguments.removeFirst();
@@ -159,8 +139,7 @@ int main(int argc, char **argv) {
     const ProgramFolder programFolder(folder);
     // A mistyped folder is refused rather than filled with working folders and settings.
     if (!QFileInfo(programFolder.file(kDatabaseFileName)).isFile()) {
-        printError(QStringLiteral("“%1”不是本软件的程序目录（没有找到%2），请检查 --program-folder 的路径。")
-                       .arg(folder, QString::fromUtf16(kDatabaseFileName)));
+        printError(text::notAProgramFolder(folder, QString::fromUtf16(kDatabaseFileName)));
         return 1;
     }
     auto lock = SingleInstanceLock::acquire();

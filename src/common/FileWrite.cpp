@@ -1,5 +1,7 @@
 #include "common/FileWrite.h"
 
+#include "common/CommonMessages.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -45,10 +47,6 @@ int writeSyncClose(int fd, const QByteArray &bytes, bool sync) {
 }
 
 } // namespace
-
-QString fileNotWrittenMessage(const QString &path, const QString &reason) {
-    return path + QStringLiteral("无法写入：") + reason;
-}
 
 namespace {
 Status notWritten(const QString &path, int error) {

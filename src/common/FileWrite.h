@@ -18,7 +18,4 @@ Status writeFileAtomically(const QString &path, const QByteArray &bytes);
 // close; on failure the half-written file is removed.
 Status writeFileChecked(const QString &path, const QByteArray &bytes);
 
-// The message for a file that could not be written: its path and the system's reason.
-QString fileNotWrittenMessage(const QString &path, const QString &reason);
-
 } // namespace kodrix

@@ -1,5 +1,7 @@
 #include "common/PrivateFolder.h"
 
+#include "common/CommonMessages.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -9,10 +11,6 @@
 #include <unistd.h>
 
 namespace kodrix {
-
-QString privateFolderRefusedMessage(const QString &path, const QString &reason) {
-    return QStringLiteral("无法使用运行文件夹") + path + QStringLiteral("（") + reason + QStringLiteral("）");
-}
 
 Result<QString> ensurePrivateFolder(const QString &path) {
     const QByteArray name = QFile::encodeName(path);
@@ -31,13 +29,13 @@ Result<QString> ensurePrivateFolder(const QString &path) {
     if (::lstat(name.constData(), &info) != 0)
         return refuse(QString::fromLocal8Bit(std::strerror(errno)));
     if (S_ISLNK(info.st_mode))
-        return refuse(QStringLiteral("它是一个符号链接"));
+        return refuse(kFolderIsSymlinkReason);
     if (!S_ISDIR(info.st_mode))
-        return refuse(QStringLiteral("它不是文件夹"));
+        return refuse(kFolderIsNotFolderReason);
     if (info.st_uid != ::getuid())
-        return refuse(QStringLiteral("它属于另一个用户"));
+        return refuse(kFolderOfOtherUserReason);
     if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        return refuse(QStringLiteral("其他用户可以写入它"));
+        return refuse(kFolderWritableByOthersReason);
     return path;
 }
 

@@ -12,7 +12,4 @@ namespace kodrix {
 // never changed; one that fails the test is refused with a message naming it.
 Result<QString> ensurePrivateFolder(const QString &path);
 
-// Why a folder was refused, in the user's words.
-QString privateFolderRefusedMessage(const QString &path, const QString &reason);
-
 } // namespace kodrix

@@ -1,5 +1,6 @@
 #include "common/SingleInstance.h"
 
+#include "common/CommonMessages.h"
 #include "common/PrivateFolder.h"
 
 #include <QDir>
@@ -73,7 +74,7 @@ Result<SingleInstanceLock> SingleInstanceLock::acquire() {
     const QByteArray path = QFile::encodeName(lockFile);
     int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
-        return Result<SingleInstanceLock>::failure(QStringLiteral("无法创建锁文件：") + lockFile);
+        return Result<SingleInstanceLock>::failure(lockFileNotCreatedMessage(lockFile));
     return lockOrRefuse(fd, [](int held) { return SingleInstanceLock(held); });
 }
 

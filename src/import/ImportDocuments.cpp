@@ -1,6 +1,7 @@
 #include "import/ImportDocuments.h"
 
 #include "common/FileWrite.h"
+#include "import/ImportMessages.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -32,7 +33,7 @@ Status copyAndOpen(const QString &source, const QString &copy, DocumentOpener &o
     QFile in(source);
     Status copied = in.open(QIODevice::ReadOnly)
                         ? writeFileAtomically(copy, in.readAll())
-                        : Status::failure(source + QStringLiteral("无法读取：") + in.errorString());
+                        : Status::failure(documentUnreadableMessage(source, in.errorString()));
     if (!copied && !QFileInfo(copy).isFile())
         return copied;
     opener.open(copy);
@@ -60,14 +61,14 @@ void DesktopDocumentOpener::open(const QString &file) {
 Status openTemplate(const ProgramFolder &folder, const QString &item, DocumentOpener &opener) {
     const QString source = templateFile(folder, item);
     if (!QFileInfo(source).isFile())
-        return Status::failure(source + QStringLiteral("文件丢失，重新安装软件可以解决此问题。"));
+        return Status::failure(templateMissingMessage(source));
     return copyAndOpen(source, templateViewingCopy(folder, item), opener);
 }
 
 Status openManual(const ProgramFolder &folder, DocumentOpener &opener) {
     const QString source = folder.file(kManualFileName);
     if (!QFileInfo(source).isFile())
-        return Status::failure(source + QStringLiteral("文件丢失，重新安装软件可解决此问题"));
+        return Status::failure(manualMissingMessage(source));
     return copyAndOpen(source, folder.file(kManualCopyName), opener);
 }
 

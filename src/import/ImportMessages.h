@@ -121,9 +121,13 @@ inline QString invalidTextEncodingReason(const QString &encoding) {
         .arg(encoding);
 }
 
+inline const QString kUtf8OrGbkEncoding = QStringLiteral("UTF-8或GBK");
+
 inline QString notARegularFileReason() {
     return QStringLiteral("不是普通文件");
 }
+
+inline const QString kIsAFolderReason = QStringLiteral("这是一个文件夹");
 
 inline QString textFileUnreadableMessage(const QString &file, const QString &reason) {
     return QStringLiteral("无法读取文件：") + file + QStringLiteral("（") + reason + QStringLiteral("）");
@@ -137,5 +141,16 @@ inline QString textLinesFillOnlyTextMessage(const QString &contentType) {
 inline const QString kAppendTextHint = QStringLiteral("确实要追加时，请加上 --append-text 再导入。");
 inline const QString kTextImportCaption = QStringLiteral("导入数据");
 inline const QString kAppendTextQuestion = QStringLiteral("\n仍要把这些行追加到列表中吗？");
+
+// The import templates and the manual, opened for the user to read.
+inline QString templateMissingMessage(const QString &file) {
+    return file + QStringLiteral("文件丢失，重新安装软件可以解决此问题。");
+}
+inline QString manualMissingMessage(const QString &file) {
+    return file + QStringLiteral("文件丢失，重新安装软件可解决此问题");
+}
+inline QString documentUnreadableMessage(const QString &file, const QString &reason) {
+    return file + QStringLiteral("无法读取：") + reason;
+}
 
 } // namespace kodrix

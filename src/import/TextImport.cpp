@@ -18,7 +18,7 @@ bool textImportSuitsList(const Settings &settings) {
 
 ImportOutcome importTextFile(const QString &file, ImportTarget &target) {
     if (QFileInfo(file).isDir())
-        return ImportOutcome::refused(textFileUnreadableMessage(file, QStringLiteral("这是一个文件夹")));
+        return ImportOutcome::refused(textFileUnreadableMessage(file, kIsAFolderReason));
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
         return ImportOutcome::refused(textFileUnreadableMessage(file, in.errorString()));

@@ -62,7 +62,7 @@ Result<QString> decodeImportText(const QByteArray &bytes, ZeroCharacter zero) {
         return QString::fromUtf8(body);
     if (std::optional<QString> text = fromGbkStrict(body))
         return std::move(*text);
-    return Result<QString>::failure(invalidTextEncodingReason(QStringLiteral("UTF-8或GBK")));
+    return Result<QString>::failure(invalidTextEncodingReason(kUtf8OrGbkEncoding));
 }
 
 void forEachTextLine(QStringView text, const std::function<void(QStringView line)> &take) {

@@ -42,7 +42,7 @@ Status writePdf(const PreparedReport &report, const QString &path, const PdfOpti
             writer.setPageLayout(layoutFor(report.pages.front()));
         QPainter painter;
         if (!painter.begin(&writer))
-            return Status::failure(pdfNotWrittenMessage(path, QStringLiteral("无法创建文件")));
+            return Status::failure(pdfNotWrittenMessage(path, kPdfNotCreatedReason));
         RenderOptions render;
         render.dotsPerInch = options.dotsPerInch;
         for (size_t i = 0; i < report.pages.size(); ++i) {
@@ -50,13 +50,13 @@ Status writePdf(const PreparedReport &report, const QString &path, const PdfOpti
                 writer.setPageLayout(layoutFor(report.pages[i]));
                 if (!writer.newPage()) {
                     painter.end();
-                    return Status::failure(pdfNotWrittenMessage(path, QStringLiteral("无法开始新的一页")));
+                    return Status::failure(pdfNotWrittenMessage(path, kPdfPageNotStartedReason));
                 }
             }
             paintPage(painter, report, static_cast<int>(i), render);
         }
         if (!painter.end() || bytes.isEmpty())
-            return Status::failure(pdfNotWrittenMessage(path, QStringLiteral("写入未完成")));
+            return Status::failure(pdfNotWrittenMessage(path, kPdfNotFinishedReason));
     }
     if (Status written = writeFileAtomically(path, bytes); !written)
         return Status::failure(pdfNotWrittenMessage(path, written.reason()));

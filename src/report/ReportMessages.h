@@ -33,6 +33,9 @@ inline QString styleFileNotSavedMessage(const QString &file, const QString &reas
 inline QString pdfNotWrittenMessage(const QString &file, const QString &reason) {
     return QStringLiteral("PDF文件“%1”写入失败：%2").arg(file, reason);
 }
+inline const QString kPdfNotCreatedReason = QStringLiteral("无法创建文件");
+inline const QString kPdfPageNotStartedReason = QStringLiteral("无法开始新的一页");
+inline const QString kPdfNotFinishedReason = QStringLiteral("写入未完成");
 inline QString pdfTargetNotRegularMessage(const QString &file) {
     return QStringLiteral("“%1”不是普通文件（可能是文件夹或设备），不能把PDF写到这里，请另选文件名")
         .arg(file);

@@ -2,6 +2,7 @@
 
 #include "common/FileWrite.h"
 #include "common/TextDecoding.h"
+#include "settings/SettingsMessages.h"
 
 #include <QFile>
 
@@ -63,7 +64,7 @@ Result<IniFile> IniFile::load(const QString &path) {
     if (!file.exists())
         return IniFile();
     if (!file.open(QIODevice::ReadOnly))
-        return Result<IniFile>::failure(path + QStringLiteral("无法读取：") + file.errorString());
+        return Result<IniFile>::failure(settingsFileUnreadableMessage(path, file.errorString()));
     return parse(file.readAll());
 }
 

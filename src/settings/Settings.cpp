@@ -2,6 +2,7 @@
 
 #include "settings/ColorText.h"
 #include "settings/SettingKeys.h"
+#include "settings/SettingsMessages.h"
 
 #include <QFileInfo>
 
@@ -35,7 +36,7 @@ bool allDigits(const QString &text) {
 }
 
 Status invalid(const QString &key, const QString &value) {
-    return Status::failure(QStringLiteral("设置项 %1 的值“%2”无效").arg(key, value));
+    return Status::failure(invalidSettingValueMessage(key, value));
 }
 
 // Checks `value` as the dialog would and stores it in `target`, or says why it cannot.
@@ -73,7 +74,7 @@ Status setChecked(const SettingKey &entry, Settings &s, const QString &value) {
                 target = withTrailingSlash(value);
             } else {
                 if (!value.isEmpty() && !QFileInfo(value).isFile())
-                    return Status::failure(value + QStringLiteral("文件不存在"));
+                    return Status::failure(settingFileMissingMessage(value));
                 target = value;
             }
             return {};
@@ -152,7 +153,7 @@ QString settingText(const Settings &s, const QString &key) {
 Status applySetting(Settings &s, const QString &key, const QString &value) {
     const SettingKey *entry = findSettingKey(key);
     if (!entry)
-        return Status::failure(QStringLiteral("没有这个设置项：") + key);
+        return Status::failure(unknownSettingKeyMessage(key));
     return setChecked(*entry, s, value);
 }
 

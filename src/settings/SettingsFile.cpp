@@ -3,6 +3,7 @@
 #include "settings/ColorText.h"
 #include "settings/IniFile.h"
 #include "settings/SettingKeys.h"
+#include "settings/SettingsMessages.h"
 
 namespace kodrix {
 
@@ -28,8 +29,7 @@ void loadKey(Settings &settings, const SettingKey &entry, const QString &text, Q
                 if (auto colour = rgbTextToColor(text))
                     target = *colour;
                 else
-                    warnings << QStringLiteral("颜色设置 %1 的值“%2”无法识别，已使用默认颜色")
-                                    .arg(QLatin1String(entry.key), text);
+                    warnings << colourSettingUnrecognisedMessage(QLatin1String(entry.key), text);
             } else if constexpr (std::is_same_v<T, bool>) {
                 bool ok = false;
                 const int number = text.trimmed().toInt(&ok);
@@ -68,8 +68,8 @@ LoadedSettings loadSettingsFile(const ProgramFolder &folder) {
         if (auto type = contentTypeFromName(*doctype))
             loaded.settings.doctype = *type;
         else
-            loaded.warnings << QStringLiteral("内容类型“%1”无法识别，已使用%2")
-                                   .arg(*doctype, contentTypeName(loaded.settings.doctype));
+            loaded.warnings << contentTypeUnrecognisedMessage(*doctype,
+                                                              contentTypeName(loaded.settings.doctype));
     }
     return loaded;
 }

@@ -1,5 +1,7 @@
 #include "store/Database.h"
 
+#include "store/StoreMessages.h"
+
 #include <QAtomicInt>
 #include <QFileInfo>
 #include <QSqlError>
@@ -14,10 +16,6 @@ QString engineText(const QSqlError &error) {
     return text.trimmed();
 }
 } // namespace
-
-QString databaseOpenFailedMessage(const QString &file, const QString &engineText) {
-    return file + QStringLiteral("无法打开：") + engineText;
-}
 
 Database::Database(QString connectionName, QString file)
     : connectionName_(std::move(connectionName)), file_(std::move(file)) {}
@@ -47,7 +45,7 @@ Result<std::unique_ptr<Database>> Database::openWith(const QString &file, bool r
     using R = Result<std::unique_ptr<Database>>;
     QFileInfo info(file);
     if (!info.exists() || !info.isFile())
-        return R::failure(databaseOpenFailedMessage(file, QStringLiteral("文件不存在")));
+        return R::failure(databaseOpenFailedMessage(file, kDatabaseMissingReason));
 
     const QString name = QStringLiteral("kodrix-db-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
     std::unique_ptr<Database> database(new Database(name, file));

@@ -50,7 +50,4 @@ class Database {
     QString lastError_;
 };
 
-// The message shown when the database cannot be opened: file name and the engine's text.
-QString databaseOpenFailedMessage(const QString &file, const QString &engineText);
-
 } // namespace kodrix

@@ -9,4 +9,10 @@ inline const QString kNoCurrentRecordMessage = QStringLiteral("列表中没有�
 inline const QString kListNotOpenMessage = QStringLiteral("数据库没有打开，无法操作记录列表。");
 inline const QString kConnectionUnavailableMessage = QStringLiteral("数据库连接不可用");
 
+// The message shown when the database cannot be opened: file name and the engine's text.
+inline QString databaseOpenFailedMessage(const QString &file, const QString &engineText) {
+    return file + QStringLiteral("无法打开：") + engineText;
+}
+inline const QString kDatabaseMissingReason = QStringLiteral("文件不存在");
+
 } // namespace kodrix

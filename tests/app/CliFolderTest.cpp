@@ -1,4 +1,5 @@
 // The tool on its program folder: one writer per folder, and no folder made by mistake.
+#include "cli/CliTexts.h"
 #include "common/SingleInstance.h"
 #include "support/CliRunner.h"
 #include "support/TempFolder.h"
@@ -46,7 +47,8 @@ TEST(CliProgramFolder, AFolderWithoutTheProgramsFilesIsRefusedAndNotCreated) {
     for (const QString &folder : {mistyped, parent.path()}) {
         const CliRun run = runCli(folder, runtime.path(), {QStringLiteral("settings")});
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_TRUE(run.err.contains(QStringLiteral("不是本软件的程序目录"))) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(cli::text::notAProgramFolder(folder, QStringLiteral("data.mdb"))))
+            << run.err.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(mistyped));
     EXPECT_TRUE(QDir(parent.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));

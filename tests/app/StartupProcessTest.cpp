@@ -2,6 +2,8 @@
 // does not block the next start, and a downloaded release takes over from a running one.
 #include "support/InstalledProgram.h"
 
+#include "app/AppMessages.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -67,12 +69,10 @@ TEST(StartupProcess, MissingRequiredFilesAreAllReportedInOrderAndTheProgramEnds)
     auto process = program.start(QStringLiteral("Kodrix"));
     ASSERT_TRUE(process->waitForFinished(kWaitMs)) << "the program ends by itself";
     const QString errors = QString::fromUtf8(process->readAllStandardError());
-    const qsizetype db =
-        errors.indexOf(QStringLiteral("data.mdb文件丢失，软件无法运行，重新安装软件可以解决此问题。"));
+    const qsizetype db = errors.indexOf(kodrix::requiredFileMissingMessage(QStringLiteral("data.mdb")));
     const qsizetype enc =
-        errors.indexOf(QStringLiteral("PtQREncode.dll文件丢失，软件无法运行，重新安装软件可以解决此问题。"));
-    const qsizetype img =
-        errors.indexOf(QStringLiteral("PtImageRW.dll文件丢失，软件无法运行，重新安装软件可以解决此问题。"));
+        errors.indexOf(kodrix::requiredFileMissingMessage(QStringLiteral("PtQREncode.dll")));
+    const qsizetype img = errors.indexOf(kodrix::requiredFileMissingMessage(QStringLiteral("PtImageRW.dll")));
     EXPECT_TRUE(db >= 0 && db < enc && enc < img) << errors.toStdString();
 }
 

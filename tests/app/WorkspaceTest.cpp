@@ -1,4 +1,5 @@
 #include "app/Workspace.h"
+#include "app/AppMessages.h"
 #include "app/RequiredFiles.h"
 #include "settings/SettingsFile.h"
 #include "store/ListContentType.h"
@@ -65,11 +66,10 @@ TEST(Workspace, BrokenDatabaseIsReportedAndLeavesEmptyLists) {
 
 TEST(RequiredFiles, EveryMissingFileHasItsMessageInOrder) {
     TempFolder folder;
-    EXPECT_EQ(
-        missingRequiredFileMessages(ProgramFolder(folder.path())),
-        (QStringList{QStringLiteral("data.mdb文件丢失，软件无法运行，重新安装软件可以解决此问题。"),
-                     QStringLiteral("PtQREncode.dll文件丢失，软件无法运行，重新安装软件可以解决此问题。"),
-                     QStringLiteral("PtImageRW.dll文件丢失，软件无法运行，重新安装软件可以解决此问题。")}));
+    EXPECT_EQ(missingRequiredFileMessages(ProgramFolder(folder.path())),
+              (QStringList{requiredFileMissingMessage(QStringLiteral("data.mdb")),
+                           requiredFileMissingMessage(QStringLiteral("PtQREncode.dll")),
+                           requiredFileMissingMessage(QStringLiteral("PtImageRW.dll"))}));
     folder.write(QStringLiteral("PtQREncode.dll"), "x");
     EXPECT_EQ(missingRequiredFileMessages(ProgramFolder(folder.path())).size(), 2);
 }

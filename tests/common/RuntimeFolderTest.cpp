@@ -1,5 +1,6 @@
 // The runtime folder that holds the single-instance lock when the session names none: a
 // folder of this user's own, refused when someone else could have put it there.
+#include "common/CommonMessages.h"
 #include "common/PrivateFolder.h"
 #include "common/SingleInstance.h"
 #include "support/TempFolder.h"
@@ -64,8 +65,8 @@ TEST(PrivateFolder, CreatedPrivateOrTakenOnlyWhenOurs) {
          0700},
         {"ours, 700", folderWithMode(0700), {}, 0700},
         {"ours, 755: taken as it is", folderWithMode(0755), {}, 0755},
-        {"ours, writable by the group", folderWithMode(0770), QStringLiteral("其他用户可以写入它"), 0770},
-        {"ours, writable by all", folderWithMode(01777), QStringLiteral("其他用户可以写入它"), 01777},
+        {"ours, writable by the group", folderWithMode(0770), kFolderWritableByOthersReason, 0770},
+        {"ours, writable by all", folderWithMode(01777), kFolderWritableByOthersReason, 01777},
         {"another user's",
          [](const TempFolder &temp) {
              if (::getuid() != 0)
@@ -76,7 +77,7 @@ TEST(PrivateFolder, CreatedPrivateOrTakenOnlyWhenOurs) {
              EXPECT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
              return path;
          },
-         QStringLiteral("它属于另一个用户"), 0700},
+         kFolderOfOtherUserReason, 0700},
         {"a symbolic link to a folder of ours",
          [](const TempFolder &temp) {
              QDir().mkdir(temp.file(QStringLiteral("real")));
@@ -84,14 +85,14 @@ TEST(PrivateFolder, CreatedPrivateOrTakenOnlyWhenOurs) {
              QFile::link(temp.file(QStringLiteral("real")), temp.file(QStringLiteral("kodrix-1")));
              return temp.file(QStringLiteral("kodrix-1"));
          },
-         QStringLiteral("它是一个符号链接"), 0777},
+         kFolderIsSymlinkReason, 0777},
         {"a file",
          [](const TempFolder &temp) {
              temp.write(QStringLiteral("kodrix-1"), "x");
              ::chmod(QFile::encodeName(temp.file(QStringLiteral("kodrix-1"))).constData(), 0600);
              return temp.file(QStringLiteral("kodrix-1"));
          },
-         QStringLiteral("它不是文件夹"), 0600},
+         kFolderIsNotFolderReason, 0600},
     };
     for (const Case &c : cases) {
         const TempFolder temp;
@@ -131,6 +132,6 @@ TEST(SingleInstanceLock, WithoutRuntimeFolderUsesAPrivateOneInTheCache) {
     ::chmod(QFile::encodeName(own).constData(), 0777);
     const auto refused = SingleInstanceLock::acquire();
     ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error(), privateFolderRefusedMessage(own, QStringLiteral("其他用户可以写入它")));
+    EXPECT_EQ(refused.error(), privateFolderRefusedMessage(own, kFolderWritableByOthersReason));
     EXPECT_EQ(modeOf(own), 0777u);
 }

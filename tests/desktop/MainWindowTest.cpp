@@ -304,8 +304,7 @@ TEST(TemplateChooser, OpensACopyAndHidesOrReportsAMissingTemplateAndStays) {
     panel.templateList()->setCurrentText(QStringLiteral("WIFI模板"));
     QTest::mouseClick(panel.findChild<QPushButton *>(QStringLiteral("BitBtn22")), Qt::LeftButton);
     ASSERT_EQ(reported.size(), 1);
-    EXPECT_EQ(reported.front(),
-              folder.file(QStringLiteral("WIFI模板.xls文件丢失，重新安装软件可以解决此问题。")));
+    EXPECT_EQ(reported.front(), templateMissingMessage(folder.file(QStringLiteral("WIFI模板.xls"))));
     EXPECT_TRUE(panel.isVisible());
     EXPECT_EQ(opener.opened.size(), 1);
 

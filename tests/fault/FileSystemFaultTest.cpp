@@ -5,6 +5,7 @@
 #include "picture/PictureFiles.h"
 #include "qr/OutputFolder.h"
 #include "qr/RunTexts.h"
+#include "settings/SettingsMessages.h"
 #include "support/SmallDisk.h"
 
 #include <QDir>
@@ -70,7 +71,7 @@ TEST(FileSystemFaults, EveryWriteFailsClearlyAndLeavesTheOldFilesWhole) {
         const CliRun saved = folder.cli({QStringLiteral("settings"), QStringLiteral("set"),
                                          QStringLiteral("height"), QStringLiteral("222")});
         EXPECT_NE(saved.exitCode, 0);
-        EXPECT_FALSE(saved.out.contains(QStringLiteral("保存成功")));
+        EXPECT_FALSE(saved.out.contains(kSettingsSavedMessage));
         EXPECT_TRUE(saysWhy(saved, c.reason)) << saved.err.toStdString();
         EXPECT_EQ(folder.settingsFileBytes(), settings);
 

@@ -2,6 +2,7 @@
 #include "ImportFixture.h"
 
 #include "import/ImportDocuments.h"
+#include "import/ImportMessages.h"
 #include "qr/Payload.h"
 
 #include <QDir>
@@ -53,10 +54,9 @@ TEST_F(ViewingCopies, OpenACopyOfTheManualUnderItsOwnName) {
 TEST_F(ViewingCopies, NameTheMissingFileAndOpenNothing) {
     const Status missingTemplate = openTemplate(fx.programFolder(), QStringLiteral("WIFI模板"), opener);
     EXPECT_EQ(missingTemplate.error(),
-              fx.folder().path() + QStringLiteral("WIFI模板.xls文件丢失，重新安装软件可以解决此问题。"));
+              templateMissingMessage(fx.folder().file(QStringLiteral("WIFI模板.xls"))));
     const Status missingManual = openManual(fx.programFolder(), opener);
-    EXPECT_EQ(missingManual.error(),
-              fx.folder().path() + QStringLiteral("操作说明.doc文件丢失，重新安装软件可解决此问题"));
+    EXPECT_EQ(missingManual.error(), manualMissingMessage(fx.folder().file(QStringLiteral("操作说明.doc"))));
     EXPECT_TRUE(opener.opened.isEmpty());
     EXPECT_FALSE(QFile::exists(fx.folder().file(QStringLiteral("tempfile/查看WIFI模板.xls"))));
 }

@@ -2,6 +2,7 @@
 #include "support/CliRunner.h"
 #include "support/TempFolder.h"
 
+#include "cli/CliTexts.h"
 #include "qr/QrDecode.h"
 #include "report/ReportMessages.h"
 #include "styles/StyleMessages.h"
@@ -215,13 +216,14 @@ TEST_F(CliStyles, ToolFollowsCommandLineConventions) {
 
     const CliRun unknown = cli({QStringLiteral("printall")});
     EXPECT_EQ(unknown.exitCode, 2);
-    EXPECT_TRUE(unknown.err.startsWith(QStringLiteral("未知命令：printall\n"))) << unknown.err.toStdString();
+    EXPECT_TRUE(unknown.err.startsWith(cli::text::unknownCommand(QStringLiteral("printall")) + u'\n'))
+        << unknown.err.toStdString();
     EXPECT_TRUE(unknown.out.isEmpty());
 
     // The folder is given once; a second one is no command.
     const CliRun twice = cli({QStringLiteral("--program-folder"), program.path(), QStringLiteral("list")});
     EXPECT_EQ(twice.exitCode, 2);
-    EXPECT_TRUE(twice.err.startsWith(QStringLiteral("未知命令：--program-folder\n")))
+    EXPECT_TRUE(twice.err.startsWith(cli::text::unknownCommand(QStringLiteral("--program-folder")) + u'\n'))
         << twice.err.toStdString();
 }
 

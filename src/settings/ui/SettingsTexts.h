@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/SettingsMessages.h"
+
 #include <QString>
 
 namespace kodrix {
@@ -7,7 +9,8 @@ namespace kodrix {
 // What the settings dialog shows the user.
 namespace settings_text {
 
-inline const QString kSaved = QStringLiteral("保存成功！");
+// The same sentence the command-line tool prints.
+inline const QString &kSaved = kSettingsSavedMessage;
 inline const QString kFolderMissing = QStringLiteral("目录不存在，请您检查看是否删除了该目录");
 inline const QString kChooseFolder = QStringLiteral("请指定文件夹");
 inline const QString kPictureFilter = QStringLiteral("图片文件(*.bmp *.jpg)");
