@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdio>
 #include <memory>
-#include <string>
 
 namespace kodrix::cli {
 
@@ -32,7 +31,13 @@ class JsonLines {
 
   private:
     // Room for `bytes` more bytes; flushes first when the buffer is too full.
-    char *room(std::size_t bytes);
+    char *room(std::size_t bytes) {
+        if (used_ + bytes > capacity_)
+            makeRoom(bytes);
+        return buffer_.get() + used_;
+    }
+    void makeRoom(std::size_t bytes);
+    void writeRecordInPieces(const std::array<RecordText, kColumnCount> &texts);
     void quote(const RecordText &text);
     void quoteLatin1(const unsigned char *data, std::size_t size);
     void quoteUtf16(const char16_t *data, std::size_t size);
@@ -42,8 +47,14 @@ class JsonLines {
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
     std::size_t capacity_;
-    // For each column, what goes before its value: `{"id":` for the first, `,"name":` after.
-    std::array<std::string, kColumnCount> keys_;
+    // For each column what goes before its value, `{"id":` for the first and `,"name":` after,
+    // followed by `""`: the whole of it is copied at once, and stands for an empty value too.
+    struct Key {
+        std::array<char, 32> text{};
+        std::size_t size = 0; // without the `""`
+    };
+    std::array<Key, kColumnCount> keys_;
+    std::size_t keysSize_ = 0; // all keys with empty values
 };
 
 } // namespace kodrix::cli
