@@ -332,7 +332,7 @@ int main(int argc, char **argv) {
               runCase(builds, vcardFolders, {QStringLiteral("list")}));
     printRuns("1,000,000 lines: kodrix-cli import", "< 3 s", "-",
               runCase(builds, linesFolders, {QStringLiteral("import"), linesFile}));
-    printRuns("1,000,000 lines: kodrix-cli list", "-", "< 300 MB",
+    printRuns("1,000,000 lines: kodrix-cli list", "< 4 s CPU", "< 300 MB",
               runCase(builds, linesFolders, {QStringLiteral("list")}));
     printRuns("1,000,000 lines: kodrix-cli payloads", "-", "< 300 MB",
               runCase(builds, linesFolders, {QStringLiteral("payloads")}));

@@ -1,26 +1,14 @@
 // kodrix-cli list | payloads
 #include "cli/CliContext.h"
 #include "cli/CliTexts.h"
-#include "cli/Json.h"
+#include "cli/JsonLines.h"
 #include "qr/Payload.h"
 #include "store/ContentType.h"
 
 namespace kodrix::cli {
 
-namespace {
-
-QString recordJson(const Record &record) {
-    QString line = QStringLiteral("{");
-    for (const ColumnInfo &info : allColumns()) {
-        if (line.size() > 1)
-            line += QLatin1Char(',');
-        line += jsonQuote(QString::fromLatin1(info.name)) + QLatin1Char(':') + jsonQuote(record[info.column]);
-    }
-    return line + QLatin1Char('}');
-}
-
-} // namespace
-
+// Both commands write one JSON line per record of the list, which the workspace holds already;
+// the lines go out through one reused buffer, so a long list costs no memory beyond it.
 int runList(CliContext &context, const QStringList &arguments) {
     if (!arguments.isEmpty()) {
         printError(text::kListUsage);
@@ -29,8 +17,9 @@ int runList(CliContext &context, const QStringList &arguments) {
     if (!context.openWorkspace())
         return 1;
     const RecordSet &records = *context.workspace().records();
+    JsonLines out(stdout);
     for (int row = 0; row < records.size(); ++row)
-        printLine(recordJson(records.at(row)));
+        out.writeRecord(records.at(row));
     return 0;
 }
 
@@ -43,8 +32,9 @@ int runPayloads(CliContext &context, const QStringList &arguments) {
         return 1;
     const RecordSet &records = *context.workspace().records();
     const ContentType type = context.settings().doctype;
+    JsonLines out(stdout);
     for (int row = 0; row < records.size(); ++row)
-        printLine(jsonQuote(buildPayload(type, records.at(row), Channel::Own)));
+        out.writeString(buildPayload(type, records.at(row), Channel::Own));
     return 0;
 }
 

@@ -135,6 +135,8 @@ class Record {
     Field operator[](Column c);
 
     RecordText text(Column c) const;
+    // Every value, in column order: what text() gives for each column, read in one pass.
+    std::array<RecordText, kColumnCount> texts() const;
     bool isNull(Column c) const;
     // Replaces one value; the other values stay as they are.
     void set(Column c, QStringView value);

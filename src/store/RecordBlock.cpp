@@ -9,6 +9,7 @@
 #include "store/Record.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -245,6 +246,33 @@ RecordText Record::text(Column c) const {
                                  static_cast<qsizetype>((end - begin) / 2));
     return RecordText::latin1(reinterpret_cast<const char *>(values + begin),
                               static_cast<qsizetype>(end - begin));
+}
+
+std::array<RecordText, kColumnCount> Record::texts() const {
+    std::array<RecordText, kColumnCount> texts;
+    const unsigned char *block = this->block();
+    if (!block)
+        return texts;
+    const Masks masks = readHeader(block);
+    for (std::uint64_t empty = masks.emptyOnly; empty; empty &= empty - 1)
+        texts[static_cast<std::size_t>(std::countr_zero(empty))] = RecordText::latin1("", 0);
+    const unsigned char *values = block + valuesStart(masks);
+    std::size_t begin = 0;
+    int index = 0;
+    // The stored values in their order: the UTF-16 ones, then the Latin-1 ones.
+    for (std::uint64_t wide = masks.wide; wide; wide &= wide - 1) {
+        const std::size_t end = endAt(block, masks, index++);
+        texts[static_cast<std::size_t>(std::countr_zero(wide))] = RecordText::utf16(
+            reinterpret_cast<const char16_t *>(values + begin), static_cast<qsizetype>((end - begin) / 2));
+        begin = end;
+    }
+    for (std::uint64_t narrow = masks.nonEmpty & ~masks.wide; narrow; narrow &= narrow - 1) {
+        const std::size_t end = endAt(block, masks, index++);
+        texts[static_cast<std::size_t>(std::countr_zero(narrow))] = RecordText::latin1(
+            reinterpret_cast<const char *>(values + begin), static_cast<qsizetype>(end - begin));
+        begin = end;
+    }
+    return texts;
 }
 
 bool Record::isNull(Column c) const {

@@ -34,6 +34,7 @@ Record recordOf(const Values &values) {
 }
 
 void expectHolds(const Record &record, const Values &values, const char *where) {
+    const std::array<RecordText, kColumnCount> texts = record.texts();
     for (int c = 0; c < kColumnCount; ++c) {
         const QString &expected = values[static_cast<size_t>(c)];
         const QString actual = record[columnAt(c)];
@@ -41,6 +42,10 @@ void expectHolds(const Record &record, const Values &values, const char *where) 
         EXPECT_EQ(actual.isNull(), expected.isNull())
             << where << ", null-ness of " << columnInfo(columnAt(c)).name;
         EXPECT_TRUE(record.text(columnAt(c)) == QStringView(expected)) << where;
+        const RecordText &fromAll = texts[static_cast<size_t>(c)];
+        EXPECT_TRUE(fromAll == QStringView(expected))
+            << where << ", texts() of " << columnInfo(columnAt(c)).name;
+        EXPECT_EQ(fromAll.isNull(), expected.isNull()) << where << ", null-ness in texts()";
         record.text(columnAt(c)).visit([&](auto view) {
             if constexpr (std::is_same_v<decltype(view), QStringView>) {
                 EXPECT_EQ(reinterpret_cast<quintptr>(view.data()) % alignof(char16_t), 0u)
