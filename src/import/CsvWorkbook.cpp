@@ -199,8 +199,16 @@ Result<std::unique_ptr<Workbook>> openCsvWorkbook(const QString &file, bool tabs
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
         return R::failure(workbookNotOpenedMessage(file));
-    // The file may have grown since it was measured: read no more than the cap and one byte.
-    QByteArray bytes = in.read(kMaxBytes + 1);
+    // The file may have grown since it was measured: read no more than the cap and one byte,
+    // in pieces, so that a small file costs no buffer of the cap's size.
+    QByteArray bytes;
+    bytes.reserve(info.size() + 1);
+    while (bytes.size() <= kMaxBytes) {
+        const QByteArray piece = in.read(std::min<qint64>(qint64(1) << 20, kMaxBytes + 1 - bytes.size()));
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+    }
     if (in.error() != QFileDevice::NoError)
         return R::failure(textFileUnreadableMessage(file, in.errorString()));
     if (bytes.size() > kMaxBytes)
