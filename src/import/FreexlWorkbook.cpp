@@ -96,7 +96,7 @@ Result<std::unique_ptr<Workbook>> openXlsWorkbook(const QString &file) {
             return R::failure(openFailure(file, FREEXL_FILE_NOT_FOUND));
         const QByteArray head = in.read(8);
         if (head.startsWith("PK\x03\x04"))
-            return R::failure(xlsxWorkbookMessage(file));
+            return openZippedWorkbook(file);
         if (head != QByteArray::fromRawData("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
             return R::failure(notXlsWorkbookMessage(file));
     }

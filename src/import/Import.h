@@ -39,8 +39,8 @@ struct ImportOutcome {
     static ImportOutcome refused(QString text) { return {Status::Refused, std::move(text), false, false, 0}; }
 };
 
-// Replaces the list with the records of a workbook (".xls", or a ".csv" or ".tsv" table laid
-// out the same way) and makes its content type current.
+// Replaces the list with the records of a workbook (".xls", ".xlsx", ".ods", or a ".csv" or
+// ".tsv" table laid out the same way) and makes its content type current.
 // The rows go into the table as they are read, in one transaction that also stores the
 // content type, so a refusal or a failure leaves the list and the type as they were.
 ImportOutcome importSpreadsheet(const QString &file, ImportTarget &target);
@@ -55,8 +55,9 @@ bool textImportSuitsList(const Settings &settings);
 
 using Importer = ImportOutcome (*)(const QString &file, ImportTarget &target);
 
-// The import for a file, chosen by the last three letters of its name in upper case: "XLS",
-// "CSV" and "TSV" for a workbook, "TXT" for a text file; none for any other name.
+// The import for a file, chosen by the ending of its name after the last dot, in any case:
+// "xls", "xlsx", "ods", "csv" and "tsv" for a workbook, "txt" for a text file; none for any
+// other name. The workbook's kind is then told by its content (openWorkbook()).
 Importer importerFor(const QString &file);
 
 // Runs the import that importerFor() chooses. A file of no known kind is refused with a

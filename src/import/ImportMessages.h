@@ -28,9 +28,11 @@ inline QString notXlsWorkbookMessage(const QString &file) {
                                  "请在Excel中把它另存为“Excel 97-2003 工作簿”后再导入。");
 }
 
-inline QString xlsxWorkbookMessage(const QString &file) {
-    return file + QStringLiteral("是Excel 2007及以后版本的工作簿（.xlsx），无法导入。"
-                                 "请在Excel中把它另存为“Excel 97-2003 工作簿”后再导入。");
+// A file whose content is no workbook or table the import reads.
+inline QString notAWorkbookMessage(const QString &file) {
+    return file + QStringLiteral(
+                      "不是能导入的表格文件（Excel工作簿 .xls/.xlsx、OpenDocument表格 .ods 或 .csv 文件），"
+                      "无法导入。");
 }
 
 inline QString workbookNotOpenedMessage(const QString &file) {
@@ -67,19 +69,46 @@ inline QString workbookEncryptedMessage(const QString &file) {
     return file + QStringLiteral("设置了打开密码，无法读取。请在Excel中取消密码并保存后再导入。");
 }
 
+// Why a zipped workbook (.xlsx, .ods) cannot be read; `part` is a part inside it.
+inline QString workbookPartMissingMessage(const QString &file, const QString &part) {
+    return file + QStringLiteral("中缺少") + part + QStringLiteral("，工作簿不完整，无法导入。");
+}
+
+inline QString workbookInflatesTooMuchMessage(const QString &file) {
+    return file + QStringLiteral("解压后的内容过大或压缩比异常（可能是恶意构造的文件），无法导入。");
+}
+
+// `line` is a line of `part`, `reason` the XML reader's words.
+inline QString workbookXmlDamagedMessage(const QString &file, const QString &part, qint64 line,
+                                         const QString &reason) {
+    return file + QStringLiteral("已损坏，无法读取（%1第%2行：%3）。").arg(part).arg(line).arg(reason);
+}
+
+inline QString workbookDtdMessage(const QString &file, const QString &part) {
+    return file + QStringLiteral("的") + part +
+           QStringLiteral("含有文档类型定义（DTD），出于安全考虑不予读取，无法导入。");
+}
+
+// `limit` is the most rows with values a sheet may hold.
+inline QString sheetTooManyRowsMessage(const QString &file, int limit) {
+    return file + QStringLiteral("的第一个工作表超过%1行，超出了读取能力，无法导入。"
+                                 "请删去不需要的行或分成几个文件后再导入。")
+                      .arg(limit);
+}
+
 inline QString workbookWithoutSheetsMessage(const QString &file) {
     return file + QStringLiteral("中没有工作表，无法导入。");
 }
 
 // The file chooser's filters: every kind the import reads, then each kind on its own.
 inline const QString kImportFileFilter = QStringLiteral(
-    "表格文件 (*.xls *.csv *.tsv *.txt);;Excel 97-2003 工作簿 (*.xls);;CSV 文件 (*.csv);;TSV 文件 (*.tsv);;"
-    "文本文件 (*.txt)");
+    "表格文件 (*.xls *.xlsx *.ods *.csv *.txt);;Excel 97-2003 工作簿 (*.xls);;Excel 工作簿 (*.xlsx);;"
+    "OpenDocument 表格 (*.ods);;CSV 文件 (*.csv);;TSV 文件 (*.tsv);;文本文件 (*.txt)");
 
 // A file of no kind the import reads.
 inline QString unsupportedFileMessage(const QString &file) {
     return QStringLiteral("不支持这种文件：") + file +
-           QStringLiteral("，请选择 .xls、.csv、.tsv 或 .txt 文件");
+           QStringLiteral("，请选择 .xls、.xlsx、.ods、.csv、.tsv 或 .txt 文件");
 }
 
 // Why a .csv or .tsv table cannot be read; `file` is its path and `line` a line of it.

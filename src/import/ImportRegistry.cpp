@@ -3,6 +3,7 @@
 #include "import/Workbook.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 
 namespace kodrix {
@@ -10,16 +11,18 @@ namespace kodrix {
 namespace {
 
 struct ImportKind {
-    QLatin1StringView ending; // last three letters of the file name, upper case
+    QLatin1StringView ending; // what follows the last dot of the file name, upper case
     Importer run;
 };
 
 const ImportKind kImportKinds[] = {
-    {QLatin1StringView("XLS"), &importSpreadsheet},
-    {QLatin1StringView("CSV"), &importSpreadsheet},
-    {QLatin1StringView("TSV"), &importSpreadsheet},
-    {QLatin1StringView("TXT"), &importTextFile},
+    {QLatin1StringView("XLS"), &importSpreadsheet}, {QLatin1StringView("XLSX"), &importSpreadsheet},
+    {QLatin1StringView("ODS"), &importSpreadsheet}, {QLatin1StringView("CSV"), &importSpreadsheet},
+    {QLatin1StringView("TSV"), &importSpreadsheet}, {QLatin1StringView("TXT"), &importTextFile},
 };
+
+const QByteArray kCompoundFileMagic = QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
+const QByteArray kZipMagic = QByteArrayLiteral("PK\x03\x04");
 
 } // namespace
 
@@ -45,16 +48,29 @@ QString recordIdNow() {
 }
 
 Result<std::unique_ptr<Workbook>> openWorkbook(const QString &file) {
-    const QString ending = file.right(4).toUpper();
-    if (ending == QLatin1StringView(".CSV"))
+    QByteArray head;
+    {
+        QFile in(file);
+        if (!QFileInfo(file).isFile() || !in.open(QIODevice::ReadOnly))
+            return Result<std::unique_ptr<Workbook>>::failure(workbookNotOpenedMessage(file));
+        head = in.read(8);
+    }
+    if (head.startsWith(kCompoundFileMagic))
+        return openXlsWorkbook(file);
+    if (head.startsWith(kZipMagic))
+        return openZippedWorkbook(file);
+    const QString ending = QFileInfo(file).suffix().toUpper();
+    if (ending == QLatin1StringView("CSV"))
         return openCsvWorkbook(file, false);
-    if (ending == QLatin1StringView(".TSV"))
+    if (ending == QLatin1StringView("TSV"))
         return openCsvWorkbook(file, true);
-    return openXlsWorkbook(file);
+    if (ending == QLatin1StringView("XLS"))
+        return openXlsWorkbook(file); // says what an .xls workbook should be
+    return Result<std::unique_ptr<Workbook>>::failure(notAWorkbookMessage(file));
 }
 
 Importer importerFor(const QString &file) {
-    const QString ending = file.right(3).toUpper();
+    const QString ending = QFileInfo(file).suffix().toUpper();
     for (const ImportKind &kind : kImportKinds)
         if (ending == kind.ending)
             return kind.run;

@@ -44,8 +44,17 @@ inline constexpr int kCsvMaxFieldChars = 32767;
 // 65,536 rows of 128 columns; each field costs an offset of 4 bytes.
 inline constexpr int kCsvMaxFields = 65536 * 128;
 
-// Opens a workbook by the ending of its name: ".csv" or ".tsv" as a table of separated
-// fields, anything else as an .xls workbook.
+// Opens an Office Open XML workbook (".xlsx") or an OpenDocument spreadsheet (".ods"), told
+// apart by the parts inside the zip archive, with its first sheet. The parts are inflated
+// and read as they stream, under caps on their size and on how far they inflate. Fails with
+// a message for the user when the file is missing, no such workbook, has no sheet, misses a
+// part the sheet needs, is damaged or hostile (an archive that inflates without end, XML
+// with a document type definition), or its first sheet holds more than kSheetMaxRows rows.
+Result<std::unique_ptr<Workbook>> openZippedWorkbook(const QString &file);
+
+// Opens a workbook by its content, then by the ending of its name: an OLE compound file as
+// an .xls workbook, a zip archive as an .xlsx or .ods workbook, and other files ending in
+// ".csv" or ".tsv" as a table of separated fields. Any other file is refused with a message.
 Result<std::unique_ptr<Workbook>> openWorkbook(const QString &file);
 
 } // namespace kodrix

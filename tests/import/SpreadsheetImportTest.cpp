@@ -64,10 +64,11 @@ class SpreadsheetImport : public ::testing::Test {
     ImportFixture fx;
 };
 
-// Every form a sheet is read in: the .xls workbook and the tables of separated fields that
-// make_fixtures.py writes beside it with the same cells, in each encoding and separator.
-const char *const kSheetForms[] = {".xls",         ".csv",         "-bom.csv",       "-gbk.csv",
-                                   "-utf16le.csv", "-utf16be.csv", "-semicolon.csv", ".tsv"};
+// Every form a sheet is read in: the .xls, .xlsx and .ods workbooks and the tables of
+// separated fields that make_fixtures.py writes with the same cells, in each encoding and
+// separator.
+const char *const kSheetForms[] = {".xls",     ".xlsx",        ".ods",         ".csv",           "-bom.csv",
+                                   "-gbk.csv", "-utf16le.csv", "-utf16be.csv", "-semicolon.csv", ".tsv"};
 
 QString sheetFixture(const char *stem, const char *form) {
     return fixture(QString::fromUtf8(stem) + QString::fromLatin1(form));
@@ -241,7 +242,7 @@ TEST_F(SpreadsheetImport, RefusesAnXlsFileItCannotReadWithoutChangingTheListOrTh
         {"encrypted.xls", workbookEncryptedMessage},
         {"not-a-workbook.xls", notXlsWorkbookMessage},
         {"empty.xls", notXlsWorkbookMessage},
-        {"xlsx-renamed.xls", xlsxWorkbookMessage},
+        {"xlsx-renamed.xls", workbookWithoutSheetsMessage},
         {"truncated.xls",
          [](const QString &file) {
              return upToTheDetail(workbookDamagedMessage(file, 1), workbookDamagedMessage(file, 2));
@@ -294,23 +295,19 @@ TEST_F(SpreadsheetImport, StoresTheTypeWithTheListEvenWhenTheSettingsFileCannotB
     EXPECT_EQ(**stored, ContentType::Phone);
 }
 
-TEST(ImportChoice, GoesByTheLastThreeLettersOfTheName) {
+TEST(ImportChoice, GoesByTheEndingOfTheName) {
     struct Case {
         const char *name;
         Importer expected;
     };
     const Case cases[] = {
-        {"数据.xls", &importSpreadsheet},
-        {"DATA.XLS", &importSpreadsheet},
-        {"a.Xls", &importSpreadsheet},
-        {"list.txt", &importTextFile},
-        {"LIST.TXT", &importTextFile},
-        {"data.csv", &importSpreadsheet},
-        {"DATA.TSV", &importSpreadsheet},
-        {"data.xlsx", nullptr},
-        {"data.docx", nullptr},
-        {"noextension", nullptr},
-        {"", nullptr},
+        {"数据.xls", &importSpreadsheet}, {"DATA.XLS", &importSpreadsheet},
+        {"a.Xls", &importSpreadsheet},    {"list.txt", &importTextFile},
+        {"LIST.TXT", &importTextFile},    {"data.csv", &importSpreadsheet},
+        {"DATA.TSV", &importSpreadsheet}, {"data.xlsx", &importSpreadsheet},
+        {"Data.ODS", &importSpreadsheet}, {"data.docx", nullptr},
+        {"data.ods.bak", nullptr},        {"dataxls", nullptr},
+        {"noextension", nullptr},         {"", nullptr},
     };
     for (const Case &c : cases)
         EXPECT_EQ(importerFor(QString::fromUtf8(c.name)), c.expected) << c.name;

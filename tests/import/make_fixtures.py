@@ -5,8 +5,9 @@
 
 Each fixture shows one behaviour of the import; the tests name them by file. Every sheet
 written by sheet() is also written as tables of separated fields in each encoding and with
-each separator the import reads ("phone.csv", "phone-gbk.csv", "phone.tsv" ...), so that the
-tests can run one table of cases over every form.
+each separator the import reads ("phone.csv", "phone-gbk.csv", "phone.tsv" ...) and as an
+.xlsx and an .ods workbook (through data/workbooks.py), so that the tests can run one table of
+cases over every form.
 """
 
 import csv
@@ -57,8 +58,11 @@ def write_tables(stem, grid):
 
 def sheet(name, type_name, headers, rows, pass_through=True):
     workbooks.write_workbook(path(name), type_name, headers, rows, None, pass_through)
+    stem = name[: -len(".xls")]
+    workbooks.write_xlsx(path(stem + ".xlsx"), type_name, headers, rows, None, pass_through)
+    workbooks.write_ods(path(stem + ".ods"), type_name, headers, rows, None, pass_through)
     all_headers = list(headers) + (workbooks.PASS_THROUGH_HEADERS if pass_through else [])
-    write_tables(name[: -len(".xls")], [[type_name], all_headers] + [list(row) for row in rows])
+    write_tables(stem, [[type_name], all_headers] + [list(row) for row in rows])
 
 
 def pass_values(tag):
