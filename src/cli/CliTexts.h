@@ -26,7 +26,7 @@ inline constexpr const char *kGenerateCommand =
 inline constexpr const char *kVerifyCommand =
     "verify                    识别上次生成的每张图片并与记录内容比较";
 inline constexpr const char *kImportCommand =
-    "import FILE [--append-text]  导入 .xls 工作簿或 .csv、.tsv 表格（替换列表），或 .txt "
+    "import FILE [--append-text]  导入 .xls、.xlsx、.ods 工作簿或 .csv、.tsv 表格（替换列表），或 .txt "
     "文本文件（追加）；\n"
     "                            文本文件的行只填入“文本”，列表类型不使用文本时须加 --append-text";
 inline constexpr const char *kStylesCommand =

@@ -74,6 +74,11 @@ inline QString workbookPartMissingMessage(const QString &file, const QString &pa
     return file + QStringLiteral("中缺少") + part + QStringLiteral("，工作簿不完整，无法导入。");
 }
 
+inline const QString kSharedStringTablePart = QStringLiteral("共享字符串表");
+inline QString sharedStringMissingReason(const QString &index) {
+    return QStringLiteral("共享字符串表中没有第%1项").arg(index);
+}
+
 inline QString workbookInflatesTooMuchMessage(const QString &file) {
     return file + QStringLiteral("解压后的内容过大或压缩比异常（可能是恶意构造的文件），无法导入。");
 }

@@ -213,6 +213,7 @@ class SheetReader {
         if (!xml)
             return Status::failure(xml.error());
         ZipXml &in = **xml;
+        part_ = part;
         int row = 0;
         int column = 0;
         while (in.reading() && status_) {
@@ -226,6 +227,7 @@ class SheetReader {
             } else if (in.name() == u"c") {
                 const auto [atColumn, atRow] = cellPosition(attribute(attributes, u"r"));
                 column = atColumn > 0 ? atColumn : column + 1;
+                line_ = in.xml().lineNumber();
                 readCell(in, atRow > 0 ? atRow : row, column, attributes);
             } else if (in.name() == u"sheetData") {
                 continue;
@@ -274,14 +276,13 @@ class SheetReader {
             bool number = false;
             const qlonglong index = value.toLongLong(&number);
             if (!strings_) {
-                status_ = Status::failure(
-                    workbookPartMissingMessage(archive_.file(), QStringLiteral("共享字符串表")));
+                status_ =
+                    Status::failure(workbookPartMissingMessage(archive_.file(), kSharedStringTablePart));
                 return std::nullopt;
             }
             if (!number || index < 0 || static_cast<std::size_t>(index) >= strings_->size()) {
-                status_ = Status::failure(
-                    workbookXmlDamagedMessage(archive_.file(), QStringLiteral("工作表"), 0,
-                                              QStringLiteral("共享字符串编号%1不存在").arg(value)));
+                status_ = Status::failure(workbookXmlDamagedMessage(archive_.file(), part_, line_,
+                                                                    sharedStringMissingReason(value)));
                 return std::nullopt;
             }
             return (*strings_)[static_cast<std::size_t>(index)];
@@ -322,6 +323,8 @@ class SheetReader {
     const CellStyles &styles_;
     const std::vector<PackedSheetBuilder::Span> *strings_;
     bool from1904_;
+    QString part_;    // the sheet's part
+    qint64 line_ = 0; // the line of the cell being read
     Status status_;
 };
 

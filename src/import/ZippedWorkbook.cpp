@@ -9,8 +9,6 @@ namespace {
 
 // An OpenDocument package names its kind in its first entry.
 bool isOpenDocumentSpreadsheet(const ZipArchive &archive) {
-    if (!archive.contains(QStringLiteral("content.xml")))
-        return false;
     auto mimetype = ZipEntry::open(archive, QStringLiteral("mimetype"), 1024);
     if (!mimetype)
         return false;

@@ -115,7 +115,7 @@ TEST_F(CliImport, ExitsWithFailureOnEveryRefusal) {
     EXPECT_NE(repeated.exitCode, 0);
     EXPECT_TRUE(repeated.err.startsWith(repeatedFileNameMessage(QStringLiteral("甲"))));
 
-    const QString renamed = example("wifi.xls") + QStringLiteral("x");
+    const QString renamed = example("wifi.xls") + QStringLiteral("b");
     const CliRun otherKind = cli({QStringLiteral("import"), renamed});
     EXPECT_NE(otherKind.exitCode, 0);
     EXPECT_TRUE(otherKind.out.isEmpty());

@@ -236,19 +236,52 @@ TEST_F(SpreadsheetImport, RefusesASheetAgainstTheRulesInEveryForm) {
         }
 }
 
-TEST_F(SpreadsheetImport, RefusesAnXlsFileItCannotReadWithoutChangingTheListOrTheType) {
+TEST_F(SpreadsheetImport, RefusesAWorkbookItCannotReadWithoutChangingTheListOrTheType) {
+    const auto damaged = [](const QString &file) {
+        return upToTheDetail(workbookDamagedMessage(file, 1), workbookDamagedMessage(file, 2));
+    };
+    const auto badXml = [](const QString &file) {
+        return upToTheDetail(workbookXmlDamagedMessage(file, QStringLiteral("p"), 1, QStringLiteral("x")),
+                             workbookXmlDamagedMessage(file, QStringLiteral("q"), 2, QStringLiteral("y")));
+    };
+    const auto tooManyRows = [](const QString &file) { return sheetTooManyRowsMessage(file, 65536); };
     const RefusalCase cases[] = {
         {"large-cell.xls", workbookLongTextMessage},
         {"encrypted.xls", workbookEncryptedMessage},
         {"not-a-workbook.xls", notXlsWorkbookMessage},
         {"empty.xls", notXlsWorkbookMessage},
         {"xlsx-renamed.xls", workbookWithoutSheetsMessage},
-        {"truncated.xls",
-         [](const QString &file) {
-             return upToTheDetail(workbookDamagedMessage(file, 1), workbookDamagedMessage(file, 2));
-         },
-         true},
+        {"truncated.xls", damaged, true},
         {"no-such-file.xls", workbookNotOpenedMessage},
+        {"missing-sheet.xlsx", workbookWithoutSheetsMessage},
+        {"missing-shared-strings.xlsx",
+         [](const QString &file) { return workbookPartMissingMessage(file, kSharedStringTablePart); }},
+        {"missing-shared-strings-part.xlsx",
+         [](const QString &file) {
+             return workbookPartMissingMessage(file, QStringLiteral("xl/sharedStrings.xml"));
+         }},
+        {"shared-string-out-of-range.xlsx",
+         [](const QString &file) {
+             return workbookXmlDamagedMessage(file, QStringLiteral("xl/worksheets/sheet1.xml"), 1,
+                                              sharedStringMissingReason(QStringLiteral("5")));
+         }},
+        {"dtd.xlsx",
+         [](const QString &file) {
+             return workbookDtdMessage(file, QStringLiteral("xl/worksheets/sheet1.xml"));
+         }},
+        {"bad-xml.xlsx", badXml, true},
+        {"bomb.xlsx", workbookInflatesTooMuchMessage},
+        {"wrong-size.xlsx", damaged, true},
+        {"truncated.xlsx", damaged, true},
+        {"all-rows.xlsx", tooManyRows},
+        {"other-zip.xlsx", notAWorkbookMessage},
+        {"not-a-workbook.xlsx", notAWorkbookMessage},
+        {"dtd.ods",
+         [](const QString &file) { return workbookDtdMessage(file, QStringLiteral("content.xml")); }},
+        {"missing-content.ods",
+         [](const QString &file) { return workbookPartMissingMessage(file, QStringLiteral("content.xml")); }},
+        {"no-table.ods", workbookWithoutSheetsMessage},
+        {"all-rows.ods", tooManyRows},
     };
     for (const RefusalCase &c : cases) {
         SCOPED_TRACE(c.file);

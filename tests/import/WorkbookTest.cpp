@@ -46,53 +46,63 @@ TEST(NumberCellText, WritesNumbersTheWayTheGeneralFormatShowsThem) {
 class XlsWorkbook : public ::testing::Test {
   protected:
     std::unique_ptr<Workbook> open(const char *name) {
-        auto workbook = openXlsWorkbook(fixture(QString::fromUtf8(name)));
+        auto workbook = openWorkbook(fixture(QString::fromUtf8(name)));
         EXPECT_TRUE(workbook.ok()) << workbook.error().toStdString();
         return workbook.ok() ? std::move(workbook).value() : nullptr;
     }
 };
 
-TEST_F(XlsWorkbook, ReadsEachKindOfCellAsTheSpreadsheetShowsIt) {
-    auto book = open("cells.xls");
-    ASSERT_TRUE(book);
-    // Column 1 names the case, column 2 holds the value (see make_fixtures.py).
-    const std::pair<const char *, const char *> expected[] = {
-        {"whole", "13800138000"},
-        {"one", "1"},
-        {"one-float", "1"},
-        {"tenth", "0.1"},
-        {"negative", "-3.25"},
-        {"big", "1E+20"},
-        {"twelve-digits", "123456789012"},
-        {"small", "0.0001"},
-        {"text-digits", "007"},
-        {"date", "2024-03-05"},
-        {"datetime", "2024-03-05 14:07:09"},
-        {"time", "14:07:09"},
-        {"emoji", "😀;:,\\\""},
-        {"empty", ""},
-    };
-    ASSERT_EQ(book->rowCount(), 2 + static_cast<int>(std::size(expected)));
-    for (int i = 0; i < static_cast<int>(std::size(expected)); ++i) {
-        const int row = 3 + i;
-        EXPECT_EQ(book->cell(row, 1), QString::fromUtf8(expected[i].first));
-        EXPECT_EQ(book->cell(row, 2), QString::fromUtf8(expected[i].second)) << expected[i].first;
+// The workbook formats, each with its cells.* and formulas.* fixture holding the same values
+// in the form its spreadsheet programs write them.
+const char *const kWorkbookForms[] = {".xls", ".xlsx", ".ods"};
+
+TEST_F(XlsWorkbook, ReadsEachKindOfCellAsTheSpreadsheetShowsItInEveryFormat) {
+    for (const char *form : kWorkbookForms) {
+        SCOPED_TRACE(form);
+        auto book = open((std::string("cells") + form).c_str());
+        ASSERT_TRUE(book);
+        // Column 1 names the case, column 2 holds the value (see make_fixtures.py).
+        const std::pair<const char *, const char *> expected[] = {
+            {"whole", "13800138000"},
+            {"one", "1"},
+            {"one-float", "1"},
+            {"tenth", "0.1"},
+            {"negative", "-3.25"},
+            {"big", "1E+20"},
+            {"twelve-digits", "123456789012"},
+            {"small", "0.0001"},
+            {"text-digits", "007"},
+            {"date", "2024-03-05"},
+            {"datetime", "2024-03-05 14:07:09"},
+            {"time", "14:07:09"},
+            {"emoji", "😀;:,\\\""},
+            {"empty", ""},
+        };
+        ASSERT_GE(book->rowCount(), 2 + static_cast<int>(std::size(expected)));
+        for (int i = 0; i < static_cast<int>(std::size(expected)); ++i) {
+            const int row = 3 + i;
+            EXPECT_EQ(book->cell(row, 1), QString::fromUtf8(expected[i].first));
+            EXPECT_EQ(book->cell(row, 2), QString::fromUtf8(expected[i].second)) << expected[i].first;
+        }
     }
 }
 
-TEST_F(XlsWorkbook, ReadsFormulaCellsAsTheirLastResults) {
-    auto book = open("formulas.xls");
-    ASSERT_TRUE(book);
-    const std::pair<const char *, const char *> expected[] = {
-        {"number", "13800138000"}, {"fraction", "0.5"},  {"text", "公式结果😀"},
-        {"true", "TRUE"},          {"error", "#DIV/0!"}, {"empty", ""},
-    };
-    for (int i = 0; i < static_cast<int>(std::size(expected)); ++i) {
-        EXPECT_EQ(book->cell(3 + i, 1), QString::fromUtf8(expected[i].first));
-        EXPECT_EQ(book->cell(3 + i, 2), QString::fromUtf8(expected[i].second)) << expected[i].first;
+TEST_F(XlsWorkbook, ReadsFormulaCellsAsTheirLastResultsInEveryFormat) {
+    for (const char *form : kWorkbookForms) {
+        SCOPED_TRACE(form);
+        auto book = open((std::string("formulas") + form).c_str());
+        ASSERT_TRUE(book);
+        const std::pair<const char *, const char *> expected[] = {
+            {"number", "13800138000"}, {"fraction", "0.5"},  {"text", "公式结果😀"},
+            {"true", "TRUE"},          {"error", "#DIV/0!"}, {"empty", ""},
+        };
+        for (int i = 0; i < static_cast<int>(std::size(expected)); ++i) {
+            EXPECT_EQ(book->cell(3 + i, 1), QString::fromUtf8(expected[i].first));
+            EXPECT_EQ(book->cell(3 + i, 2), QString::fromUtf8(expected[i].second)) << expected[i].first;
+        }
+        EXPECT_EQ(book->cell(9, 1), QStringLiteral("公式文件名"));
+        EXPECT_EQ(book->cell(9, 2), QStringLiteral("plain"));
     }
-    EXPECT_EQ(book->cell(9, 1), QStringLiteral("公式文件名"));
-    EXPECT_EQ(book->cell(9, 2), QStringLiteral("plain"));
 }
 
 TEST_F(XlsWorkbook, GivesEmptyTextOutsideTheSheet) {

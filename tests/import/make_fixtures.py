@@ -319,3 +319,246 @@ with open(path("phone.xls"), "rb") as whole, open(path("truncated.xls"), "wb") a
 with zipfile.ZipFile(path("xlsx-renamed.xls"), "w") as archive:
     archive.writestr("[Content_Types].xml", "<Types/>")
     archive.writestr("xl/workbook.xml", "<workbook/>")
+
+
+# Workbooks of the zipped formats written part by part, for what the writers above never
+# write: shared strings with runs and phonetic guides, styles that make numbers dates,
+# cached formula results, and damaged or hostile archives.
+MAIN_NS = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
+REL_NS = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
+PACKAGE_REL_NS = "http://schemas.openxmlformats.org/package/2006/relationships"
+
+
+def xlsx_parts(sheet_rows, shared=None, styles=None, date1904=False, sheet_head=""):
+    """The parts of a one-sheet workbook; `sheet_rows` is the XML inside <sheetData>."""
+    rels = ['<Relationship Id="rId1" Type="%s/worksheet" Target="worksheets/sheet1.xml"/>' % REL_NS]
+    if shared is not None:
+        rels.append('<Relationship Id="rId2" Type="%s/sharedStrings" Target="sharedStrings.xml"/>' % REL_NS)
+    if styles is not None:
+        rels.append('<Relationship Id="rId3" Type="%s/styles" Target="/xl/styles.xml"/>' % REL_NS)
+    parts = {
+        "[Content_Types].xml": '<?xml version="1.0" encoding="UTF-8"?><Types '
+                               'xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>',
+        "_rels/.rels": '<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="%s"><Relationship Id="rId1" '
+                       'Type="%s/officeDocument" Target="xl/workbook.xml"/></Relationships>' % (PACKAGE_REL_NS, REL_NS),
+        # The second sheet comes first in the file but second in the workbook's order.
+        "xl/workbook.xml": '<?xml version="1.0" encoding="UTF-8"?><workbook xmlns="%s" xmlns:r="%s">'
+                           '<workbookPr date1904="%d"/><sheets><sheet name="一" sheetId="7" r:id="rId1"/>'
+                           '<sheet name="二" sheetId="1" r:id="rId9"/></sheets></workbook>'
+                           % (MAIN_NS, REL_NS, 1 if date1904 else 0),
+        "xl/_rels/workbook.xml.rels": '<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="%s">%s'
+                                      '<Relationship Id="rId9" Type="%s/worksheet" Target="worksheets/other.xml"/>'
+                                      '</Relationships>' % (PACKAGE_REL_NS, "".join(rels), REL_NS),
+        "xl/worksheets/other.xml": '<worksheet xmlns="%s"><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>'
+                                   'never</t></is></c></row></sheetData></worksheet>' % MAIN_NS,
+        "xl/worksheets/sheet1.xml": '<?xml version="1.0" encoding="UTF-8"?>%s<worksheet xmlns="%s"><dimension '
+                                    'ref="A1:B20"/><sheetData>%s</sheetData><mergeCells count="0"/></worksheet>'
+                                    % (sheet_head, MAIN_NS, sheet_rows),
+    }
+    if shared is not None:
+        parts["xl/sharedStrings.xml"] = '<?xml version="1.0" encoding="UTF-8"?><sst xmlns="%s">%s</sst>' % (
+            MAIN_NS, "".join(shared))
+    if styles is not None:
+        parts["xl/styles.xml"] = '<?xml version="1.0" encoding="UTF-8"?><styleSheet xmlns="%s">%s</styleSheet>' % (
+            MAIN_NS, styles)
+    return parts
+
+
+def write_zip(name, parts, stored=()):
+    with zipfile.ZipFile(path(name), "w", zipfile.ZIP_DEFLATED) as archive:
+        for part, data in parts.items():
+            archive.writestr(part, data.encode("utf-8") if isinstance(data, str) else data,
+                             zipfile.ZIP_STORED if part in stored else zipfile.ZIP_DEFLATED)
+
+
+def xml_text(text):
+    return text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;").replace('"', "&quot;")
+
+
+def label_rows(values):
+    """Rows from row 3: the label in column A and the value cell's XML (for column B)."""
+    rows = ['<row r="1"><c r="A1" t="inlineStr"><is><t>单项文本</t></is></c></row>']
+    for number, (label, cell) in enumerate(values, start=3):
+        rows.append('<row r="%d"><c r="A%d" t="inlineStr"><is><t>%s</t></is></c>%s</row>'
+                    % (number, number, xml_text(label), cell.replace("@", "B%d" % number)))
+    return "".join(rows)
+
+
+DATE_STYLES = ('<numFmts count="1"><numFmt numFmtId="164" formatCode="yyyy\\-mm\\-dd\\ hh:mm:ss;@"/></numFmts>'
+               '<cellXfs count="4"><xf numFmtId="0"/><xf numFmtId="14" applyNumberFormat="1"/>'
+               '<xf numFmtId="164" applyNumberFormat="1"/><xf numFmtId="21" applyNumberFormat="1"/></cellXfs>')
+SERIAL_DAY = (datetime.date(2024, 3, 5) - datetime.date(1899, 12, 30)).days
+SERIAL_TIME = (14 * 3600 + 7 * 60 + 9) / 86400
+
+# The cells of cells.xls, in the forms a spreadsheet program writes them to an .xlsx file.
+write_zip("cells.xlsx", xlsx_parts(label_rows([
+    ("whole", '<c r="@"><v>13800138000</v></c>'),
+    ("one", '<c r="@" t="n"><v>1</v></c>'),
+    ("one-float", '<c r="@"><v>1.0</v></c>'),
+    ("tenth", '<c r="@"><v>0.1</v></c>'),
+    ("negative", '<c r="@"><v>-3.25</v></c>'),
+    ("big", '<c r="@"><v>1E+20</v></c>'),
+    ("twelve-digits", '<c r="@"><v>123456789012</v></c>'),
+    ("small", '<c r="@"><v>1.0000000000000001E-4</v></c>'),
+    ("text-digits", '<c r="@" t="s"><v>0</v></c>'),
+    ("date", '<c r="@" s="1"><v>%d</v></c>' % SERIAL_DAY),
+    ("datetime", '<c r="@" s="2"><v>%r</v></c>' % (SERIAL_DAY + SERIAL_TIME)),
+    ("time", '<c r="@" s="3"><v>%r</v></c>' % SERIAL_TIME),
+    ("emoji", '<c r="@" t="s"><v>1</v></c>'),
+    ("empty", '<c r="@" s="1"/>'),
+]), shared=[
+    "<si><t>007</t></si>",
+    # Runs are joined; the phonetic guide is not part of the text.
+    '<si><r><rPr><b/></rPr><t>😀;</t></r><r><t xml:space="preserve">:,\\"</t></r>'
+    '<rPh sb="0" eb="1"><t>ふりがな</t></rPh><phoneticPr fontId="1"/></si>',
+], styles=DATE_STYLES))
+
+# Formula cells with the results the spreadsheet program stored, as in formulas.xls.
+write_zip("formulas.xlsx", xlsx_parts(label_rows([
+    ("number", '<c r="@"><f>A1</f><v>13800138000</v></c>'),
+    ("fraction", '<c r="@"><f>1/2</f><v>0.5</v></c>'),
+    ("text", '<c r="@" t="str"><f>A1</f><v>公式结果😀</v></c>'),
+    ("true", '<c r="@" t="b"><f>TRUE()</f><v>1</v></c>'),
+    ("error", '<c r="@" t="e"><f>1/0</f><v>#DIV/0!</v></c>'),
+    ("empty", '<c r="@" t="str"><f>""</f><v></v></c>'),
+]) + '<row r="9"><c r="A9" t="str"><f>A1</f><v>公式文件名</v></c><c r="B9" t="inlineStr"><is><t>plain</t></is>'
+     '</c></row>'))
+
+# Dates counted from 1904; cells without references follow each other; an escaped control
+# character and an escaped underscore.
+write_zip("dates-1904.xlsx", xlsx_parts(
+    '<row><c t="inlineStr"><is><t>单项文本</t></is></c></row><row r="3"><c s="1"><v>%d</v></c>'
+    '<c t="inlineStr"><is><t>a_x000D_b_x005F_x0041_</t></is></c><c t="d"><v>2024-03-05T14:07:09</v></c></row>'
+    % (SERIAL_DAY - 1462), styles=DATE_STYLES, date1904=True))
+
+# Damaged and hostile .xlsx files.
+write_zip("missing-shared-strings.xlsx", xlsx_parts('<row r="1"><c r="A1" t="s"><v>0</v></c></row>'))
+no_strings_part = xlsx_parts('<row r="1"><c r="A1" t="s"><v>0</v></c></row>', shared=[])
+del no_strings_part["xl/sharedStrings.xml"]
+write_zip("missing-shared-strings-part.xlsx", no_strings_part)
+no_sheet = xlsx_parts("")
+del no_sheet["xl/worksheets/sheet1.xml"]
+write_zip("missing-sheet.xlsx", no_sheet)
+write_zip("shared-string-out-of-range.xlsx", xlsx_parts('<row r="1"><c r="A1" t="s"><v>5</v></c></row>',
+                                                        shared=["<si><t>0</t></si>"]))
+write_zip("dtd.xlsx", xlsx_parts('<row r="1"><c r="A1" t="inlineStr"><is><t>&x;</t></is></c></row>',
+                                 sheet_head='<!DOCTYPE worksheet [<!ENTITY x SYSTEM "file:///etc/passwd">]>'))
+write_zip("bad-xml.xlsx", xlsx_parts('<row r="1"><c r="A1"><v>1</v></row>'))
+# 20 MB of blanks inflate from a few kilobytes: far past the ratio of any real sheet.
+bomb = xlsx_parts(" " * (20 << 20))
+write_zip("bomb.xlsx", bomb)
+# Rows up to the last row a sheet can have, each with a number.
+write_zip("all-rows.xlsx", xlsx_parts("".join('<row r="%d"><c r="A%d"><v>%d</v></c></row>' % (n, n, n)
+                                              for n in range(1, 1048577))))
+
+
+def with_claimed_size(name, part, size):
+    """The archive with `part`'s uncompressed size in both headers set to `size`."""
+    data = bytearray(open(path(name), "rb").read())
+    encoded = part.encode()
+    for signature, size_at in ((b"PK\x03\x04", 22), (b"PK\x01\x02", 24)):
+        at = 0
+        while True:
+            at = data.find(signature, at)
+            if at < 0:
+                break
+            name_at = at + (30 if signature == b"PK\x03\x04" else 46)
+            if data[name_at:name_at + len(encoded)] == encoded:
+                struct.pack_into("<I", data, at + size_at, size)
+            at += 4
+    return bytes(data)
+
+
+write_zip("wrong-size.xlsx", xlsx_parts("".join('<row r="%d"><c r="A%d"><v>%d</v></c></row>' % (n, n, n)
+                                                for n in range(1, 2000))))
+claimed = with_claimed_size("wrong-size.xlsx", "xl/worksheets/sheet1.xml", 1000)
+with open(path("wrong-size.xlsx"), "wb") as out:
+    out.write(claimed)
+with open(path("phone.xlsx"), "rb") as whole, open(path("truncated.xlsx"), "wb") as out:
+    data = whole.read()
+    out.write(data[: len(data) // 2])
+write_zip("other-zip.xlsx", {"readme.txt": "只是一个压缩包"})
+
+# .ods files: typed values whose shown text differs, text made of spans, spaces and breaks.
+ODS_NS = ('xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" '
+          'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" '
+          'xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"')
+
+
+def ods_parts(rows, head=""):
+    return {
+        "mimetype": "application/vnd.oasis.opendocument.spreadsheet",
+        "META-INF/manifest.xml": '<manifest:manifest xmlns:manifest="urn:oasis:names:tc:opendocument:xmlns:'
+                                 'manifest:1.0"/>',
+        "content.xml": '<?xml version="1.0" encoding="UTF-8"?>%s<office:document-content %s><office:body>'
+                       '<office:spreadsheet><table:table table:name="一"><table:table-column '
+                       'table:number-columns-repeated="2"/>%s</table:table><table:table table:name="二">'
+                       '<table:table-row><table:table-cell office:value-type="string"><text:p>never</text:p>'
+                       '</table:table-cell></table:table-row></table:table></office:spreadsheet></office:body>'
+                       '</office:document-content>' % (head, ODS_NS, rows),
+    }
+
+
+def ods_label_rows(values):
+    def text(value):
+        return '<table:table-cell office:value-type="string"><text:p>%s</text:p></table:table-cell>' % value
+    rows = ["<table:table-row>%s<table:table-cell table:number-columns-repeated=\"1000\"/></table:table-row>"
+            % text("单项文本"), '<table:table-row table:number-rows-repeated="1"/>']
+    for label, cell in values:
+        rows.append("<table:table-row>%s%s</table:table-row>" % (text(xml_text(label)), cell))
+    return "".join(rows)
+
+
+def ods_cell(attributes, shown):
+    return '<table:table-cell %s><text:p>%s</text:p></table:table-cell>' % (attributes, shown)
+
+
+write_zip("cells.ods", ods_parts(ods_label_rows([
+    ("whole", ods_cell('office:value-type="float" office:value="13800138000"', "1.38E+10")),
+    ("one", ods_cell('office:value-type="float" office:value="1"', "1")),
+    ("one-float", ods_cell('office:value-type="float" office:value="1.0"', "1.00")),
+    ("tenth", ods_cell('office:value-type="percentage" office:value="0.1"', "10%")),
+    ("negative", ods_cell('office:value-type="currency" office:currency="CNY" office:value="-3.25"', "-¥3.25")),
+    ("big", ods_cell('office:value-type="float" office:value="1E+20"', "1E+20")),
+    ("twelve-digits", ods_cell('office:value-type="float" office:value="123456789012"', "1.23457E+11")),
+    ("small", ods_cell('office:value-type="float" office:value="0.0001"', "0.0001")),
+    ("text-digits", ods_cell('office:value-type="string"', "007")),
+    ("date", ods_cell('office:value-type="date" office:date-value="2024-03-05"', "03/05/24")),
+    ("datetime", ods_cell('office:value-type="date" office:date-value="2024-03-05T14:07:09"', "03/05/24 14:07")),
+    ("time", ods_cell('office:value-type="time" office:time-value="PT14H07M09S"', "02:07:09 PM")),
+    ("emoji", ods_cell('office:value-type="string"', '<text:span>😀</text:span>;:<text:span>,\\"</text:span>'
+                       '<office:annotation><text:p>批注</text:p></office:annotation>')),
+    ("empty", '<table:table-cell table:number-columns-repeated="16000"/>'),
+]) + '<table:table-row><table:table-cell office:value-type="string"><text:p>lines</text:p></table:table-cell>'
+     '<table:table-cell office:value-type="string"><text:p>a<text:s text:c="3"/>b<text:tab/>c<text:line-break/>d'
+     '</text:p><text:p>second</text:p></table:table-cell><table:covered-table-cell/><table:table-cell '
+     'table:number-columns-repeated="2" office:value-type="boolean" office:boolean-value="true"><text:p>TRUE'
+     '</text:p></table:table-cell></table:table-row>'))
+
+write_zip("formulas.ods", ods_parts(ods_label_rows([
+    ("number", ods_cell('table:formula="of:=[.A1]" office:value-type="float" office:value="13800138000"',
+                        "13800138000")),
+    ("fraction", ods_cell('table:formula="of:=1/2" office:value-type="float" office:value="0.5"', "0.5")),
+    ("text", ods_cell('table:formula="of:=[.A1]" office:value-type="string" office:string-value="公式结果😀"',
+                      "公式结果😀")),
+    ("true", ods_cell('table:formula="of:=TRUE()" office:value-type="boolean" office:boolean-value="true"',
+                      "TRUE")),
+    ("error", ods_cell('table:formula="of:=1/0" office:value-type="string" office:string-value=""', "#DIV/0!")),
+    ("empty", '<table:table-cell table:formula="of:=&quot;&quot;" office:value-type="string" '
+              'office:string-value=""/>'),
+]) + '<table:table-row>%s%s</table:table-row>' % (
+    ods_cell('table:formula="of:=[.A1]" office:value-type="string"', "公式文件名"),
+    ods_cell('office:value-type="string"', "plain"))))
+
+write_zip("dtd.ods", ods_parts("", head='<!DOCTYPE office:document-content [<!ENTITY x "x">]>'), stored=["mimetype"])
+no_content = ods_parts("")
+del no_content["content.xml"]
+write_zip("missing-content.ods", no_content)
+write_zip("no-table.ods", {"mimetype": "application/vnd.oasis.opendocument.spreadsheet",
+                           "content.xml": '<office:document-content %s><office:body><office:spreadsheet/>'
+                                          '</office:body></office:document-content>' % ODS_NS})
+write_zip("all-rows.ods", ods_parts('<table:table-row table:number-rows-repeated="1048576"><table:table-cell '
+                                    'office:value-type="float" office:value="1"><text:p>1</text:p>'
+                                    '</table:table-cell></table:table-row>'))
+with open(path("not-a-workbook.xlsx"), "wb") as out:
+    out.write("这不是工作簿。\r\n".encode("utf-8"))
