@@ -1,8 +1,10 @@
 // Import benchmark, each case in a process of its own so that each peak memory is its own:
 //   workbook: the largest sheet an .xls file holds (65,534 business cards of 25 columns,
-//             written at build time by make_import_workbook.py), into an empty list;
+//             written at build time by make_import_workbook.py), into an empty list, and the
+//             same sheet as .xlsx and .csv when they are given;
 //   text:     a text file of 100,000 lines, into an empty list.
-// Targets here: the workbook imported in under 3 s with a peak memory under 300 MB.
+// Targets here: the .xls workbook imported in under 3 s with a peak memory under 300 MB, the
+// .xlsx and .csv forms in under 1.5 s and 150 MB.
 #include "import/Import.h"
 #include "settings/Settings.h"
 #include "store/Database.h"
@@ -57,9 +59,19 @@ int importOnce(const char *what, const QString &file, const QTemporaryDir &dir) 
     const long peak = peakMegabytes();
     std::printf("%s: %d records in %lld ms, peak memory %ld MB (%ld MB before the import)\n", what,
                 records.size(), static_cast<long long>(elapsed), peak, before);
-    if (QStringView(file).endsWith(u".xls")) {
-        std::printf("  target: < 3000 ms, < 300 MB: %s\n", elapsed < 3000 && peak < 300 ? "met" : "NOT met");
-        return elapsed < 3000 && peak < 300 ? 0 : 1;
+    struct Target {
+        const char16_t *ending;
+        qint64 milliseconds;
+        long megabytes;
+    };
+    for (const Target &t :
+         {Target{u".xls", 3000, 300}, Target{u".xlsx", 1500, 150}, Target{u".csv", 1500, 150}}) {
+        if (!QStringView(file).endsWith(t.ending))
+            continue;
+        const bool met = elapsed < t.milliseconds && peak < t.megabytes;
+        std::printf("  target: < %lld ms, < %ld MB: %s\n", static_cast<long long>(t.milliseconds),
+                    t.megabytes, met ? "met" : "NOT met");
+        return met ? 0 : 1;
     }
     return 0;
 }
@@ -87,14 +99,17 @@ int main(int argc, char **argv) {
         const QString file = dir.filePath(QStringLiteral("lines.txt"));
         return writeLines(file, 100000) || importOnce("text", file, dir);
     }
-    if (arguments.size() != 1) {
-        std::fprintf(stderr, "usage: import_bench WORKBOOK.xls\n");
+    if (arguments.isEmpty()) {
+        std::fprintf(stderr, "usage: import_bench WORKBOOK.xls [WORKBOOK.xlsx] [TABLE.csv]\n");
         return 2;
     }
 
+    QList<QStringList> runs;
+    for (const QString &workbook : arguments)
+        runs.append({QStringLiteral("--workbook"), workbook});
+    runs.append({QStringLiteral("--text")});
     int failures = 0;
-    for (const QStringList &run :
-         {QStringList{QStringLiteral("--workbook"), arguments[0]}, QStringList{QStringLiteral("--text")}}) {
+    for (const QStringList &run : runs) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedChannels);
         child.start(QCoreApplication::applicationFilePath(), run);
