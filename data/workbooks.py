@@ -195,18 +195,25 @@ def write_text(path, lines):
         out.write("".join(line + "\r\n" for line in lines).encode("utf-8"))
 
 
-def generate(source, folder):
+def generate(source, folder, xlsx=False):
     with open(source, encoding="utf-8") as f:
         source_data = json.load(f)
     os.makedirs(folder, exist_ok=True)
     for book in source_data.get("workbooks", []):
-        write_workbook(os.path.join(folder, book["file"]), book["type"], book["headers"],
-                       book.get("rows", []), book.get("note"), book.get("passThrough", True))
+        arguments = (book["type"], book["headers"], book.get("rows", []), book.get("note"),
+                     book.get("passThrough", True))
+        write_workbook(os.path.join(folder, book["file"]), *arguments)
+        if xlsx:
+            write_xlsx(os.path.join(folder, os.path.splitext(book["file"])[0] + ".xlsx"), *arguments)
     for text in source_data.get("texts", []):
         write_text(os.path.join(folder, text["file"]), text["lines"])
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
-        sys.exit("usage: workbooks.py SOURCE.json OUTPUT_FOLDER")
-    generate(sys.argv[1], sys.argv[2])
+    arguments = sys.argv[1:]
+    with_xlsx = arguments[:1] == ["--xlsx"]
+    if with_xlsx:
+        arguments = arguments[1:]
+    if len(arguments) != 2:
+        sys.exit("usage: workbooks.py [--xlsx] SOURCE.json OUTPUT_FOLDER")
+    generate(arguments[0], arguments[1], with_xlsx)

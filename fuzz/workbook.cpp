@@ -1,5 +1,6 @@
-// Any file handed to the workbook reader opens with its cells readable, or is refused with
-// a message; never a crash.
+// Any file handed to the workbook readers under a name ending in KODRIX_FUZZ_ENDING (".xls"
+// for fuzz_workbook, ".xlsx" and ".ods" for the zipped readers) opens with its cells readable,
+// or is refused with a message; never a crash, and never inflating without end.
 #include "import/Workbook.h"
 
 #include <QFile>
@@ -11,14 +12,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     static QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("input.xls"));
+    const QString path = dir.filePath(QStringLiteral("input." KODRIX_FUZZ_ENDING));
     {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return 0;
         file.write(reinterpret_cast<const char *>(data), static_cast<qint64>(size));
     }
-    auto workbook = kodrix::openXlsWorkbook(path);
+    auto workbook = kodrix::openWorkbook(path);
     if (!workbook)
         return 0;
     const int rows = std::min((*workbook)->rowCount(), 200);

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeDatabase>
+#include <QProcess>
 #include <QUrl>
 
 namespace kodrix {
@@ -46,22 +48,34 @@ std::span<const ImportTemplate> importTemplates() {
     return kTemplates;
 }
 
-QString templateFile(const ProgramFolder &folder, const QString &item) {
-    return folder.file(item + QStringLiteral(".xls"));
+QString templateFile(const ProgramFolder &folder, const QString &item, QStringView ending) {
+    return folder.file(item + ending.toString());
 }
 
-QString templateViewingCopy(const ProgramFolder &folder, const QString &item) {
-    return folder.file(QStringLiteral("tempfile/查看") + item + QStringLiteral(".xls"));
+QString templateViewingCopy(const ProgramFolder &folder, const QString &item, QStringView ending) {
+    return folder.file(QStringLiteral("tempfile/查看") + item + ending.toString());
 }
 
 void DesktopDocumentOpener::open(const QString &file) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }
 
+bool DesktopDocumentOpener::canOpen(const QString &file) const {
+    const QString type = QMimeDatabase().mimeTypeForFile(file, QMimeDatabase::MatchExtension).name();
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type});
+    if (!query.waitForFinished(5000) || query.exitStatus() != QProcess::NormalExit)
+        return true;
+    return query.exitCode() != 0 || !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
 Status openTemplate(const ProgramFolder &folder, const QString &item, DocumentOpener &opener) {
     const QString source = templateFile(folder, item);
     if (!QFileInfo(source).isFile())
         return Status::failure(templateMissingMessage(source));
+    const QString modern = templateFile(folder, item, u".xlsx");
+    if (!opener.canOpen(source) && QFileInfo(modern).isFile())
+        return copyAndOpen(modern, templateViewingCopy(folder, item, u".xlsx"), opener);
     return copyAndOpen(source, templateViewingCopy(folder, item), opener);
 }
 

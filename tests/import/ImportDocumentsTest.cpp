@@ -19,7 +19,9 @@ namespace {
 class RecordingOpener final : public DocumentOpener {
   public:
     void open(const QString &file) override { opened << file; }
+    bool canOpen(const QString &file) const override { return opensXls || !file.endsWith(u".xls"); }
     QStringList opened;
+    bool opensXls = true;
 };
 
 class ViewingCopies : public ::testing::Test {
@@ -44,6 +46,23 @@ TEST_F(ViewingCopies, OpenACopyOfTheTemplateAndLeaveTheTemplateAlone) {
     EXPECT_EQ(opener.opened.size(), 2);
 }
 
+// Without a program for .xls the .xlsx template is shown, when it is there.
+TEST_F(ViewingCopies, OpenTheXlsxTemplateWhenNothingOpensXls) {
+    fx.folder().write(QStringLiteral("电话模板.xls"), "old format");
+    opener.opensXls = false;
+    ASSERT_TRUE(openTemplate(fx.programFolder(), QStringLiteral("电话模板"), opener).ok());
+    EXPECT_EQ(opener.opened, QStringList{fx.folder().file(QStringLiteral("tempfile/查看电话模板.xls"))});
+
+    fx.folder().write(QStringLiteral("电话模板.xlsx"), "new format");
+    ASSERT_TRUE(openTemplate(fx.programFolder(), QStringLiteral("电话模板"), opener).ok());
+    EXPECT_EQ(opener.opened.last(), fx.folder().file(QStringLiteral("tempfile/查看电话模板.xlsx")));
+    EXPECT_EQ(fx.folder().read(QStringLiteral("tempfile/查看电话模板.xlsx")), "new format");
+
+    opener.opensXls = true;
+    ASSERT_TRUE(openTemplate(fx.programFolder(), QStringLiteral("电话模板"), opener).ok());
+    EXPECT_EQ(opener.opened.last(), fx.folder().file(QStringLiteral("tempfile/查看电话模板.xls")));
+}
+
 TEST_F(ViewingCopies, OpenACopyOfTheManualUnderItsOwnName) {
     fx.folder().write(QStringLiteral("操作说明.doc"), "manual");
     ASSERT_TRUE(openManual(fx.programFolder(), opener).ok());
@@ -61,23 +80,25 @@ TEST_F(ViewingCopies, NameTheMissingFileAndOpenNothing) {
     EXPECT_FALSE(QFile::exists(fx.folder().file(QStringLiteral("tempfile/查看WIFI模板.xls"))));
 }
 
-// Each template delivered in the program folder imports with one example record.
+// Each template delivered in the program folder, .xls and .xlsx, imports with one example record.
 TEST(ShippedTemplates, ImportAsTheirContentType) {
     const ProgramFolder shipped(builtProgramFolder());
-    for (const ImportTemplate &entry : importTemplates()) {
-        const QString item = QString::fromUtf8(entry.item);
-        SCOPED_TRACE(entry.item);
-        ImportFixture fx;
-        const ImportOutcome outcome = importSpreadsheet(templateFile(shipped, item), fx.target());
-        ASSERT_EQ(outcome.status, ImportOutcome::Status::Imported) << outcome.message.toStdString();
-        EXPECT_EQ(fx.settings().doctype, entry.type);
-        ASSERT_EQ(fx.records().size(), 1);
-        const Record &example = fx.records().at(0);
-        EXPECT_FALSE(example[Column::filename].isEmpty());
-        // Every field the type uses is filled in the example, so its code shows them all.
-        for (Column field : contentTypeInfo(entry.type).fields)
-            EXPECT_FALSE(example[field].isEmpty()) << columnName(field).toStdString();
-    }
+    for (const char16_t *ending : {u".xls", u".xlsx"})
+        for (const ImportTemplate &entry : importTemplates()) {
+            const QString item = QString::fromUtf8(entry.item);
+            const QString file = templateFile(shipped, item, ending);
+            SCOPED_TRACE(file.toStdString());
+            ImportFixture fx;
+            const ImportOutcome outcome = importSpreadsheet(file, fx.target());
+            ASSERT_EQ(outcome.status, ImportOutcome::Status::Imported) << outcome.message.toStdString();
+            EXPECT_EQ(fx.settings().doctype, entry.type);
+            ASSERT_EQ(fx.records().size(), 1);
+            const Record &example = fx.records().at(0);
+            EXPECT_FALSE(example[Column::filename].isEmpty());
+            // Every field the type uses is filled in the example, so its code shows them all.
+            for (Column field : contentTypeInfo(entry.type).fields)
+                EXPECT_FALSE(example[field].isEmpty()) << columnName(field).toStdString();
+        }
 }
 
 TEST(ShippedTemplates, MultiTextItemsAreLabelledLines) {
