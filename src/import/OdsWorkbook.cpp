@@ -165,6 +165,9 @@ class TableReader {
             else if (name == u"line-break")
                 status_ = sheet_.append(u"\n");
         }
+        // A text cell whose paragraphs are gone (a formula's text result) keeps its value.
+        if (status_ && !typed && paragraphs == 0)
+            status_ = sheet_.append(attribute(attributes, u"string-value"));
         return sheet_.since(begin);
     }
 

@@ -8,8 +8,10 @@ namespace kodrix {
 
 namespace {
 
-// Texts take at most 2 GB of memory; the zipped readers stop far earlier at their caps.
-constexpr std::size_t kMaxTextChars = std::size_t(1) << 30;
+// Texts take at most 256 MB of memory, four times what a sheet of 65,536 rows of 25 columns
+// of addresses and names needs; past that a hostile file (repeated spaces, huge runs of text)
+// is refused before it takes the machine's memory.
+constexpr std::size_t kMaxTextChars = std::size_t(128) << 20;
 
 struct StoredCell {
     std::uint32_t column;

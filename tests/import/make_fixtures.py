@@ -539,8 +539,9 @@ write_zip("formulas.ods", ods_parts(ods_label_rows([
     ("number", ods_cell('table:formula="of:=[.A1]" office:value-type="float" office:value="13800138000"',
                         "13800138000")),
     ("fraction", ods_cell('table:formula="of:=1/2" office:value-type="float" office:value="0.5"', "0.5")),
-    ("text", ods_cell('table:formula="of:=[.A1]" office:value-type="string" office:string-value="公式结果😀"',
-                      "公式结果😀")),
+    # A text result without its paragraph, as some programs write it.
+    ("text", '<table:table-cell table:formula="of:=[.A1]" office:value-type="string" '
+             'office:string-value="公式结果😀"/>'),
     ("true", ods_cell('table:formula="of:=TRUE()" office:value-type="boolean" office:boolean-value="true"',
                       "TRUE")),
     ("error", ods_cell('table:formula="of:=1/0" office:value-type="string" office:string-value=""', "#DIV/0!")),
