@@ -257,7 +257,7 @@ class SheetReader {
             if (token != Token::StartElement)
                 continue;
             if (in.name() == u"v") {
-                text = valueText(in.xml().readElementText(), type, dateKind);
+                text = valueText(elementText(in), type, dateKind);
             } else if (in.name() == u"is") {
                 appendRichText(in, sheet_, status_);
                 text = sheet_.since(begin);
@@ -267,6 +267,21 @@ class SheetReader {
         }
         if (status_ && text)
             status_ = sheet_.add(row, column, *text);
+    }
+
+    // The text of the current element, in a buffer kept from cell to cell.
+    const QString &elementText(ZipXml &in) {
+        value_.clear();
+        while (in.reading()) {
+            const Token token = in.next();
+            if (token == Token::Characters)
+                value_ += in.xml().text();
+            else if (token == Token::StartElement)
+                in.skip();
+            else if (token == Token::EndElement)
+                break;
+        }
+        return value_;
     }
 
     // The text a cell shows for its value <v>.
@@ -323,6 +338,7 @@ class SheetReader {
     const CellStyles &styles_;
     const std::vector<PackedSheetBuilder::Span> *strings_;
     bool from1904_;
+    QString value_;   // the value of the cell being read
     QString part_;    // the sheet's part
     qint64 line_ = 0; // the line of the cell being read
     Status status_;
