@@ -67,8 +67,10 @@ Status PackedSheetBuilder::append(QStringView text) {
 Status PackedSheetBuilder::add(int row, int column, Span text) {
     if (text.end == text.begin)
         return {};
-    if (row < 1 || row > kSheetLastRow || column < 1 || column > kSheetLastColumn)
+    if (row > kSheetLastRow)
         return Status::failure(sheetTooManyRowsMessage(file_, kSheetMaxRows));
+    if (row < 1 || column < 1 || column > kSheetLastColumn)
+        return {}; // no program shows a cell there, and the import never reads one
     if (text.end - text.begin > static_cast<std::uint32_t>(kCsvMaxFieldChars))
         return Status::failure(csvFieldTooLongMessage(file_, row, kCsvMaxFieldChars));
     if (cells_.size() >= static_cast<std::size_t>(kSheetMaxCells))

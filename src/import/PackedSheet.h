@@ -40,8 +40,9 @@ class PackedSheetBuilder {
     // Drops what was appended since `begin` (a text that became no cell).
     void dropSince(std::uint32_t begin) { text_.resize(begin); }
 
-    // Adds a cell at `row` and `column` (from 1) holding `text`; an empty text adds nothing.
-    // Cells may come in any order. Fails with a message for the user past the limits.
+    // Adds a cell at `row` and `column` (from 1) holding `text`; an empty text, and a place
+    // outside the sheet's columns, add nothing. Cells may come in any order. Fails with a
+    // message for the user past the limits of rows, cells and text.
     Status add(int row, int column, Span text);
 
     std::unique_ptr<Workbook> finish();

@@ -28,6 +28,16 @@ TEST(XlsxWorkbook, ReadsDatesOf1904CellsWithoutReferencesAndEscapedCharacters) {
     EXPECT_EQ(book->columnCount(), 3);
 }
 
+TEST(XlsxWorkbook, PutsCellsInPlaceWhateverTheirOrderInTheFile) {
+    auto book = openFixture("unordered.xlsx");
+    ASSERT_TRUE(book);
+    EXPECT_EQ(book->cell(1, 1), QStringLiteral("单项文本"));
+    EXPECT_EQ(book->cell(3, 1), QStringLiteral("a3"));
+    EXPECT_EQ(book->cell(3, 2), QStringLiteral("b3"));
+    EXPECT_EQ(book->rowCount(), 3);
+    EXPECT_EQ(book->columnCount(), 2);
+}
+
 // Paragraphs, spaces, tabs and line breaks make one text; a notice on the cell is no part of
 // it; covered and repeated cells keep the columns in place; only the first table is read.
 TEST(OdsWorkbook, ReadsTextStructureRepeatsAndOnlyTheFirstTable) {

@@ -563,3 +563,11 @@ write_zip("all-rows.ods", ods_parts('<table:table-row table:number-rows-repeated
                                     '</table:table-cell></table:table-row>'))
 with open(path("not-a-workbook.xlsx"), "wb") as out:
     out.write("这不是工作簿。\r\n".encode("utf-8"))
+
+# Rows and cells out of order, one place written twice (the last value counts) and a cell
+# past the last column a sheet has.
+write_zip("unordered.xlsx", xlsx_parts(
+    '<row r="3"><c r="B3" t="inlineStr"><is><t>b3</t></is></c><c r="A3" t="inlineStr"><is><t>a3</t></is></c>'
+    '<c r="XFE3" t="inlineStr"><is><t>beyond</t></is></c></row>'
+    '<row r="1"><c r="A1" t="inlineStr"><is><t>first</t></is></c><c r="A1" t="inlineStr"><is><t>单项文本</t></is>'
+    '</c></row>'))
