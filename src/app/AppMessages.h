@@ -14,5 +14,8 @@ inline QString oldExecutableNotRemovedMessage(const QString &installed) {
 inline QString executableNotReplacedMessage(const QString &installed) {
     return QStringLiteral("无法用新版本替换程序：%1，请检查程序目录是否可写。").arg(installed);
 }
+inline QString userFolderFileFailedMessage(const QString &path) {
+    return QStringLiteral("无法准备软件的用户文件夹：%1，请检查主目录是否可写。").arg(path);
+}
 
 } // namespace kodrix

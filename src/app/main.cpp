@@ -1,6 +1,7 @@
 // Entry of the desktop program: hand-over from an older release, the single-instance
 // rule, the required files, then the windows and the event loop.
 #include "app/CloseRequestServer.h"
+#include "app/ProgramPlace.h"
 #include "app/RequiredFiles.h"
 #include "app/SelfReplace.h"
 #include "app/Workspace.h"
@@ -50,7 +51,8 @@ int main(int argc, char **argv) {
             showMessage(replaced.error());
     }
 
-    const ProgramFolder folder = ProgramFolder::ofExecutable();
+    const ProgramPlace place = locateRunningProgramFolder();
+    const ProgramFolder &folder = place.folder;
     auto lock = acquireInstanceLock(handOver, &SingleInstanceLock::acquire);
     if (!lock) {
         showMessage(lock.error());
@@ -64,6 +66,8 @@ int main(int argc, char **argv) {
         return 0;
     }
 
+    if (Status prepared = prepareProgramPlace(place); !prepared)
+        showMessage(prepared.error());
     const QStringList missing = missingRequiredFileMessages(folder);
     for (const QString &message : missing)
         showMessage(message);
@@ -78,7 +82,7 @@ int main(int argc, char **argv) {
     attachStylePanel(window, workspace, settings.values()); // read at the moment of use
     CloseRequestServer closeServer(SingleInstanceLock::closeServerName(), [&window] { window.close(); });
     auto *updater = new update::UpdateController(
-        &window, update::UpdateOptions(folder),
+        &window, update::UpdateOptions(folder, place.mode == FolderMode::Installed),
         update::messageBoxDialogs(&window, [&window](const QString &text) { showMessage(text, &window); }));
     wireUpdateCommands(window, *updater);
 

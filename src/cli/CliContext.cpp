@@ -4,7 +4,8 @@
 
 namespace kodrix::cli {
 
-CliContext::CliContext(ProgramFolder folder) : workspace_(std::move(folder)) {
+CliContext::CliContext(ProgramFolder folder, bool installed)
+    : workspace_(std::move(folder)), installed_(installed) {
     LoadedSettings loaded = loadSettingsFile(workspace_.folder());
     settings_ = loaded.settings;
     for (const QString &warning : loaded.warnings)

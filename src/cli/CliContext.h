@@ -14,9 +14,11 @@ namespace kodrix::cli {
 // opened workspace.
 class CliContext {
   public:
-    explicit CliContext(ProgramFolder folder);
+    explicit CliContext(ProgramFolder folder, bool installed = false);
 
     const ProgramFolder &folder() const { return workspace_.folder(); }
+    // The folder is an installed program's user folder.
+    bool installed() const { return installed_; }
     Settings &settings() { return settings_; }
     // Prepares the folders and opens the database; false (with a message on stderr) on failure.
     bool openWorkspace();
@@ -25,6 +27,7 @@ class CliContext {
   private:
     Workspace workspace_;
     Settings settings_;
+    bool installed_ = false;
 };
 
 // Output helpers: stdout for results, stderr for errors, both UTF-8.

@@ -17,7 +17,7 @@ constexpr int kNoUpdateFound = 3;
 
 int runUpdateCheck(CliContext &context, const QStringList &arguments) {
     using namespace kodrix::update;
-    UpdateOptions options{context.folder()};
+    UpdateOptions options{context.folder(), context.installed()};
     bool download = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == u"--download") {
@@ -36,6 +36,8 @@ int runUpdateCheck(CliContext &context, const QStringList &arguments) {
     QObject::connect(&checker, &UpdateChecker::newerReleaseFound, &loop, [&](const ReleaseInfo &release) {
         printLine(messages::newerRelease(release.latestRelease));
         printLine(messages::notesLine(release.notes));
+        if (context.installed())
+            printLine(messages::installedNotReplaced(checker.packageAddress()));
         if (download) {
             checker.accept(UpdateChecker::AfterDownload::Keep);
             return;

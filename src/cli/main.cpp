@@ -1,4 +1,5 @@
 // kodrix-cli: the program's work without its windows, on one program folder.
+#include "app/ProgramPlace.h"
 #include "cli/CliContext.h"
 #include "cli/CliTexts.h"
 #include "common/ProductInfo.h"
@@ -113,9 +114,12 @@ int main(int argc, char **argv) {
                                                       ? std::make_unique<QGuiApplication>(argc, argv)
                                                       : std::make_unique<QCoreApplication>(argc, argv);
 
-    QString folder = QCoreApplication::applicationDirPath();
+    // Without a folder given, the program's own (or, installed, the user's) like the window.
+    ProgramPlace place = locateRunningProgramFolder();
+    QString folder = place.folder.path();
     if (arguments.size() >= 2 && arguments[0] == u"--program-folder") {
         folder = arguments[1];
+        place = ProgramPlace{ProgramFolder(folder), FolderMode::Portable, ProgramFolder(folder)};
         arguments = arguments.mid(2);
     }
     if (arguments.isEmpty())
@@ -136,7 +140,11 @@ int main(int argc, char **argv) {
     }
     arguments.removeFirst();
 
-    const ProgramFolder programFolder(folder);
+    if (Status prepared = prepareProgramPlace(place); !prepared) {
+        printError(prepared.error());
+        return 1;
+    }
+    const ProgramFolder &programFolder = place.folder;
     // A mistyped folder is refused rather than filled with working folders and settings.
     if (!QFileInfo(programFolder.file(kDatabaseFileName)).isFile()) {
         printError(text::notAProgramFolder(folder, QString::fromUtf16(kDatabaseFileName)));
@@ -152,6 +160,6 @@ int main(int argc, char **argv) {
         printError(folderLock.error());
         return 1;
     }
-    CliContext context{programFolder};
+    CliContext context{programFolder, place.mode == FolderMode::Installed};
     return command->run(context, arguments);
 }

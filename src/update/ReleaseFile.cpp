@@ -23,6 +23,7 @@ Result<ReleaseInfo> parseReleaseFile(const QByteArray &bytes) {
     info.releaseDate = read(u"最新版本日期");
     info.publisher = read(u"版本更新人");
     info.downloadAddress = read(u"下载地址");
+    info.packageAddress = read(u"安装包地址");
     info.notes = read(u"更新说明").replace(QStringLiteral("\\n"), QStringLiteral("\n"));
     info.sha256 = read(u"SHA256");
     info.signature = read(u"签名");

@@ -16,6 +16,7 @@ struct ReleaseInfo {
     QString releaseDate;     // "最新版本日期"
     QString publisher;       // "版本更新人"
     QString downloadAddress; // "下载地址"
+    QString packageAddress;  // "安装包地址": where the installable package is offered
     QString notes;           // "更新说明"; a written "\n" starts a new line
     QString sha256;          // "SHA256": hex digest of the new executable
     QString signature;       // "签名": Base64 Ed25519 signature of the new executable

@@ -55,6 +55,10 @@ QString UpdateChecker::downloadedExecutable() const {
     return options_.folder.file(kDownloadedExecutableName + kExecutableSuffix);
 }
 
+QString UpdateChecker::packageAddress() const {
+    return release_.packageAddress.isEmpty() ? options_.baseAddress : release_.packageAddress;
+}
+
 bool UpdateChecker::start(Trigger trigger) {
     if (running_)
         return false;
@@ -130,6 +134,8 @@ void UpdateChecker::accept(AfterDownload after) {
     if (!awaitingAnswer_)
         return;
     awaitingAnswer_ = false;
+    if (options_.installed)
+        return finish(Outcome::NotInstalled, messages::installedNotReplaced(packageAddress()));
     download_ = std::make_unique<ExecutableDownload>(
         network_, downloadedExecutable(),
         ExecutableDownload::Limits{options_.maxDownloadBytes, options_.transferTimeoutMs,

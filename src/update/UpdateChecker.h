@@ -30,9 +30,13 @@ std::optional<qint64> launchDetached(const QString &program, const QStringList &
                                      const QString &workingFolder);
 
 struct UpdateOptions {
-    explicit UpdateOptions(ProgramFolder programFolder) : folder(std::move(programFolder)) {}
+    explicit UpdateOptions(ProgramFolder programFolder, bool installedPackage = false)
+        : folder(std::move(programFolder)), installed(installedPackage) {}
 
     ProgramFolder folder;
+    // An installed package is upgraded by installing the new package: the check tells of a
+    // newer release and where to get it, and never downloads or replaces the program.
+    bool installed = false;
     QString baseAddress = defaultBaseAddress();
     QString channel;
     QByteArray publicKey = builtInPublicKey();
@@ -81,6 +85,9 @@ class UpdateChecker final : public QObject {
     bool isRunning() const { return running_; }
     Trigger trigger() const { return trigger_; }
     QString downloadedExecutable() const;
+    // Where the new release's package is to be had: the release file's package address, else
+    // the update server's base address.
+    QString packageAddress() const;
     // The started new release's process id, once Outcome::Started has been reported.
     std::optional<qint64> startedProcess() const { return startedProcess_; }
 

@@ -54,6 +54,17 @@ inline QString startFailed(const QString &path) {
     return QStringLiteral("无法启动新版本程序：") + path;
 }
 
+// An installed program is upgraded with its package, never replaced by the check.
+inline QString installedNewerRelease(const ReleaseInfo &info, const QString &address) {
+    return info.publisher + QStringLiteral("于") + info.releaseDate + QStringLiteral("发布了") +
+           info.productName + QStringLiteral("的") + info.latestRelease +
+           QStringLiteral("版本。本软件是安装版，不能自动升级，请到以下地址下载新版本的安装包后安装：") +
+           address + QStringLiteral("\n") + QStringLiteral("更新信息：") + info.notes;
+}
+inline QString installedNotReplaced(const QString &address) {
+    return QStringLiteral("本软件是安装版，不能自动升级，请到以下地址下载新版本的安装包后安装：") + address;
+}
+
 // Failures that end a check silently in the window; the command-line tool prints them.
 inline QString releaseFileFailed(const QString &reason) {
     return QStringLiteral("无法取得升级信息：") + reason;

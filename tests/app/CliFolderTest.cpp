@@ -1,11 +1,14 @@
 // The tool on its program folder: one writer per folder, and no folder made by mistake.
+#include "app/ProgramPlace.h"
 #include "cli/CliTexts.h"
 #include "common/SingleInstance.h"
 #include "support/CliRunner.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +55,40 @@ TEST(CliProgramFolder, AFolderWithoutTheProgramsFilesIsRefusedAndNotCreated) {
     }
     EXPECT_FALSE(QFileInfo::exists(mistyped));
     EXPECT_TRUE(QDir(parent.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+// The built program folder copied as a package installs it, marker included; its tool is
+// started without --program-folder, as from the PATH.
+TEST(CliProgramFolder, AnInstalledToolWorksInTheUsersDataFolder) {
+    TempFolder installation, home, runtime;
+    const QDir built(builtProgramFolder());
+    for (const QFileInfo &file : built.entryInfoList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(file.absoluteFilePath(), installation.file(file.fileName())));
+    installation.write(kInstalledMarkerName, {});
+    const QByteArray emptyDatabase = installation.read(QStringLiteral("data.mdb"));
+
+    auto run = [&](const QStringList &arguments) {
+        QProcess tool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.file(QStringLiteral("data")));
+        tool.setProcessEnvironment(environment);
+        tool.start(installation.file(QStringLiteral("kodrix-cli")), arguments);
+        EXPECT_TRUE(tool.waitForFinished(120000));
+        EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+        return QString::fromUtf8(tool.readAllStandardOutput());
+    };
+    run({QStringLiteral("import"), example("wifi.xls")});
+    EXPECT_EQ(run({QStringLiteral("list")}).count(u'\n'), 3);
+
+    const QString user = home.file(QStringLiteral("data/Kodrix/"));
+    EXPECT_TRUE(QFileInfo(user + QStringLiteral("softpara.ini")).isFile());
+    EXPECT_TRUE(QFileInfo(user + QStringLiteral("WIFI样式.fr3")).isFile());
+    EXPECT_TRUE(QFileInfo(user + QStringLiteral("PtQREncode.dll")).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(user + QStringLiteral("kodrix-cli")));
+    EXPECT_EQ(installation.read(QStringLiteral("data.mdb")), emptyDatabase)
+        << "the installed files stay as installed";
+    EXPECT_FALSE(QFileInfo::exists(installation.file(QStringLiteral("softpara.ini"))));
 }
 
 } // namespace

@@ -204,3 +204,25 @@ TEST(UpdateDownload, KeptDownloadIsSavedWithProgressButNotStarted) {
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     EXPECT_EQ(progress.back(), release.size());
 }
+
+// The command-line tool may ask an installed program to download; it is told where the
+// package is instead, and the folder gets no new executable.
+TEST(UpdateDownload, AnInstalledProgramNeverDownloadsTheExecutable) {
+    const QByteArray release = newRelease();
+    UpdateFixture fixture;
+    ReleaseFields fields =
+        signedReleaseFields(release, fixture.key, fixture.server.base() + kDownloadPath.mid(1));
+    fields.push_back({QStringLiteral("最新版本"), QStringLiteral("3.2")});
+    fixture.serveRelease(fields);
+    fixture.server.answer(kDownloadPath, Answer{200, release});
+    UpdateOptions options = fixture.options();
+    options.installed = true;
+    for (const Reply reply : {Reply::Accept, Reply::Keep}) {
+        const CheckRun run = fixture.run(reply, Trigger::User, options);
+        EXPECT_EQ(run.outcome, Outcome::NotInstalled);
+        EXPECT_EQ(run.message, messages::installedNotReplaced(fixture.server.base()));
+        EXPECT_TRUE(run.launches.empty());
+    }
+    EXPECT_EQ(fixture.server.hits(kDownloadPath), 0);
+    EXPECT_FALSE(QFileInfo::exists(fixture.folder.file(QStringLiteral("stup"))));
+}

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QTimer>
 #include <QWidget>
 
@@ -34,13 +35,15 @@ struct WindowRun {
 };
 
 // Runs one check through a controller on a window, answering the question with `ok`.
-WindowRun runInWindow(UpdateFixture &fixture, Trigger trigger, bool ok, int clicks = 1) {
+WindowRun runInWindow(UpdateFixture &fixture, Trigger trigger, bool ok, int clicks = 1,
+                      bool installed = false) {
     WindowRun run;
     QWidget window;
     window.resize(843, 616);
     window.show();
     UpdateController *controllerPointer = nullptr;
     UpdateOptions options = fixture.options();
+    options.installed = installed;
     options.launcher = [&](const QString &, const QStringList &, const QString &) {
         ++run.launches;
         run.panelShownAtStart = controllerPointer->panel()->isVisible();
@@ -196,4 +199,44 @@ TEST(UpdateWindow, ClickWhileACheckRunsStartsNoOther) {
     const WindowRun run = runInWindow(fixture, Trigger::User, true, /*clicks=*/3);
     EXPECT_EQ(run.told, QStringList{messages::kAlreadyLatest});
     EXPECT_EQ(fixture.server.hits(kProbePath), 2) << "one probe and one release file fetch";
+}
+
+TEST(UpdateWindow, AnInstalledProgramTellsWhereTheNewPackageIsAndReplacesNothing) {
+    const QByteArray release = "\x7f"
+                               "ELF release 3.2";
+    const QString page = QStringLiteral("https://example.invalid/下载/kodrix_3.2_amd64.deb");
+    struct Case {
+        const char *name;
+        QString packageAddress; // empty: not in the release file
+        const char *minimum;
+        Outcome outcome;
+        bool ended;
+    };
+    const Case cases[] = {
+        {"package address given", page, "", Outcome::Declined, false},
+        {"no package address: the server's", {}, "", Outcome::Declined, false},
+        {"below the minimum", page, "3.2", Outcome::MustEnd, true},
+    };
+    for (const Case &c : cases) {
+        UpdateFixture fixture;
+        ReleaseFields fields =
+            signedReleaseFields(release, fixture.key, fixture.server.base() + kDownloadPath.mid(1));
+        fields.push_back({QStringLiteral("最新版本"), QStringLiteral("3.2")});
+        fields.push_back({QStringLiteral("最低版本"), QString::fromLatin1(c.minimum)});
+        if (!c.packageAddress.isEmpty())
+            fields.push_back({QStringLiteral("安装包地址"), c.packageAddress});
+        fixture.serveRelease(fields);
+        fixture.server.answer(kDownloadPath, Answer{200, release});
+        const WindowRun run = runInWindow(fixture, Trigger::StartUp, true, 1, /*installed=*/true);
+        EXPECT_EQ(run.outcome, c.outcome) << c.name;
+        EXPECT_TRUE(run.asked.isEmpty()) << c.name << ": nothing to say yes to";
+        ASSERT_FALSE(run.told.isEmpty()) << c.name;
+        const QString where = c.packageAddress.isEmpty() ? fixture.server.base() : c.packageAddress;
+        EXPECT_TRUE(run.told.first().contains(where)) << c.name << ": " << run.told.first().toStdString();
+        EXPECT_TRUE(run.told.first().contains(QStringLiteral("3.2"))) << c.name;
+        EXPECT_EQ(run.ended, c.ended) << c.name;
+        EXPECT_EQ(run.launches, 0) << c.name;
+        EXPECT_EQ(fixture.server.hits(kDownloadPath), 0) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(fixture.folder.file(QStringLiteral("stup")))) << c.name;
+    }
 }

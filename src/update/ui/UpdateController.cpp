@@ -49,6 +49,11 @@ void UpdateController::start(Trigger trigger) {
 }
 
 void UpdateController::onNewerRelease(const ReleaseInfo &release) {
+    if (options_.installed) {
+        dialogs_.tell(messages::installedNewerRelease(release, checker_->packageAddress()));
+        checker_->decline();
+        return;
+    }
     if (!dialogs_.ask(messages::promptCaption(release), messages::promptText(release))) {
         checker_->decline();
         return;
