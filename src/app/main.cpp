@@ -9,6 +9,7 @@
 #include "app/ui/MainWindow.h"
 #include "common/SingleInstance.h"
 #include "common/ui/Messages.h"
+#include "common/ui/ScreenFit.h"
 #include "settings/LiveSettings.h"
 #include "settings/SettingsFile.h"
 #include "update/ui/UpdateController.h"
@@ -42,6 +43,7 @@ int main(int argc, char **argv) {
     SingleInstanceLock::exportRuntimeFolder();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kodrix"));
+    keepWindowsOnScreen(app);
 
     const QString executable = QCoreApplication::applicationFilePath();
     const bool handOver = isReplacementExecutable(QFileInfo(executable).fileName());

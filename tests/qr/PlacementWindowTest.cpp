@@ -78,6 +78,12 @@ TEST_F(Placement, DraggingKeepsTheCodeOnThePicture) {
         {"beyond the left and top edges: stops at 0", {400, 300}, {-500, -400}, {0, 0}},
         {"exactly to the corner", {400, 300}, {116, 56}, {300, 200}},
         {"code larger than the picture: top-left corner", {80, 60}, {30, 30}, {0, 0}},
+        // The test screen is 800 × 600: the window shows this picture at a third of its size.
+        {"picture three times the screen: the pointer's way counts thrice",
+         {2400, 1800},
+         {20, -10},
+         {244, 114}},
+        {"picture three times the screen: still ends at its edges", {2400, 1800}, {900, 900}, {2300, 1700}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -12,7 +12,7 @@ namespace {
 constexpr int kWaitMs = 20000;
 }
 
-XServer::XServer() {
+XServer::XServer(QSize size) {
     for (int display = 90 + static_cast<int>(QCoreApplication::applicationPid() % 100); display < 400;
          display += 7) {
         const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display);
@@ -20,7 +20,8 @@ XServer::XServer() {
             continue;
         name = QStringLiteral(":%1").arg(display);
         server_.start(QStringLiteral("Xvfb"),
-                      {name, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x800x24"),
+                      {name, QStringLiteral("-screen"), QStringLiteral("0"),
+                       QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         server_.waitForStarted(kWaitMs);
         QDeadlineTimer deadline(kWaitMs);

@@ -3,16 +3,17 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
 namespace kodrix::test {
 
-// An X server of its own (Xvfb, 1280x800) for the life of the object. `name` is its display
-// (":93"), empty when no server could start.
+// An X server of its own (Xvfb, one screen of `size`) for the life of the object. `name` is
+// its display (":93"), empty when no server could start.
 class XServer {
   public:
-    XServer();
+    explicit XServer(QSize size = QSize(1280, 800));
     ~XServer();
     XServer(const XServer &) = delete;
     XServer &operator=(const XServer &) = delete;

@@ -149,7 +149,10 @@ void Logo::showChannel(Channel channel) {
         mark = QColor(120, 230, 140);
         break;
     }
-    QPixmap logo(250, 44);
+    // Drawn at the screen's pixel density, so that it stays sharp on scaled screens.
+    const qreal density = devicePixelRatioF();
+    QPixmap logo(QSize(250, 44) * density);
+    logo.setDevicePixelRatio(density);
     logo.fill(Qt::transparent);
     QPainter painter(&logo);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -25,8 +25,10 @@ class DraggedCode final : public QLabel {
 };
 
 // The composition window: shows the colour or background picture at its natural size with
-// the code on top, where it was left last time (184, 144 at first). The user drags the code,
-// which stays inside the picture, and confirms with Enter; closing the window cancels.
+// the code on top, where it was left last time (184, 144 at first). A picture larger than the
+// screen is shown scaled down to fit it; the code's place stays in picture pixels. The user
+// drags the code, which stays inside the picture, and confirms with Enter; closing the window
+// cancels.
 // Asked on the window's thread, it waits in its own event loop so the program keeps painting.
 class PlacementWindow final : public QDialog, public PlacementProvider {
     Q_OBJECT
@@ -35,8 +37,10 @@ class PlacementWindow final : public QDialog, public PlacementProvider {
 
     std::optional<QPoint> place(const PlacementRequest &request) override;
 
-    // The code's position on the picture.
-    QPoint codePosition() const { return code_->pos(); }
+    // The code's position on the picture, in picture pixels.
+    QPoint codePosition() const { return placement_; }
+    // How much smaller than the picture the window shows it (1: at its natural size).
+    double viewScale() const { return scale_; }
     QLabel *pictureLabel() const { return picture_; }
     DraggedCode *codeLabel() const { return code_; }
 
@@ -50,10 +54,16 @@ class PlacementWindow final : public QDialog, public PlacementProvider {
   private:
     void startDrag(QPoint globalPosition);
     void drag(QPoint globalPosition);
+    void showPlacement();
 
     QLabel *picture_;
     DraggedCode *code_;
-    QPoint offset_;
+    QSize pictureSize_;
+    QSize codeSize_;
+    QPoint placement_{184, 144};
+    double scale_ = 1.0;
+    QPoint grabPointer_;
+    QPoint grabPlacement_;
     bool dragging_ = false;
 };
 
