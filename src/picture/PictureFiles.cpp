@@ -2,6 +2,7 @@
 
 #include "common/FileWrite.h"
 #include "picture/BitmapCodec.h"
+#include "picture/BlockJpeg.h"
 #include "picture/JpegCodec.h"
 #include "picture/PictureLimits.h"
 #include "picture/PictureTexts.h"
@@ -161,6 +162,8 @@ Status stretchPictureFile(const QString &source, const QString &target, int widt
 }
 
 QByteArray encodeJpeg(const QImage &picture) {
+    if (std::optional<QByteArray> bytes = jpeg::encodeFromBlocks(picture))
+        return std::move(*bytes);
     return jpeg::encode(picture);
 }
 
