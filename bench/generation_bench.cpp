@@ -183,10 +183,11 @@ int main(int argc, char **argv) {
     const std::vector<QImage> sample = samplePictures(settings, folder, records, 100);
     std::atomic<qint64> bytes{0};
     clock.restart();
-    runInParallel(
-        options.records, threads,
-        [&](int task, int) { bytes += jpeg::encode(sample[static_cast<size_t>(task) % sample.size()]).size(); },
-        {});
+    runInParallel(options.records, threads,
+                  [&](int task, int) {
+                      bytes += jpeg::encode(sample[static_cast<size_t>(task) % sample.size()]).size();
+                  },
+                  {});
     const double jpegSeconds = clock.nsecsElapsed() / 1e9;
 
     const double perSecond = options.records / runSeconds;
