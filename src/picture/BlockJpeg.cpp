@@ -183,14 +183,20 @@ class BlockCache {
     }
 
   private:
+    // Four independent lanes, so that the multiplications do not wait on each other.
     static std::uint64_t hashOf(const std::uint32_t *pixels) {
-        std::uint64_t hash = 0x243F6A8885A308D3ULL;
-        for (int i = 0; i < kBlockPixels; i += 2) {
-            std::uint64_t word;
-            std::memcpy(&word, pixels + i, sizeof word);
-            hash = std::rotl((hash ^ word) * 0x9E3779B97F4A7C15ULL, 29);
+        std::uint64_t lanes[4] = {0x243F6A8885A308D3ULL, 0x13198A2E03707344ULL, 0xA4093822299F31D0ULL,
+                                  0x082EFA98EC4E6C89ULL};
+        for (int i = 0; i < kBlockPixels; i += 8) {
+            for (int lane = 0; lane < 4; ++lane) {
+                std::uint64_t word;
+                std::memcpy(&word, pixels + i + 2 * lane, sizeof word);
+                lanes[lane] = std::rotl((lanes[lane] ^ word) * 0x9E3779B97F4A7C15ULL, 29);
+            }
         }
-        return hash ^ (hash >> 32);
+        const std::uint64_t hash =
+            (lanes[0] ^ std::rotl(lanes[1], 16)) + (lanes[2] ^ std::rotl(lanes[3], 32));
+        return hash ^ (hash >> 29);
     }
 
     void grow() {
@@ -215,15 +221,21 @@ thread_local BlockCache tCache;
 // The block at (bx, by), with the right and bottom edges repeated past the picture; alpha is
 // set, as libjpeg reads no alpha.
 void gatherBlock(const QImage &picture, int bx, int by, std::uint32_t *out) {
-    const int width = picture.width();
     const int x0 = bx * kBlockSide;
-    const int inside = std::min(kBlockSide, width - x0);
+    const int inside = std::min(kBlockSide, picture.width() - x0);
+    const uchar *bits = picture.constBits();
+    const qsizetype stride = picture.bytesPerLine();
     for (int row = 0; row < kBlockSide; ++row) {
         const int y = std::min(by * kBlockSide + row, picture.height() - 1);
-        const auto *line = reinterpret_cast<const std::uint32_t *>(picture.constScanLine(y)) + x0;
+        const auto *line = reinterpret_cast<const std::uint32_t *>(bits + y * stride) + x0;
         std::uint32_t *target = out + row * kBlockSide;
-        for (int x = 0; x < kBlockSide; ++x)
-            target[x] = line[std::min(x, inside - 1)] | 0xFF000000u;
+        if (inside == kBlockSide) {
+            for (int x = 0; x < kBlockSide; ++x)
+                target[x] = line[x] | 0xFF000000u;
+        } else {
+            for (int x = 0; x < kBlockSide; ++x)
+                target[x] = line[std::min(x, inside - 1)] | 0xFF000000u;
+        }
     }
 }
 
@@ -265,8 +277,20 @@ Amplitude amplitudeOf(int value) {
     return {size, static_cast<std::uint32_t>(value < 0 ? value - 1 : value) & ((1u << size) - 1)};
 }
 
+// Appends a code to the bits of one block's component, packed into pieces of up to 32 bits
+// from `first` on, so that fewer pieces are written per block.
+void append(std::vector<Bits> &out, std::size_t first, Bits code) {
+    if (out.size() > first && out.back().length + code.length <= 32) {
+        out.back().bits = (out.back().bits << code.length) | code.bits;
+        out.back().length += code.length;
+    } else {
+        out.push_back(code);
+    }
+}
+
 // The AC bits of one component of a block, run-length and Huffman coded as libjpeg does.
 void codeAc(const JCOEF *coefficients, const HuffmanCodes &codes, std::vector<Bits> &out) {
+    const std::size_t first = out.size();
     int run = 0;
     for (int k = 1; k < kBlockPixels; ++k) {
         const int value = coefficients[kZigzag[k]];
@@ -275,15 +299,16 @@ void codeAc(const JCOEF *coefficients, const HuffmanCodes &codes, std::vector<Bi
             continue;
         }
         for (; run > 15; run -= 16)
-            out.push_back({codes.code[0xF0], codes.length[0xF0]});
+            append(out, first, {codes.code[0xF0], codes.length[0xF0]});
         const Amplitude amplitude = amplitudeOf(value);
         const int symbol = (run << 4) + amplitude.size;
-        out.push_back({(codes.code[symbol] << amplitude.size) | amplitude.bits,
-                       std::uint32_t(codes.length[symbol] + amplitude.size)});
+        append(out, first,
+               {(codes.code[symbol] << amplitude.size) | amplitude.bits,
+                std::uint32_t(codes.length[symbol] + amplitude.size)});
         run = 0;
     }
     if (run > 0)
-        out.push_back({codes.code[0], codes.length[0]});
+        append(out, first, {codes.code[0], codes.length[0]});
 }
 
 // Works out the blocks `pending` lists: libjpeg encodes them as one strip, and reads back
@@ -331,7 +356,8 @@ bool settle(BlockCache &cache, const std::vector<int> &pending, const FileFrame 
     return true;
 }
 
-// Entropy-coded data with its byte stuffing, into a buffer known to be large enough.
+// Entropy-coded data with its byte stuffing, into a buffer known to be large enough. Bits go
+// out 32 at a time; only a word that holds a 0xFF byte is written byte by byte.
 class ScanWriter {
   public:
     explicit ScanWriter(std::uint8_t *out) : out_(out) {}
@@ -339,21 +365,42 @@ class ScanWriter {
     void put(std::uint32_t bits, std::uint32_t length) {
         buffer_ = (buffer_ << length) | bits;
         count_ += length;
-        while (count_ >= 8) {
-            count_ -= 8;
-            const auto byte = static_cast<std::uint8_t>(buffer_ >> count_);
-            *out_++ = byte;
-            if (byte == 0xFF)
-                *out_++ = 0;
+        if (count_ >= 32) {
+            count_ -= 32;
+            const auto word = static_cast<std::uint32_t>(buffer_ >> count_);
+            const std::uint32_t inverted = ~word;
+            if (((inverted - 0x01010101u) & ~inverted & 0x80808080u) == 0) { // no 0xFF byte
+                const std::uint32_t bigEndian = byteSwapped(word);
+                std::memcpy(out_, &bigEndian, 4);
+                out_ += 4;
+            } else {
+                for (int shift = 24; shift >= 0; shift -= 8)
+                    putByte(static_cast<std::uint8_t>(word >> shift));
+            }
         }
     }
     // The last byte filled up with one bits.
     std::uint8_t *finish() {
         put(0x7F, 7);
+        while (count_ >= 8) {
+            count_ -= 8;
+            putByte(static_cast<std::uint8_t>(buffer_ >> count_));
+        }
         return out_;
     }
 
   private:
+    static std::uint32_t byteSwapped(std::uint32_t word) {
+        if constexpr (std::endian::native == std::endian::little)
+            return __builtin_bswap32(word);
+        return word;
+    }
+    void putByte(std::uint8_t byte) {
+        *out_++ = byte;
+        if (byte == 0xFF)
+            *out_++ = 0;
+    }
+
     std::uint8_t *out_;
     std::uint64_t buffer_ = 0;
     std::uint32_t count_ = 0;
