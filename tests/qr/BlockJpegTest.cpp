@@ -1,5 +1,6 @@
-// The block writer against libjpeg, byte for byte, on the pictures a run composes: every
-// content type, every way of colouring the code and its background, logos, odd sizes.
+// The block writer against libjpeg, byte for byte, on the pictures a run composes (every
+// content type, every way of colouring the code and its background, logos, odd sizes), and
+// the picture drawn straight from the symbol against the composed one.
 #include "picture/BlockJpeg.h"
 #include "picture/JpegCodec.h"
 #include "picture/PictureFiles.h"
@@ -47,8 +48,14 @@ QImage logoPicture(QSize size) {
     return logo;
 }
 
-QImage composed(const EncoderModules &encoder, ContentType type, const Case &c,
-                const QString &value = QStringLiteral("Velquen 二维码 0123456789")) {
+// What one record's picture is made from.
+struct Scene {
+    RunSettings settings;
+    RunState state;
+    QByteArray payload;
+};
+
+Scene sceneOf(ContentType type, const Case &c, const QString &value) {
     RunSettings settings;
     settings.width = c.width;
     settings.height = c.height;
@@ -78,11 +85,17 @@ QImage composed(const EncoderModules &encoder, ContentType type, const Case &c,
     }
 
     const Record record = test::recordOf(type, value, QStringLiteral("x"));
-    auto working = makeWorkingPicture(encoder, payloadBytes(buildPayload(type, record, Channel::Own)),
-                                      c.width, c.height);
+    return {settings, state, payloadBytes(buildPayload(type, record, Channel::Own))};
+}
+
+// The picture as the working picture composed.
+QImage composed(const EncoderModules &encoder, ContentType type, const Case &c,
+                const QString &value = QStringLiteral("Velquen 二维码 0123456789")) {
+    const Scene scene = sceneOf(type, c, value);
+    auto working = makeWorkingPicture(encoder, scene.payload, c.width, c.height);
     if (!working)
         return {};
-    auto picture = compose(std::move(working).value(), settings, state);
+    auto picture = compose(std::move(working).value(), scene.settings, scene.state);
     return picture ? std::move(picture).value() : QImage();
 }
 
@@ -135,6 +148,22 @@ TEST_F(BlockJpegTest, WritesLibjpegsBytesForEveryComposition) {
                 EXPECT_TRUE(*blocks == reference);
             }
             EXPECT_TRUE(encodeJpeg(picture) == reference);
+        }
+    }
+}
+
+// The run draws the picture straight from the symbol: the same pixels as the working
+// picture composed, for every content type and composition.
+TEST_F(BlockJpegTest, PictureFromTheSymbolIsTheComposedOne) {
+    for (const ContentTypeInfo &type : allContentTypes()) {
+        for (const Case &c : kCases) {
+            SCOPED_TRACE(std::string(type.name) + ", " + c.name);
+            const Scene scene = sceneOf(type.type, c, QStringLiteral("Velquen 二维码 0123456789"));
+            const auto symbol = encoder_->encodeToPicture(scene.payload, 0, 1, 0);
+            ASSERT_TRUE(symbol);
+            const auto direct = composeFromSymbol(*symbol, scene.settings, scene.state);
+            ASSERT_TRUE(direct);
+            EXPECT_TRUE(*direct == composed(*encoder_, type.type, c));
         }
     }
 }
