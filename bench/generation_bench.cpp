@@ -5,6 +5,7 @@
 // JPEG cost, and a peak below 200 MB for 100,000 records (--records 100000).
 //
 //   generation_bench [--records N] [--threads T]
+#include "picture/JpegCodec.h"
 #include "picture/PictureFiles.h"
 #include "qr/Composition.h"
 #include "qr/EncoderBinding.h"
@@ -178,14 +179,15 @@ int main(int argc, char **argv) {
     }
     const long runKilobytes = peakKilobytes();
 
-    // The bare cost: libjpeg (through encodeJpeg) on the same pictures, the same threads.
+    // The bare cost: libjpeg alone on the same pictures, the same threads.
     const std::vector<QImage> sample = samplePictures(settings, folder, records, 100);
     std::atomic<qint64> bytes{0};
     clock.restart();
-    runInParallel(
-        options.records, threads,
-        [&](int task, int) { bytes += encodeJpeg(sample[static_cast<size_t>(task) % sample.size()]).size(); },
-        {});
+    runInParallel(options.records, threads,
+                  [&](int task, int) {
+                      bytes += jpeg::encode(sample[static_cast<size_t>(task) % sample.size()]).size();
+                  },
+                  {});
     const double jpegSeconds = clock.nsecsElapsed() / 1e9;
 
     const double perSecond = options.records / runSeconds;

@@ -265,9 +265,10 @@ int linePenalty(const Bits<N> &dark, const Bits<N> &valid, const Bits<N> &validB
         const Bits<N> lightAfter = ~(a7 | ahead(dark, 8) | ahead(dark, 9) | ahead(dark, 10));
         penalty += kFinderWeight * count(core & (lightBefore | lightAfter));
     }
-    // The same pattern at twice the module size or more needs two light modules before
-    // six dark ones.
-    if (any(dark & a1 & a2 & a3 & a4 & a5 & ~b1 & ~b2))
+    // The same pattern at twice the module size or more needs six dark modules with two
+    // light ones before them, and six dark modules with two light ones after them.
+    if (any(dark & a1 & a2 & a3 & a4 & a5 & ~b1 & ~b2) &&
+        any(dark & b1 & b2 & back(dark, 3) & back(dark, 4) & back(dark, 5) & ~a1 & ~a2))
         penalty += kFinderWeight * scaledFinders(dark, valid, width);
     return penalty;
 }
@@ -378,28 +379,17 @@ template <int N> int finishedPenalty(const unsigned char *modules, int width) {
     return penaltyOf(planes.colourRows, planes.colourCols, width);
 }
 
-} // namespace
+// The population counts are most of the work. Built for the baseline processor they are a
+// library call; these two entry points are also built with the processor's own instruction,
+// picked when the program loads where the processor has it, with everything they call
+// inlined into each version.
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define PT_WITH_POPCOUNT __attribute__((target_clones("popcnt", "default"), flatten))
+#else
+#define PT_WITH_POPCOUNT
+#endif
 
-unsigned formatWord(int level, int mask) {
-    return levelValid(level) && mask >= 0 && mask < kMaskCount ? kFormatWords.word[level][mask] : 0;
-}
-
-int symbolPenalty(const unsigned char *modules, int width) {
-    if (!modules || width < 1 || width > kMaxWidth)
-        return -1;
-    switch ((width + 63) / 64) {
-    case 1:
-        return finishedPenalty<1>(modules, width);
-    case 2:
-        return finishedPenalty<2>(modules, width);
-    default:
-        return finishedPenalty<3>(modules, width);
-    }
-}
-
-bool maskPenalties(const unsigned char *modules, int width, int level, int penalties[kMaskCount]) {
-    if (!modules || !isSymbolWidth(width) || !levelValid(level) || !carriesMaskZero(modules, width, level))
-        return false;
+PT_WITH_POPCOUNT void penaltiesOfWidth(const unsigned char *modules, int width, int level, int *penalties) {
     switch ((width + 63) / 64) {
     case 1:
         penaltiesOf<1>(modules, width, level, penalties);
@@ -411,6 +401,35 @@ bool maskPenalties(const unsigned char *modules, int width, int level, int penal
         penaltiesOf<3>(modules, width, level, penalties);
         break;
     }
+}
+
+PT_WITH_POPCOUNT int finishedPenaltyOfWidth(const unsigned char *modules, int width) {
+    switch ((width + 63) / 64) {
+    case 1:
+        return finishedPenalty<1>(modules, width);
+    case 2:
+        return finishedPenalty<2>(modules, width);
+    default:
+        return finishedPenalty<3>(modules, width);
+    }
+}
+
+} // namespace
+
+unsigned formatWord(int level, int mask) {
+    return levelValid(level) && mask >= 0 && mask < kMaskCount ? kFormatWords.word[level][mask] : 0;
+}
+
+int symbolPenalty(const unsigned char *modules, int width) {
+    if (!modules || width < 1 || width > kMaxWidth)
+        return -1;
+    return finishedPenaltyOfWidth(modules, width);
+}
+
+bool maskPenalties(const unsigned char *modules, int width, int level, int penalties[kMaskCount]) {
+    if (!modules || !isSymbolWidth(width) || !levelValid(level) || !carriesMaskZero(modules, width, level))
+        return false;
+    penaltiesOfWidth(modules, width, level, penalties);
     return true;
 }
 

@@ -3,16 +3,14 @@
 // functions that set that point hold no C++ objects with destructors of their own.
 #include "picture/JpegCodec.h"
 
+#include "picture/JpegErrors.h"
 #include "picture/PictureLimits.h"
 
 #include <algorithm>
-#include <csetjmp>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include <jerror.h>
-#include <jpeglib.h>
 
 namespace kodrix::jpeg {
 namespace {
@@ -27,38 +25,6 @@ constexpr J_COLOR_SPACE kRgb32OpaqueSpace = JCS_EXT_BGRA;
 constexpr J_COLOR_SPACE kRgb32Space = JCS_EXT_XRGB;
 constexpr J_COLOR_SPACE kRgb32OpaqueSpace = JCS_EXT_ARGB;
 #endif
-
-struct ErrorManager {
-    jpeg_error_mgr base;
-    std::jmp_buf jump;
-    int code = 0;
-    bool truncated = false;
-};
-
-void onFatalError(j_common_ptr info) {
-    auto *error = reinterpret_cast<ErrorManager *>(info->err);
-    error->code = info->err->msg_code;
-    std::longjmp(error->jump, 1);
-}
-
-// Warnings are not printed; the one that says the data ended early is remembered.
-void onMessage(j_common_ptr info, int level) {
-    if (level >= 0)
-        return;
-    auto *error = reinterpret_cast<ErrorManager *>(info->err);
-    if (info->err->msg_code == JWRN_JPEG_EOF)
-        error->truncated = true;
-    ++info->err->num_warnings;
-}
-
-void silentOutput(j_common_ptr) {}
-
-void installErrorManager(ErrorManager &error) {
-    jpeg_std_error(&error.base);
-    error.base.error_exit = onFatalError;
-    error.base.emit_message = onMessage;
-    error.base.output_message = silentOutput;
-}
 
 DecodeError errorOfCode(int code) {
     switch (code) {

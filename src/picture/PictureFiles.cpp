@@ -2,9 +2,11 @@
 
 #include "common/FileWrite.h"
 #include "picture/BitmapCodec.h"
+#include "picture/BlockJpeg.h"
 #include "picture/JpegCodec.h"
 #include "picture/PictureLimits.h"
 #include "picture/PictureTexts.h"
+#include "picture/PixelOps.h"
 
 #include <QFile>
 
@@ -110,7 +112,9 @@ Status savepic(const QString &folder, const QString &fileName, const QImage &pic
     return writeWholeFile(path, bytes);
 }
 
-Result<QImage> stretchPicture(const QImage &source, int width, int height) {
+namespace {
+
+template <typename Map> Result<QImage> stretchMapped(const QImage &source, int width, int height, Map map) {
     if (width <= 0 || height <= 0)
         return Result<QImage>::failure(picture_text::kStretchSizeNotPositive.arg(width).arg(height));
     if (!pictureSizeAllowed(width, height))
@@ -124,8 +128,8 @@ Result<QImage> stretchPicture(const QImage &source, int width, int height) {
     if (out.isNull() || rgb.isNull())
         return Result<QImage>::failure(picture_text::kStretchNoMemory);
 
-    // Each target pixel takes the source pixel under its centre: rows and columns are
-    // repeated or dropped, never blended.
+    // Each target pixel takes (through `map`) the source pixel under its centre: rows and
+    // columns are repeated or dropped, never blended.
     const std::int64_t sourceWidth = rgb.width();
     const std::int64_t sourceHeight = rgb.height();
     std::vector<int> column(static_cast<std::size_t>(width));
@@ -143,10 +147,22 @@ Result<QImage> stretchPicture(const QImage &source, int width, int height) {
         }
         const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(sourceRow));
         for (int x = 0; x < width; ++x)
-            target[x] = line[column[x]];
+            target[x] = map(line[column[x]]);
         previousRow = sourceRow;
     }
     return out;
+}
+
+} // namespace
+
+Result<QImage> stretchPicture(const QImage &source, int width, int height) {
+    return stretchMapped(source, width, height, [](QRgb pixel) { return pixel; });
+}
+
+Result<QImage> stretchPainted(const QImage &source, int width, int height, QRgb dark, QRgb white) {
+    dark |= 0xFF000000u; // opaque, as paintBoth makes them
+    white |= 0xFF000000u;
+    return stretchMapped(source, width, height, [=](QRgb pixel) { return isWhite(pixel) ? white : dark; });
 }
 
 Status stretchBitmapFile(const QString &source, const QString &target, int width, int height) {
@@ -161,6 +177,8 @@ Status stretchPictureFile(const QString &source, const QString &target, int widt
 }
 
 QByteArray encodeJpeg(const QImage &picture) {
+    if (std::optional<QByteArray> bytes = jpeg::encodeFromBlocks(picture))
+        return std::move(*bytes);
     return jpeg::encode(picture);
 }
 

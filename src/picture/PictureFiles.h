@@ -24,6 +24,9 @@ Status savepic(const QString &folder, const QString &fileName, const QImage &pic
 // Nearest-neighbour rescaling that never blends colours; the same size gives an identical
 // picture. A width or height of 0 is an error.
 Result<QImage> stretchPicture(const QImage &source, int width, int height);
+// The same rescaling with every white pixel (see isWhite) made `white` and every other one
+// `dark`, in the one pass.
+Result<QImage> stretchPainted(const QImage &source, int width, int height, QRgb dark, QRgb white);
 
 // Rescales a bitmap file (stretchBitmapFile) or any picture file loadpic reads
 // (stretchPictureFile) and writes the result as a Windows bitmap; target may be the source.

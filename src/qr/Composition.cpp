@@ -1,5 +1,6 @@
 #include "qr/Composition.h"
 
+#include "picture/PictureFiles.h"
 #include "picture/PixelOps.h"
 #include "qr/RunTexts.h"
 
@@ -28,19 +29,33 @@ Result<QImage> colourAndLogo(QImage working, const RunSettings &settings, const 
     return working;
 }
 
-// Uniform code colour on a uniform background in one pass over the code: the only white
-// left after the logo is drawn is the logo's own, which the background colour then takes.
-// A white code colour ends in the background colour, as a pass of each would leave it.
+// The logo on a code already in its uniform colours: the only white left after the logo is
+// drawn is the logo's own, which the background colour then takes.
+void addUniformLogo(QImage &picture, const RunSettings &settings, const RunState &state) {
+    const QImage &logo = state.pictures.logo;
+    if (logo.isNull())
+        return;
+    addLogo(picture, logo, settings.values.logotransparent, settings.width, settings.height);
+    paintWhite(picture, settings.values.backcolor.rgb(),
+               QRect(logoPosition(settings.width, settings.height), logo.size()));
+}
+
+// The colour the code's dark pixels take on the uniform background: a white code colour ends
+// in the background colour, as a pass of each would leave it.
+QRgb uniformDark(const RunSettings &settings) {
+    const QRgb code = settings.values.codecolor.rgb();
+    return isWhite(code) ? settings.values.backcolor.rgb() : code;
+}
+
+bool uniformComposition(const RunSettings &settings) {
+    return !settings.codeColourFromPicture() && settings.uniformBackground();
+}
+
+// Uniform code colour on a uniform background in one pass over the code.
 QImage composeUniform(QImage working, const RunSettings &settings, const RunState &state) {
     working = asRgb32(std::move(working));
-    const QRgb background = settings.values.backcolor.rgb();
-    const QRgb code = settings.values.codecolor.rgb();
-    paintBoth(working, isWhite(code) ? background : code, background);
-    const QImage &logo = state.pictures.logo;
-    if (!logo.isNull()) {
-        addLogo(working, logo, settings.values.logotransparent, settings.width, settings.height);
-        paintWhite(working, background, QRect(logoPosition(settings.width, settings.height), logo.size()));
-    }
+    paintBoth(working, uniformDark(settings), settings.values.backcolor.rgb());
+    addUniformLogo(working, settings, state);
     return working;
 }
 
@@ -91,8 +106,22 @@ Result<Settlement> settlePlacements(const QImage &working, const RunSettings &se
     return Settlement::Settled;
 }
 
+Result<QImage> composeFromSymbol(const QImage &symbol, const RunSettings &settings, const RunState &state) {
+    if (uniformComposition(settings)) {
+        auto painted = stretchPainted(symbol, settings.width, settings.height, uniformDark(settings),
+                                      settings.values.backcolor.rgb());
+        if (painted)
+            addUniformLogo(painted.value(), settings, state);
+        return painted;
+    }
+    auto working = stretchPicture(symbol, settings.width, settings.height);
+    if (!working)
+        return working;
+    return compose(std::move(working).value(), settings, state);
+}
+
 Result<QImage> compose(QImage working, const RunSettings &settings, const RunState &state) {
-    if (!settings.codeColourFromPicture() && settings.uniformBackground())
+    if (uniformComposition(settings))
         return composeUniform(std::move(working), settings, state);
     auto coded = colourAndLogo(std::move(working), settings, state);
     if (!coded)

@@ -29,6 +29,11 @@ Result<Settlement> settlePlacements(const QImage &working, const RunSettings &se
 // colour picture is missing.
 Result<QImage> compose(QImage working, const RunSettings &settings, const RunState &state);
 
+// The same picture made from the encoder's symbol (black on white, at any size): with a
+// uniform code colour on a uniform background it is rescaled and coloured in one pass, with
+// no working picture between; otherwise rescaled into the working picture and composed.
+Result<QImage> composeFromSymbol(const QImage &symbol, const RunSettings &settings, const RunState &state);
+
 // Puts `logo` (already of logoSize) at logoPosition of a width × height code: opaque, or
 // with only its dark pixels when `transparent`.
 void addLogo(QImage &picture, const QImage &logo, bool transparent, int width, int height);

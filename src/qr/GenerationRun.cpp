@@ -186,10 +186,10 @@ class Run {
             return name;
         if (const QString file = fileName + pictureTypeSuffix(settings_.pictureType); notOurs_.contains(file))
             return Status::failure(run_text::kNotOursExists.arg(file));
-        auto working = makeWorkingPicture(encoder_, payloadBytes(payload), settings_.width, settings_.height);
-        if (!working)
-            return Status::failure(working.error());
-        auto picture = compose(std::move(working).value(), settings_, state_);
+        auto symbol = encoder_.encodeToPicture(payloadBytes(payload), 0, 1, 0);
+        if (!symbol)
+            return Status::failure(symbol.error());
+        auto picture = composeFromSymbol(*symbol, settings_, state_);
         if (!picture)
             return Status::failure(picture.error());
         if (Status written =
