@@ -1,5 +1,7 @@
 #pragma once
 
+#include "picture/PictureTexts.h"
+
 #include <QString>
 
 namespace kodrix {
@@ -84,7 +86,7 @@ inline const QString kPictureNotEncoded = QStringLiteral("图片编码失败：%
 inline const QString kColourPictureUnreadable = QStringLiteral("二维码颜色图片不存在或无法读取：%1");
 inline const QString kColourPlacementMissing = QStringLiteral("二维码在颜色图片上的位置还没有确定");
 inline const QString kBackgroundPlacementMissing = QStringLiteral("二维码在背景图上的位置还没有确定");
-inline const QString kSidePictureKind = QStringLiteral("%1：无法读取，图片必须是JPG或BMP文件");
+inline const QString &kSidePictureKind = picture_text::kSidePictureKind;
 inline const QString kReplacedByRow = QStringLiteral("图片被第%1行文件名相同的图片替换");
 
 // What the user is told while a run from the window goes on and when it ends.

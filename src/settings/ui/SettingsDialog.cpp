@@ -5,6 +5,7 @@
 #include "common/ui/WindowMove.h"
 #include "picture/PictureFiles.h"
 #include "settings/SettingsFile.h"
+#include "settings/SidePictureCheck.h"
 #include "settings/ui/DigitKeyFilter.h"
 #include "settings/ui/SettingsFace.h"
 #include "settings/ui/SettingsLayout.h"
@@ -201,6 +202,10 @@ void SettingsDialog::showValues() {
 }
 
 void SettingsDialog::save() {
+    if (Status pictures = checkSidePictures(settings_.values()); !pictures) {
+        showMessage(pictures.error(), this);
+        return;
+    }
     if (Status saved = saveSettingsFile(settings_.values(), folder_); !saved) {
         showMessage(saved.error(), this);
         return;
@@ -226,8 +231,12 @@ void SettingsDialog::choosePicture(QString Settings::*path, QLabel *preview) {
     auto chosen = choosers_->picture(this, folder_.path());
     if (!chosen)
         return;
+    if (Status usable = checkSidePicture(*chosen); !usable) {
+        showMessage(usable.error(), this); // the picture chosen before stays
+        return;
+    }
     const Result<QImage> picture = loadpic(*chosen);
-    preview->setPixmap(picture ? QPixmap::fromImage(*picture) : QPixmap()); // other kinds: empty
+    preview->setPixmap(picture ? QPixmap::fromImage(*picture) : QPixmap());
     edit([&](Settings &s) { s.*path = *chosen; });
 }
 
