@@ -1,6 +1,7 @@
 #pragma once
 
 #include "picture/PictureTexts.h"
+#include "settings/SettingsMessages.h"
 
 #include <QString>
 
@@ -16,7 +17,8 @@ inline const QString kSizeZero = QStringLiteral("高或宽输入错误，高和�
 inline const QString kSizeTooLarge = // the largest side, the most pixels
     QStringLiteral("高或宽输入错误，图片尺寸过大（每边最多%1像素，总共最多%2像素），请检查！");
 inline const QString kNoOutputFolder = QStringLiteral("二维码保存目录不能为空！");
-inline const QString kWrongPictureType = QStringLiteral("错误的图片类型，图片类型必须为JPG或BMP！");
+inline const QString kWrongPictureType = QStringLiteral("错误的图片类型，图片类型必须为JPG、BMP、PNG或SVG！");
+inline const QString &kSvgUniformColoursOnly = kodrix::kSvgUniformColoursOnly;
 inline const QString kWrongColourSource =
     QStringLiteral("错误的二维码颜色来源，二维码颜色来源必须为统一颜色或图片颜色！");
 

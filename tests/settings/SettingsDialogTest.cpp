@@ -267,6 +267,30 @@ TEST_F(Dialog, AnUnusablePictureIsRefusedWhenChosenAndWhenSaved) {
     EXPECT_EQ(messages, QStringList{text::kSaved});
 }
 
+TEST_F(Dialog, SaysSvgTakesUniformColoursOnlyWhileAPictureColoursTheCode) {
+    open();
+    using S = ColourSource;
+    const struct {
+        PictureType type;
+        S code, background;
+        bool noted;
+    } cases[] = {
+        {PictureType::Svg, S::Uniform, S::Uniform, false},
+        {PictureType::Svg, S::Picture, S::Uniform, true},
+        {PictureType::Svg, S::Uniform, S::Picture, true},
+        {PictureType::Png, S::Picture, S::Picture, false},
+    };
+    for (const auto &c : cases) {
+        live->edit([&](Settings &s) {
+            s.picturetype = c.type;
+            s.codecolorfrom = c.code;
+            s.backcolorfrom = c.background;
+        });
+        EXPECT_EQ(this->c().svgNote->isVisible(), c.noted) << pictureTypeSuffix(c.type).toStdString();
+    }
+    EXPECT_EQ(c().svgNote->text(), kSvgUniformColoursOnly);
+}
+
 TEST_F(Dialog, AFailedSaveIsReportedAndNotShownAsSaved) {
     open();
     ASSERT_TRUE(QDir(temp.path()).mkdir(QStringLiteral("softpara.ini"))); // cannot be written as a file
@@ -298,10 +322,11 @@ TEST_F(Dialog, EveryChoiceOfThePickListsRoundTripsThroughTheDialog) {
     for (int i = 0; i < c().picturetype->count(); ++i) {
         c().picturetype->setCurrentIndex(i);
         EXPECT_EQ(live->values().picturetype, kPictureTypes[i]);
-        c().codecolorfrom->setCurrentIndex(i);
-        EXPECT_EQ(live->values().codecolorfrom, kColourSources[i]);
-        c().backcolorfrom->setCurrentIndex(i);
-        EXPECT_EQ(live->values().backcolorfrom, kColourSources[i]);
+        const int source = i % static_cast<int>(std::size(kColourSources));
+        c().codecolorfrom->setCurrentIndex(source);
+        EXPECT_EQ(live->values().codecolorfrom, kColourSources[source]);
+        c().backcolorfrom->setCurrentIndex(source);
+        EXPECT_EQ(live->values().backcolorfrom, kColourSources[source]);
         c().width->setText(QString::number(100 + i));
         EXPECT_EQ(live->values().width, 100 + i);
 

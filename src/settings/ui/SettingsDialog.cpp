@@ -117,6 +117,11 @@ void SettingsDialog::buildControls() {
     c_.codewhitetransparent = flag(this, kCodeWhiteTransparent, text::kCodeWhiteTransparent);
     c_.backstretch = flag(this, kBackStretch, text::kBackStretch);
     c_.verifypictures = flag(this, kVerifyPictures, text::kVerifyPictures);
+    c_.svgNote = new QLabel(kSvgUniformColoursOnly, this);
+    c_.svgNote->setGeometry(kSvgNote);
+    c_.svgNote->setWordWrap(true);
+    c_.svgNote->setStyleSheet(QStringLiteral("color: #c00000; font-size: 11px;"));
+    c_.svgNote->hide();
     c_.ok = new ClickArea(kOk, text::kOkHint, this);
     c_.cancel = new ClickArea(kCancel, text::kCancelHint, this);
 
@@ -198,6 +203,7 @@ void SettingsDialog::showValues() {
     c_.codewhitetransparent->setChecked(s.codewhitetransparent);
     c_.backstretch->setChecked(s.backstretch);
     c_.verifypictures->setChecked(s.verifypictures);
+    c_.svgNote->setVisible(svgWithPictureColours(s));
     showing_ = false;
 }
 
