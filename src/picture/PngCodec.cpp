@@ -120,7 +120,7 @@ QByteArray encode(const QImage &picture) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
-    writer.setCompression(9);
+    writer.setCompression(100); // Qt's scale: 100 is zlib's strongest level
     if (!writer.write(written))
         return {};
     return bytes;

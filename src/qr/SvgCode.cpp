@@ -79,7 +79,7 @@ QByteArray logoPng(const QImage &logo, QRgb background, bool transparent) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
-    writer.setCompression(9);
+    writer.setCompression(100); // Qt's scale: 100 is zlib's strongest level
     writer.write(shown);
     return bytes;
 }

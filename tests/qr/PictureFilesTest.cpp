@@ -336,6 +336,10 @@ TEST(PictureFiles, PngRoundTripsExactlyInTheSmallestForm) {
         EXPECT_EQ(loaded->format(), QImage::Format_RGB32);
         EXPECT_TRUE(samePixels(*loaded, c.picture));
     }
+    // Compressed: a 300 × 300 code takes 11 250 bytes at one bit a pixel before compression.
+    const Result<QImage> large = stretchPicture(twoColourCode(), 300, 300);
+    ASSERT_TRUE(large.ok());
+    EXPECT_LT(encodePicture(*large, PictureType::Png).size(), 3000);
 }
 
 // The transparent parts of a PNG count as white, the colour the composition lets the code
