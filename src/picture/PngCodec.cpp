@@ -65,13 +65,18 @@ QImage withPalette(const QImage &rgb, const std::vector<QRgb> &colours) {
     indexed.setColorTable(QList<QRgb>(colours.begin(), colours.end()));
     if (oneBit)
         indexed.fill(0);
+    QRgb last = colours.front();
+    uchar index = 0;
     for (int y = 0; y < rgb.height(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
         uchar *target = indexed.scanLine(y);
         for (int x = 0; x < rgb.width(); ++x) {
             const QRgb pixel = line[x] | 0xFF000000u;
-            const auto index =
-                static_cast<uchar>(std::find(colours.begin(), colours.end(), pixel) - colours.begin());
+            if (pixel != last) { // a code's pixels come in runs of one colour
+                last = pixel;
+                index =
+                    static_cast<uchar>(std::find(colours.begin(), colours.end(), pixel) - colours.begin());
+            }
             if (!oneBit)
                 target[x] = index;
             else if (index != 0)
@@ -120,7 +125,9 @@ QByteArray encode(const QImage &picture) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
-    writer.setCompression(100); // Qt's scale: 100 is zlib's strongest level
+    // Qt's scale: 100 is zlib's strongest level, quick on one bit a pixel; richer pictures take
+    // zlib's default, several times faster there for a few per cent more bytes.
+    writer.setCompression(colours && colours->size() <= 2 ? 100 : -1);
     if (!writer.write(written))
         return {};
     return bytes;

@@ -13,8 +13,8 @@ namespace kodrix::png {
 // composition already lets the code show through.
 DecodedPicture decode(const QByteArray &bytes);
 
-// Lossless PNG at the strongest compression, as small as the picture's colours allow: a
-// picture of two colours is written with one bit a pixel, one of up to 256 colours with a
+// Lossless PNG, as small as the picture's colours allow: a picture of two colours is written
+// with one bit a pixel at the strongest compression, one of up to 256 colours with a
 // palette, any other as 24-bit colour. An empty picture gives no bytes.
 QByteArray encode(const QImage &picture);
 
