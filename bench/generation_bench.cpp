@@ -3,6 +3,7 @@
 // pictures on the same number of threads.
 // Targets on a 2-core machine: at least 4,000 records per second, at most 1.5 times the bare
 // JPEG cost, and a peak below 200 MB for 100,000 records (--records 100000).
+// Then the same run writing PNG and SVG codes, beside the JPEG run: time and file size.
 //
 //   generation_bench [--records N] [--threads T]
 #include "picture/JpegCodec.h"
@@ -17,10 +18,13 @@
 #include "store/Database.h"
 #include "store/RecordSet.h"
 
+#include <QBuffer>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageWriter>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -87,6 +91,30 @@ QImage logoPicture() {
     painter.setPen(Qt::NoPen);
     painter.drawEllipse(15, 15, 70, 70);
     return logo;
+}
+
+// The bytes of the pictures in `folder`, and how many there are.
+std::pair<qint64, int> folderBytes(const QString &folder) {
+    qint64 bytes = 0;
+    int files = 0;
+    for (QDirIterator it(folder, {QStringLiteral("*.JPG"), QStringLiteral("*.PNG"), QStringLiteral("*.SVG")},
+                         QDir::Files);
+         it.hasNext();) {
+        it.next();
+        bytes += it.fileInfo().size();
+        ++files;
+    }
+    return {bytes, files};
+}
+
+// A PNG as Qt writes a 32-bit picture by default: what the palette and strongest compression
+// of our writer are measured against.
+QByteArray plainQtPng(const QImage &picture) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "png").write(picture);
+    return bytes;
 }
 
 struct Options {
@@ -168,6 +196,7 @@ int main(int argc, char **argv) {
 
     RunRequest request(settings, folder);
     request.threads = threads;
+    request.removal = PictureRemoval::Delete; // the runs below replace this one's pictures
     useRecords(request, records);
     QElapsedTimer clock;
     clock.start();
@@ -201,5 +230,45 @@ int main(int argc, char **argv) {
     std::printf("peak memory:          %.1f MB after reading the list, %.1f MB after the run (target < 200 "
                 "MB at 100000)\n",
                 listKilobytes / 1024.0, runKilobytes / 1024.0);
+
+    // The same run for each picture type, one after the other, on a fresh output folder each.
+    const auto jpegFolder = folderBytes(settings.savepath);
+    std::printf("\npicture types, %d records each:\n", options.records);
+    std::printf("  .JPG  %.2f s, %.0f records/s, %.1f KB a file\n", runSeconds, perSecond,
+                jpegFolder.first / 1024.0 / std::max(1, jpegFolder.second));
+    for (const PictureType type : {PictureType::Png, PictureType::Svg}) {
+        request.settings.picturetype = type;
+        clock.restart();
+        const auto typed = runGeneration(request);
+        const double seconds = clock.nsecsElapsed() / 1e9;
+        if (!typed || !typed->complete()) {
+            std::fprintf(stderr, "run failed: %s\n",
+                         qPrintable(typed ? typed->problemReport() : typed.error()));
+            return 1;
+        }
+        const auto written = folderBytes(settings.savepath);
+        std::printf("  %s  %.2f s, %.0f records/s, %.1f KB a file (%d files)\n",
+                    qPrintable(pictureTypeSuffix(type)), seconds, options.records / seconds,
+                    written.first / 1024.0 / std::max(1, written.second), written.second);
+    }
+
+    // Our PNG writer (palette, one bit for two colours, strongest compression) against Qt's
+    // default PNG of the same 32-bit pictures: a plain black-and-white code and the run's
+    // coloured code with its logo.
+    QImage plain = sample.front().convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x)
+            plain.setPixel(x, y, qGray(plain.pixel(x, y)) < 128 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    for (const auto &[name, picture] : {std::pair<const char *, QImage>{"black and white", plain},
+                                        std::pair<const char *, QImage>{"coloured, logo", sample.front()}}) {
+        clock.restart();
+        const QByteArray ours = encodePicture(picture, PictureType::Png);
+        const double oursMs = clock.nsecsElapsed() / 1e6;
+        clock.restart();
+        const QByteArray qt = plainQtPng(picture);
+        const double qtMs = clock.nsecsElapsed() / 1e6;
+        std::printf("  PNG of a %s code: ours %.1f KB in %.2f ms, Qt default %.1f KB in %.2f ms\n", name,
+                    ours.size() / 1024.0, oursMs, qt.size() / 1024.0, qtMs);
+    }
     return 0;
 }

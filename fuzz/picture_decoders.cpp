@@ -1,6 +1,7 @@
-// Any bytes given to the JPEG and bitmap readers give a picture or an error, never a crash.
+// Any bytes given to the JPEG, bitmap and PNG readers give a picture or an error, never a crash.
 #include "picture/BitmapCodec.h"
 #include "picture/JpegCodec.h"
+#include "picture/PngCodec.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,5 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         QByteArray::fromRawData(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     kodrix::jpeg::decode(bytes);
     kodrix::bitmap::decode(bytes);
+    kodrix::png::decode(bytes);
     return 0;
 }

@@ -7,6 +7,8 @@
 #include "picture/PictureLimits.h"
 #include "picture/PictureTexts.h"
 #include "picture/PixelOps.h"
+#include "picture/PngCodec.h"
+#include "picture/SvgPicture.h"
 
 #include <QFile>
 
@@ -84,6 +86,10 @@ Result<QImage> loadpic(const QString &path) {
         return readWith(path, jpeg::decode);
     case PictureType::Bitmap:
         return readBitmapFile(path);
+    case PictureType::Png:
+        return readWith(path, png::decode);
+    case PictureType::Svg:
+        return readWith(path, svg::render);
     }
     return QImage();
 }
@@ -94,6 +100,10 @@ QByteArray encodePicture(const QImage &picture, PictureType type) {
         return encodeJpeg(picture);
     case PictureType::Bitmap:
         return encodeBitmap(picture);
+    case PictureType::Png:
+        return png::encode(picture);
+    case PictureType::Svg: // drawn from the symbol's modules, see the code composition
+        return {};
     }
     return {};
 }
@@ -103,6 +113,8 @@ Status savepic(const QString &folder, const QString &fileName, const QImage &pic
     const QString path = folder + fileName + pictureType;
     const std::optional<PictureType> type = pictureTypeFromSuffix(pictureType);
     if (!type)
+        return Status::failure(picture_text::kUnsupportedType.arg(pictureType));
+    if (*type == PictureType::Svg)
         return Status::failure(picture_text::kUnsupportedType.arg(pictureType));
     if (picture.isNull())
         return Status::failure(picture_text::kNothingToSave.arg(path));

@@ -10,14 +10,15 @@
 
 namespace kodrix {
 
-// Reads a JPEG ("…JPG") or Windows bitmap ("…BMP") file into an RGB picture
-// (Format_RGB32). Any other name gives an empty (0 × 0) picture without touching the file.
-// A broken, truncated or oversized file of a known kind is an error.
+// Reads a JPEG ("…JPG"), Windows bitmap ("…BMP"), PNG ("…PNG", transparent parts on white)
+// or SVG ("…SVG", drawn at its own size on white) file into an RGB picture (Format_RGB32).
+// Any other name gives an empty (0 × 0) picture without touching the file. A broken,
+// truncated or oversized file of a known kind is an error.
 Result<QImage> loadpic(const QString &path);
 
 // Writes `picture` to folder + fileName + pictureType: ".JPG" (any case) as JPEG, quality
-// 90, baseline, 24-bit; ".BMP" as an uncompressed Windows bitmap; anything else writes
-// nothing and fails.
+// 90, baseline, 24-bit; ".BMP" as an uncompressed Windows bitmap; ".PNG" as a lossless PNG;
+// anything else (".SVG" among them: a picture has no vectors) writes nothing and fails.
 Status savepic(const QString &folder, const QString &fileName, const QImage &picture,
                const QString &pictureType);
 
@@ -34,7 +35,8 @@ Status stretchBitmapFile(const QString &source, const QString &target, int width
 Status stretchPictureFile(const QString &source, const QString &target, int width, int height);
 
 // The encoded bytes, for callers that write files themselves (the parallel run). JPEG is
-// baseline, quality 90, 24-bit, chroma not subsampled (4:4:4); the bitmap is 24-bit.
+// baseline, quality 90, 24-bit, chroma not subsampled (4:4:4); the bitmap is 24-bit; PNG
+// as png::encode. SVG gives no bytes.
 QByteArray encodeJpeg(const QImage &picture);
 QByteArray encodeBitmap(const QImage &picture);
 QByteArray encodePicture(const QImage &picture, PictureType type);

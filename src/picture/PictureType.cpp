@@ -10,7 +10,9 @@ struct TypeName {
 };
 
 constexpr TypeName kTypes[] = {{PictureType::Jpeg, QLatin1StringView("JPG")},
-                               {PictureType::Bitmap, QLatin1StringView("BMP")}};
+                               {PictureType::Bitmap, QLatin1StringView("BMP")},
+                               {PictureType::Png, QLatin1StringView("PNG")},
+                               {PictureType::Svg, QLatin1StringView("SVG")}};
 
 std::optional<PictureType> typeOfLetters(QStringView letters) {
     for (const TypeName &entry : kTypes)

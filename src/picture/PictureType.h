@@ -6,9 +6,11 @@
 
 namespace kodrix {
 
-// The file types the program writes its code pictures in. The settings file and the dialog
-// name them by their file ending (".JPG", ".BMP"); everything else holds the enum.
-enum class PictureType { Jpeg, Bitmap };
+// The file types the program reads pictures from and writes its code pictures in. The
+// settings file and the dialog name them by their file ending (".JPG", ".BMP", ".PNG",
+// ".SVG"); everything else holds the enum. An SVG code is drawn as vectors from the symbol's
+// modules, never from a picture's pixels.
+enum class PictureType { Jpeg, Bitmap, Png, Svg };
 
 // The ending, with its dot, as the settings file stores it and as picture files are named.
 QString pictureTypeSuffix(PictureType type);

@@ -186,14 +186,10 @@ class Run {
             return name;
         if (const QString file = fileName + pictureTypeSuffix(settings_.pictureType); notOurs_.contains(file))
             return Status::failure(run_text::kNotOursExists.arg(file));
-        auto symbol = encoder_.encodeToPicture(payloadBytes(payload), 0, 1, 0);
-        if (!symbol)
-            return Status::failure(symbol.error());
-        auto picture = composeFromSymbol(*symbol, settings_, state_);
-        if (!picture)
-            return Status::failure(picture.error());
-        if (Status written =
-                writePicture(settings_.values.savepath, fileName, *picture, settings_.pictureType);
+        auto file = makeCodeFile(encoder_, payloadBytes(payload), settings_, state_);
+        if (!file)
+            return Status::failure(file.error());
+        if (Status written = writeCodeFile(settings_.values.savepath, fileName, *file, settings_.pictureType);
             !written)
             return written;
         made_.fetch_add(1, std::memory_order_relaxed);

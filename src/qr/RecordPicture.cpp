@@ -3,7 +3,9 @@
 #include "common/FileWrite.h"
 #include "picture/PictureFiles.h"
 #include "picture/PixelOps.h"
+#include "qr/Composition.h"
 #include "qr/RunTexts.h"
+#include "qr/SvgCode.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -44,9 +46,30 @@ Result<QImage> makeWorkingPicture(const EncoderModules &encoder, const QByteArra
     return asRgb32(std::move(working).value());
 }
 
+Result<QByteArray> makeCodeFile(const EncoderModules &encoder, const QByteArray &bytes,
+                                const RunSettings &settings, const RunState &state) {
+    using R = Result<QByteArray>;
+    auto symbol = encoder.encodeToPicture(bytes, 0, 1, 0);
+    if (!symbol)
+        return R::failure(symbol.error());
+    if (settings.pictureType == PictureType::Svg) {
+        const SvgLook look{settings.values.codecolor, settings.values.backcolor, state.pictures.logo,
+                           settings.values.logotransparent};
+        return svgCode(*symbol, settings.width, settings.height, look);
+    }
+    auto picture = composeFromSymbol(*symbol, settings, state);
+    if (!picture)
+        return R::failure(picture.error());
+    return encodePicture(*picture, settings.pictureType);
+}
+
 Status writePicture(const QString &folder, const QString &fileName, const QImage &picture, PictureType type) {
+    return writeCodeFile(folder, fileName, encodePicture(picture, type), type);
+}
+
+Status writeCodeFile(const QString &folder, const QString &fileName, const QByteArray &bytes,
+                     PictureType type) {
     const QString path = folder + fileName + pictureTypeSuffix(type);
-    const QByteArray bytes = encodePicture(picture, type);
     if (bytes.isEmpty())
         return Status::failure(run_text::kPictureNotEncoded.arg(path));
 

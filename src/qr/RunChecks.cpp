@@ -3,6 +3,7 @@
 #include "picture/PictureLimits.h"
 #include "qr/OutputFolder.h"
 #include "qr/RunTexts.h"
+#include "settings/SidePictureCheck.h"
 
 #include <QFileInfo>
 
@@ -77,6 +78,8 @@ Result<PreparedRun> prepareRun(const Settings &snapshot, const ProgramFolder &pr
         return R::failure(run_text::kWrongPictureType);
 
     run.settings.pictureType = *values.picturetype;
+    if (svgWithPictureColours(values))
+        return R::failure(run_text::kSvgUniformColoursOnly);
 
     if (!values.codecolorfrom)
         return R::failure(run_text::kWrongColourSource);

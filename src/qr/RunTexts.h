@@ -1,5 +1,8 @@
 #pragma once
 
+#include "picture/PictureTexts.h"
+#include "settings/SettingsMessages.h"
+
 #include <QString>
 
 namespace kodrix {
@@ -14,7 +17,8 @@ inline const QString kSizeZero = QStringLiteral("高或宽输入错误，高和�
 inline const QString kSizeTooLarge = // the largest side, the most pixels
     QStringLiteral("高或宽输入错误，图片尺寸过大（每边最多%1像素，总共最多%2像素），请检查！");
 inline const QString kNoOutputFolder = QStringLiteral("二维码保存目录不能为空！");
-inline const QString kWrongPictureType = QStringLiteral("错误的图片类型，图片类型必须为JPG或BMP！");
+inline const QString kWrongPictureType = QStringLiteral("错误的图片类型，图片类型必须为JPG、BMP、PNG或SVG！");
+inline const QString &kSvgUniformColoursOnly = kodrix::kSvgUniformColoursOnly;
 inline const QString kWrongColourSource =
     QStringLiteral("错误的二维码颜色来源，二维码颜色来源必须为统一颜色或图片颜色！");
 
@@ -84,7 +88,7 @@ inline const QString kPictureNotEncoded = QStringLiteral("图片编码失败：%
 inline const QString kColourPictureUnreadable = QStringLiteral("二维码颜色图片不存在或无法读取：%1");
 inline const QString kColourPlacementMissing = QStringLiteral("二维码在颜色图片上的位置还没有确定");
 inline const QString kBackgroundPlacementMissing = QStringLiteral("二维码在背景图上的位置还没有确定");
-inline const QString kSidePictureKind = QStringLiteral("%1：无法读取，图片必须是JPG或BMP文件");
+inline const QString &kSidePictureKind = picture_text::kSidePictureKind;
 inline const QString kReplacedByRow = QStringLiteral("图片被第%1行文件名相同的图片替换");
 
 // What the user is told while a run from the window goes on and when it ends.

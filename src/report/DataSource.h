@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -37,6 +38,12 @@ class DataSource {
     // The picture for one row; a null image prints an empty frame (a missing file, say).
     // Supplied pictures are codes: they are drawn without smoothing, whatever their colours.
     virtual QImage picture(const PictureRequest &request) const {
+        (void)request;
+        return {};
+    }
+    // The row's picture as an SVG drawing, when it is one: the renderer then draws it as
+    // vectors instead of asking for picture(). Empty for pictures of pixels.
+    virtual QByteArray vectorPicture(const PictureRequest &request) const {
         (void)request;
         return {};
     }

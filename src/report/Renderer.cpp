@@ -1,5 +1,7 @@
 #include "report/Renderer.h"
 
+#include "report/VectorPicture.h"
+
 #include <QHash>
 #include <QPaintEngine>
 #include <QPainterPath>
@@ -166,8 +168,7 @@ void paintMemo(QPainter &p, const ObjectSetup &s) {
     paintFrame(p, s.frame, s.rect);
 }
 
-QRectF pictureTarget(const ObjectSetup &s, const QImage &image) {
-    const QSizeF natural(image.width(), image.height());
+QRectF pictureTarget(const ObjectSetup &s, const QSizeF &natural) {
     QSizeF size = natural;
     if (s.pictureStretched) {
         size = s.rect.size();
@@ -182,17 +183,26 @@ QRectF pictureTarget(const ObjectSetup &s, const QImage &image) {
 
 void paintPicture(QPainter &p, const PreparedObject &o, const DataSource *data) {
     const ObjectSetup &s = o.setup;
+    paintFill(p, s);
+    if (o.dataPicture && data) {
+        const QByteArray drawing = data->vectorPicture(*o.dataPicture);
+        if (!drawing.isEmpty() && paintVectorPicture(p, drawing, s.rect, [&s](QSizeF natural) {
+                return pictureTarget(s, natural);
+            })) {
+            paintFrame(p, s.frame, s.rect);
+            return;
+        }
+    }
     QImage image = o.picture;
     if (o.dataPicture && data)
         image = data->picture(*o.dataPicture);
-    paintFill(p, s);
     if (image.isNull()) {
         if (o.undrawable || o.dataPicture)
             paintPlaceholder(p, s.rect);
     } else {
         p.save();
         p.setClipRect(s.rect, Qt::IntersectClip);
-        const QRectF target = pictureTarget(s, image);
+        const QRectF target = pictureTarget(s, QSizeF(image.size()));
         if (const std::optional<QImage> mono = cachedTwoColour(image)) {
             // A code: every module stays a sharp square.
             p.setRenderHint(QPainter::SmoothPixmapTransform, false);

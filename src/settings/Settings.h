@@ -52,7 +52,8 @@ struct Settings {
 };
 
 // The items of the dialog's two kinds of pick list, in their order.
-inline constexpr PictureType kPictureTypes[] = {PictureType::Jpeg, PictureType::Bitmap};
+inline constexpr PictureType kPictureTypes[] = {PictureType::Jpeg, PictureType::Bitmap, PictureType::Png,
+                                                PictureType::Svg};
 inline constexpr ColourSource kColourSources[] = {ColourSource::Uniform, ColourSource::Picture};
 
 // A size as the dialog and the file write it: decimal digits only; nothing for any other

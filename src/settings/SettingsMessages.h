@@ -6,6 +6,9 @@ namespace kodrix {
 
 // The texts the settings give back to be shown to the user.
 inline const QString kSettingsSavedMessage = QStringLiteral("保存成功！");
+// SVG codes are drawn in uniform colours only; said by the dialog and by the run's checks.
+inline const QString kSvgUniformColoursOnly =
+    QStringLiteral("SVG图片只能使用统一颜色：二维码颜色和背景颜色请选择“统一颜色”，或者选择其他图片类型。");
 
 inline QString invalidSettingValueMessage(const QString &key, const QString &value) {
     return QStringLiteral("设置项 %1 的值“%2”无效").arg(key, value);

@@ -5,9 +5,14 @@
 #include "report/ReportMessages.h"
 #include "styles/SheetBinding.h"
 
+#include <QFile>
+
 namespace kodrix {
 
 namespace {
+
+// An SVG code is a few kilobytes; a file far larger is no code of ours and is not drawn.
+constexpr qint64 kMaxDrawingBytes = 64LL * 1024 * 1024;
 
 std::vector<Record> snapshot(const RecordSet &records) {
     std::vector<Record> rows;
@@ -55,6 +60,18 @@ QString SheetData::picturePath(int row) const {
     context.line = row + 1;
     // Blanks, tabs and line ends around the path are not part of it.
     return report::expandExpressions(carrierText_, context).trimmed();
+}
+
+QByteArray SheetData::vectorPicture(const report::PictureRequest &request) const {
+    if (!suppliesPicture(request) || request.row < 0 || request.row >= static_cast<int>(records_.size()))
+        return {};
+    const QString path = picturePath(request.row);
+    if (pictureTypeOfFile(path) != PictureType::Svg)
+        return {};
+    QFile file(path);
+    if (file.size() > kMaxDrawingBytes || !file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
 }
 
 QImage SheetData::picture(const report::PictureRequest &request) const {

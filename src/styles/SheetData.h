@@ -28,6 +28,8 @@ class SheetData final : public report::DataSource {
     std::optional<QString> value(const QString &dataSet, const QString &field, int row) const override;
     bool suppliesPicture(const report::PictureRequest &request) const override;
     QImage picture(const report::PictureRequest &request) const override;
+    // The SVG file of a record whose picture file is one (".SVG"), read as it is.
+    QByteArray vectorPicture(const report::PictureRequest &request) const override;
 
     // The picture file of a record: the carrier text for that row, blanks and line ends
     // trimmed; empty when nothing is left.

@@ -130,38 +130,48 @@ TEST_F(Controller, RefusedOrCancelledBeforeStartLeavesTheFolderAlone) {
     EXPECT_FALSE(controller.isRunning());
 }
 
+// The read-back of the window and of `verify`, over every picture type the run writes.
 TEST(ReadBack, FindsMissingAndWrongPicturesAndChecksOnlyTheLastOfOneName) {
-    RunFixture fixture;
-    fixture.records = {textRecord(QStringLiteral("甲"), QStringLiteral("a")),
-                       textRecord(QStringLiteral("乙"), QStringLiteral("b")),
-                       textRecord(QStringLiteral("丙"), QStringLiteral("c")),
-                       textRecord(QStringLiteral("丁"), QStringLiteral("a")),
-                       textRecord(QStringLiteral("戊"), QStringLiteral("d"))};
-    const auto run = runGeneration(fixture.request());
-    ASSERT_TRUE(run.ok() && run->complete()) << run.error().toStdString();
-    // b is gone, c carries d's code; the first "a" was replaced by the later one and is not checked.
-    const QString out = fixture.outputFolder();
-    ASSERT_TRUE(QFile::remove(out + QStringLiteral("b.JPG")));
-    ASSERT_TRUE(QFile::remove(out + QStringLiteral("c.JPG")));
-    ASSERT_TRUE(QFile::copy(out + QStringLiteral("d.JPG"), out + QStringLiteral("c.JPG")));
+    for (const PictureType type : kPictureTypes) {
+        const QString ending = pictureTypeSuffix(type);
+        SCOPED_TRACE(ending.toStdString());
+        RunFixture fixture;
+        fixture.settings.picturetype = type;
+        fixture.records = {textRecord(QStringLiteral("甲"), QStringLiteral("a")),
+                           textRecord(QStringLiteral("乙"), QStringLiteral("b")),
+                           textRecord(QStringLiteral("丙"), QStringLiteral("c")),
+                           textRecord(QStringLiteral("丁"), QStringLiteral("a")),
+                           textRecord(QStringLiteral("戊"), QStringLiteral("d"))};
+        const auto run = runGeneration(fixture.request());
+        ASSERT_TRUE(run.ok() && run->complete()) << run.error().toStdString();
+        // b is gone, c carries d's code; the first "a" was replaced by the later one and is not checked.
+        const QString out = fixture.outputFolder();
+        ASSERT_TRUE(QFile::remove(out + QStringLiteral("b") + ending));
+        ASSERT_TRUE(QFile::remove(out + QStringLiteral("c") + ending));
+        ASSERT_TRUE(QFile::copy(out + QStringLiteral("d") + ending, out + QStringLiteral("c") + ending));
 
-    ReadBackRequest request;
-    request.settings = fixture.settings;
-    request.recordCount = static_cast<int>(fixture.records.size());
-    request.recordAt = [&](int row) -> const Record & { return fixture.records[static_cast<size_t>(row)]; };
-    ReadBackSummary summary = readBackPictures(request);
-    EXPECT_EQ(summary.checked, 4);
-    EXPECT_EQ(summary.exact, 2);
-    ASSERT_EQ(summary.failures.size(), 2u);
-    EXPECT_EQ(summary.failures[0].row, 2);
-    EXPECT_EQ(summary.failures[0].reason, run_text::kPictureMissing.arg(out + QStringLiteral("b.JPG")));
-    EXPECT_EQ(summary.failures[1].row, 3);
-    EXPECT_EQ(summary.failures[1].reason, run_text::kPictureDiffers.arg(out + QStringLiteral("c.JPG")));
+        ReadBackRequest request;
+        request.settings = fixture.settings;
+        request.recordCount = static_cast<int>(fixture.records.size());
+        request.recordAt = [&](int row) -> const Record & {
+            return fixture.records[static_cast<size_t>(row)];
+        };
+        ReadBackSummary summary = readBackPictures(request);
+        EXPECT_EQ(summary.checked, 4);
+        EXPECT_EQ(summary.exact, 2);
+        ASSERT_EQ(summary.failures.size(), 2u);
+        EXPECT_EQ(summary.failures[0].row, 2);
+        EXPECT_EQ(summary.failures[0].reason,
+                  run_text::kPictureMissing.arg(out + QStringLiteral("b") + ending));
+        EXPECT_EQ(summary.failures[1].row, 3);
+        EXPECT_EQ(summary.failures[1].reason,
+                  run_text::kPictureDiffers.arg(out + QStringLiteral("c") + ending));
 
-    request.skipRows = {1, 2}; // rows the run already reported
-    summary = readBackPictures(request);
-    EXPECT_EQ(summary.checked, 2);
-    EXPECT_TRUE(summary.failures.empty());
+        request.skipRows = {1, 2}; // rows the run already reported
+        summary = readBackPictures(request);
+        EXPECT_EQ(summary.checked, 2);
+        EXPECT_TRUE(summary.failures.empty());
+    }
 }
 
 TEST(ClosingReport, ControlCharactersInFileNamesAreShownEscapedInEveryRecordLine) {

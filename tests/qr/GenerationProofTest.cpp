@@ -79,6 +79,39 @@ const Composition kCompositions[] = {
          f.settings.selectlogo = f.savePicture(QStringLiteral("标志.jpg"), logoPicture());
          f.settings.logotransparent = true;
      }},
+    {"PngWithPngLogo",
+     [](RunFixture &f) {
+         f.settings.picturetype = PictureType::Png;
+         f.settings.codecolor = QColor(0, 0, 120);
+         f.settings.selectlogo = f.savePicture(QStringLiteral("标志.png"), logoPicture());
+     }},
+    {"PngOnStretchedBackground",
+     [](RunFixture &f) {
+         f.settings.picturetype = PictureType::Png;
+         f.settings.backcolorfrom = ColourSource::Picture;
+         f.settings.backstretch = true;
+         f.settings.backcolorpicture = f.savePicture(
+             QStringLiteral("小背景.png"), gradient(123, 77, qRgb(255, 240, 200), qRgb(200, 255, 240)));
+     }},
+    {"SvgUniform",
+     [](RunFixture &f) {
+         f.settings.picturetype = PictureType::Svg;
+         f.settings.codecolor = QColor(90, 0, 60);
+         f.settings.backcolor = QColor(240, 255, 240);
+     }},
+    {"SvgLogoOpaque",
+     [](RunFixture &f) {
+         f.settings.picturetype = PictureType::Svg;
+         f.settings.selectlogo = f.savePicture(QStringLiteral("标志.png"), logoPicture());
+     }},
+    {"SvgLogoTransparentOddSize",
+     [](RunFixture &f) {
+         f.settings.picturetype = PictureType::Svg;
+         f.settings.width = 257;
+         f.settings.height = 311;
+         f.settings.selectlogo = f.savePicture(QStringLiteral("标志.jpg"), logoPicture());
+         f.settings.logotransparent = true;
+     }},
 };
 
 // Chinese text, an emoji, and the characters that MECARD and WIFI escape.
@@ -150,4 +183,40 @@ TEST(GenerationProofDense, LongVcardReadsBack) {
     RunFixture fixture;
     QByteArray expected;
     EXPECT_EQ(readBack(fixture, ContentType::Vcard, QStringLiteral("张三丰中文"), &expected), expected);
+}
+
+// An SVG code is the same picture as the PNG of the same settings, drawn as vectors: colours,
+// logo and background agree everywhere but along module edges, where the PNG's modules are
+// whole pixels.
+TEST(GenerationProofSvg, LooksLikeThePictureOfTheSameSettings) {
+    for (const bool transparent : {false, true}) {
+        SCOPED_TRACE(transparent ? "transparent logo" : "opaque logo");
+        RunFixture fixture;
+        fixture.settings.width = 290;
+        fixture.settings.height = 290;
+        fixture.settings.codecolor = QColor(20, 60, 150);
+        fixture.settings.backcolor = QColor(255, 250, 200);
+        fixture.settings.selectlogo = fixture.savePicture(QStringLiteral("标志.png"), logoPicture());
+        fixture.settings.logotransparent = transparent;
+        fixture.records = {recordOf(ContentType::SingleText, QStringLiteral("矢量"), QStringLiteral("one"))};
+        QImage pictures[2];
+        for (const PictureType type : {PictureType::Png, PictureType::Svg}) {
+            fixture.settings.picturetype = type;
+            const auto run = runGeneration(fixture.request());
+            ASSERT_TRUE(run.ok() && run->complete());
+            const auto picture =
+                loadpic(fixture.outputFolder() + QStringLiteral("one") + pictureTypeSuffix(type));
+            ASSERT_TRUE(picture.ok()) << picture.error().toStdString();
+            pictures[type == PictureType::Svg] = *picture;
+        }
+        ASSERT_EQ(pictures[1].size(), QSize(290, 290));
+        int differing = 0;
+        for (int y = 0; y < 290; ++y)
+            for (int x = 0; x < 290; ++x)
+                differing += pictures[0].pixel(x, y) != pictures[1].pixel(x, y);
+        EXPECT_LT(differing, 290 * 290 / 20);
+        const QPoint logoCentre(2 * 290 / 5 + 29, 2 * 290 / 5 + 29); // white in the logo
+        EXPECT_EQ(pictures[1].pixel(logoCentre), pictures[0].pixel(logoCentre));
+        EXPECT_EQ(pictures[1].pixel(2, 2), qRgb(255, 250, 200));
+    }
 }

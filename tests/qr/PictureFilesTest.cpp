@@ -37,6 +37,20 @@ QImage twoColourCode() {
     return code;
 }
 
+// The CRC-32 a PNG chunk ends with, over its type and data, big-endian.
+QByteArray pngChunkCrc(const QByteArray &typeAndData) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : typeAndData) {
+        crc ^= static_cast<quint8>(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    crc = ~crc;
+    const char bytes[] = {static_cast<char>(crc >> 24), static_cast<char>(crc >> 16),
+                          static_cast<char>(crc >> 8), static_cast<char>(crc)};
+    return QByteArray(bytes, 4);
+}
+
 QSet<QRgb> coloursOf(const QImage &picture) {
     QSet<QRgb> colours;
     for (int y = 0; y < picture.height(); ++y)
@@ -116,14 +130,15 @@ TEST(PictureFiles, KindIsTheLastThreeLettersInAnyCase) {
     const std::vector<std::pair<QString, std::optional<PictureType>>> cases = {
         {"a.jpg", T::Jpeg},         {"a.JPG", T::Jpeg},      {"a.Jpg", T::Jpeg},
         {"图片/照片.jPg", T::Jpeg}, {"a.bmp", T::Bitmap},    {"A.BMP", T::Bitmap},
-        {"a.jpeg", std::nullopt},   {"a.png", std::nullopt}, {"a.jpg.txt", std::nullopt},
+        {"a.jpeg", std::nullopt},   {"a.gif", std::nullopt}, {"a.jpg.txt", std::nullopt},
+        {"a.png", T::Png},          {"B.PnG", T::Png},       {"c.svg", T::Svg},
         {"jpg", T::Jpeg},           {"pg", std::nullopt},    {"", std::nullopt},
     };
     for (const auto &[path, kind] : cases)
         EXPECT_EQ(pictureTypeOfFile(path), kind) << path.toStdString();
 }
 
-TEST(PictureFiles, LoadpicReadsOnlyJpgAndBmpNames) {
+TEST(PictureFiles, LoadpicGoesByTheNameOnly) {
     const TempFolder folder;
     const QImage picture = randomPicture(40, 30, 1);
     const QByteArray jpeg = encodeJpeg(picture);
@@ -131,16 +146,16 @@ TEST(PictureFiles, LoadpicReadsOnlyJpgAndBmpNames) {
         const char *name;
         QSize size;
     } cases[] = {
-        {"a.jpg", {40, 30}}, {"a.JPG", {40, 30}}, {"a.Jpg", {40, 30}}, {"a.jpeg", {0, 0}}, {"a.png", {0, 0}}};
+        {"a.jpg", {40, 30}}, {"a.JPG", {40, 30}}, {"a.Jpg", {40, 30}}, {"a.jpeg", {0, 0}}, {"a.gif", {0, 0}}};
     for (const auto &c : cases) {
         folder.write(c.name, jpeg);
         const Result<QImage> loaded = loadpic(folder.file(c.name));
         ASSERT_TRUE(loaded.ok()) << c.name << ": " << loaded.error().toStdString();
         EXPECT_EQ(loaded->size(), c.size) << c.name;
     }
-    const Result<QImage> missingPng = loadpic(folder.file("不存在.png"));
-    ASSERT_TRUE(missingPng.ok()) << "a name of no picture kind never touches the file";
-    EXPECT_TRUE(missingPng->isNull());
+    const Result<QImage> missingGif = loadpic(folder.file("不存在.gif"));
+    ASSERT_TRUE(missingGif.ok()) << "a name of no picture kind never touches the file";
+    EXPECT_TRUE(missingGif->isNull());
 }
 
 TEST(PictureFiles, SavepicWritesTheKindOfItsPictureType) {
@@ -148,9 +163,9 @@ TEST(PictureFiles, SavepicWritesTheKindOfItsPictureType) {
     const struct {
         const char *type;
         const char *signature; // nullptr: nothing is written
-    } cases[] = {{".jpg", "\xFF\xD8\xFF"}, {".JPG", "\xFF\xD8\xFF"}, {".Bmp", "BM"},
-                 {".BMP", "BM"},           {".PNG", nullptr},        {"", nullptr},
-                 {".JPEG", nullptr}};
+    } cases[] = {{".jpg", "\xFF\xD8\xFF"}, {".JPG", "\xFF\xD8\xFF"}, {".Bmp", "BM"}, {".BMP", "BM"},
+                 {".PNG", "\x89PNG"},      {".png", "\x89PNG"},      {"", nullptr},  {".JPEG", nullptr},
+                 {".SVG", nullptr}};
     for (const auto &c : cases) {
         const TempFolder folder;
         const Status saved = savepic(folder.path(), QStringLiteral("编号 1"), picture, c.type);
@@ -248,6 +263,10 @@ TEST(PictureFiles, BrokenTruncatedAndHugeFilesAreErrors) {
     hugeJpeg[sof + 5] = hugeJpeg[sof + 7] = '\xFF'; // 65 500 × 65 500
     hugeJpeg[sof + 6] = hugeJpeg[sof + 8] = '\xDC';
     const QByteArray bitmap = encodeBitmap(randomPicture(30, 20, 7));
+    const QByteArray png = encodePicture(randomPicture(30, 20, 8), PictureType::Png);
+    QByteArray hugePng = png;
+    hugePng.replace(16, 8, QByteArray("\x00\x01\x86\xA0\x00\x00\x00\x10", 8)); // 100 000 × 16
+    hugePng.replace(29, 4, pngChunkCrc(hugePng.mid(12, 17)));
 
     using namespace picture_text;
     const struct {
@@ -268,6 +287,13 @@ TEST(PictureFiles, BrokenTruncatedAndHugeFilesAreErrors) {
          kSizeTooLarge},
         {"zero width.bmp", patchedBitmap(18, 0), kNotAPicture},
         {"bad header size.bmp", patchedBitmap(14, 20), kNotAPicture},
+        {"empty.png", {}, kNotAPicture},
+        {"text.png", "this is no picture", kNotAPicture},
+        {"truncated.png", png.left(png.size() / 2), kNotAPicture},
+        {"huge.png", hugePng, kSizeTooLarge},
+        {"text.svg", "<svg this is no drawing", kNotAPicture},
+        {"no size.svg", R"(<svg xmlns="http://www.w3.org/2000/svg"/>)", kNotAPicture},
+        {"huge.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="40000" height="10"/>)", kSizeTooLarge},
     };
     const TempFolder folder;
     for (const auto &c : cases) {
@@ -281,6 +307,56 @@ TEST(PictureFiles, BrokenTruncatedAndHugeFilesAreErrors) {
         ASSERT_FALSE(loaded.ok());
         EXPECT_EQ(loaded.error(), kNotOpened.arg(folder.file(missing)));
     }
+}
+
+// PNG is lossless and as small as the colours allow: the bit depth and colour type of its
+// header say how the pixels were stored.
+TEST(PictureFiles, PngRoundTripsExactlyInTheSmallestForm) {
+    QImage threeColours = twoColourCode();
+    threeColours.setPixel(3, 4, qRgb(200, 10, 10));
+    const struct {
+        const char *name;
+        QImage picture;
+        int bitDepth;
+        int colourType; // 3 palette, 2 RGB
+    } cases[] = {
+        {"black and white", twoColourCode(), 1, 3},
+        {"three colours", threeColours, 8, 3},
+        {"photo", randomPicture(40, 30, 11), 8, 2},
+    };
+    const TempFolder folder;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(savepic(folder.path(), c.name, c.picture, ".PNG").ok());
+        const QByteArray bytes = folder.read(QString::fromUtf8(c.name) + ".PNG");
+        EXPECT_EQ(bytes[24], c.bitDepth);
+        EXPECT_EQ(bytes[25], c.colourType);
+        const Result<QImage> loaded = loadpic(folder.file(QString::fromUtf8(c.name) + ".PNG"));
+        ASSERT_TRUE(loaded.ok()) << loaded.error().toStdString();
+        EXPECT_EQ(loaded->format(), QImage::Format_RGB32);
+        EXPECT_TRUE(samePixels(*loaded, c.picture));
+    }
+    // Compressed: a 300 × 300 code takes 11 250 bytes at one bit a pixel before compression.
+    const Result<QImage> large = stretchPicture(twoColourCode(), 300, 300);
+    ASSERT_TRUE(large.ok());
+    EXPECT_LT(encodePicture(*large, PictureType::Png).size(), 3000);
+}
+
+// The transparent parts of a PNG count as white, the colour the composition lets the code
+// show through; half-transparent ones are laid on white.
+TEST(PictureFiles, PngTransparencyIsLaidOnWhite) {
+    QImage picture(3, 1, QImage::Format_ARGB32);
+    picture.setPixel(0, 0, qRgba(0, 0, 0, 0));
+    picture.setPixel(1, 0, qRgba(0, 0, 0, 255));
+    picture.setPixel(2, 0, qRgba(255, 0, 0, 128));
+    const TempFolder folder;
+    ASSERT_TRUE(picture.save(folder.file("logo.png")));
+    const Result<QImage> loaded = loadpic(folder.file("logo.png"));
+    ASSERT_TRUE(loaded.ok()) << loaded.error().toStdString();
+    EXPECT_EQ(loaded->pixel(0, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(loaded->pixel(1, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(qRed(loaded->pixel(2, 0)), 255);
+    EXPECT_NEAR(qGreen(loaded->pixel(2, 0)), 127, 2);
 }
 
 TEST(PictureFiles, BitmapsRoundTripExactly) {
@@ -385,8 +461,8 @@ TEST(PictureFiles, StretchPictureFileAlsoTakesJpegs) {
     ASSERT_TRUE(stretchPictureFile(folder.file("logo.JPG"), folder.file("b.bmp"), 25, 20).ok());
     EXPECT_TRUE(folder.read("b.bmp").startsWith("BM"));
 
-    folder.write("logo.png", "whatever");
-    EXPECT_FALSE(stretchPictureFile(folder.file("logo.png"), folder.file("c.bmp"), 25, 20).ok());
+    folder.write("logo.gif", "whatever");
+    EXPECT_FALSE(stretchPictureFile(folder.file("logo.gif"), folder.file("c.bmp"), 25, 20).ok());
 }
 
 } // namespace

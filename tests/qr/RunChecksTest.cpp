@@ -46,7 +46,7 @@ class RunChecks : public ::testing::Test {
                                         gradient(300, 299, qRgb(0, 0, 90), qRgb(90, 0, 0)));
         background = fixture.savePicture(QStringLiteral("背景.jpg"),
                                          gradient(250, 260, qRgb(255, 255, 200), qRgb(200, 255, 255)));
-        fixture.temp().write(QStringLiteral("颜色.png"), "not a picture kind");
+        fixture.temp().write(QStringLiteral("颜色.gif"), "not a picture kind");
         fixture.temp().write(QStringLiteral("坏的.jpg"), "\xFF\xD8\xFF\xE0 broken");
     }
     bool untouched() const { return fixture.temp().read(QStringLiteral("二维码/留下.txt")) == "keep"; }
@@ -74,11 +74,24 @@ TEST_F(RunChecks, RefusalsGiveTheirMessageAndTouchNothing) {
          run_text::kSizeNotWhole},
         {"zero width", [](Settings &s) { s.width = 0; }, run_text::kSizeZero},
         {"empty folder", [](Settings &s) { s.savepath.clear(); }, run_text::kNoOutputFolder},
-        {"png type", [](Settings &s) { s.picturetype = pictureTypeFromSuffix(QStringLiteral(".PNG")); },
+        {"gif type", [](Settings &s) { s.picturetype = pictureTypeFromSuffix(QStringLiteral(".GIF")); },
          run_text::kWrongPictureType},
         {"type without dot",
          [](Settings &s) { s.picturetype = pictureTypeFromSuffix(QStringLiteral("JPG")); },
          run_text::kWrongPictureType},
+        {"svg coloured by a picture",
+         [&](Settings &s) {
+             s.picturetype = PictureType::Svg;
+             s.codecolorfrom = ColourSource::Picture;
+             s.codecolorpicture = colour299;
+         },
+         run_text::kSvgUniformColoursOnly},
+        {"svg on a background picture",
+         [&](Settings &s) {
+             s.picturetype = PictureType::Svg;
+             s.backcolorfrom = ColourSource::Picture;
+         },
+         run_text::kSvgUniformColoursOnly},
         {"unlisted colour source", [](Settings &s) { s.codecolorfrom.reset(); },
          run_text::kWrongColourSource},
         {"colour picture empty", [](Settings &s) { s.codecolorfrom = ColourSource::Picture; },
@@ -104,7 +117,7 @@ TEST_F(RunChecks, RefusalsGiveTheirMessageAndTouchNothing) {
         {"colour picture of no picture kind",
          [&](Settings &s) {
              s.codecolorfrom = ColourSource::Picture;
-             s.codecolorpicture = folder + QStringLiteral("颜色.png");
+             s.codecolorpicture = folder + QStringLiteral("颜色.gif");
          },
          colourWidth(0, 300) + colourHeight(0, 300) + run_text::kCorrectThem},
         {"background picture empty", [](Settings &s) { s.backcolorfrom = ColourSource::Picture; },
@@ -151,7 +164,7 @@ TEST_F(RunChecks, UnreadablePicturesAreRefusedWithTheReadersReason) {
             s.backcolorpicture = broken;
             s.backstretch = true;
         },
-        [&](Settings &s) { s.selectlogo = fixture.temp().file(QStringLiteral("颜色.png")); },
+        [&](Settings &s) { s.selectlogo = fixture.temp().file(QStringLiteral("颜色.gif")); },
     };
     for (const auto &change : changes) {
         RunRequest request = fixture.request();
@@ -285,8 +298,9 @@ TEST(EmptyOutputFolder, RemovesOnlyTheListedPictures) {
     };
     const Entry files[] = {
         {"a.JPG", true, true},      {"b.bmp", true, true},      {"\n.JPG", true, true},
-        {"%41.JPG", true, true},    {"假期.jpg", false, false}, {"d.png", true, false},
+        {"%41.JPG", true, true},    {"假期.jpg", false, false}, {"d.png", true, true},
         {"报告.doc", false, false}, {".hidden", false, false},  {"子/g.JPG", true, false},
+        {"f.Svg", true, true},      {"f.svg.txt", true, false},
     };
     QStringList listed = {QStringLiteral("../外面.JPG"), QStringLiteral("目录.JPG"),
                           QStringLiteral("链接目录"), QStringLiteral("链接.jpg"),
@@ -309,10 +323,10 @@ TEST(EmptyOutputFolder, RemovesOnlyTheListedPictures) {
         EXPECT_EQ(QFileInfo::exists(output.file(QString::fromUtf8(f.name))), !f.removed) << f.name;
     for (const char *kept : {"目录.JPG", "链接目录", "链接.jpg"})
         EXPECT_TRUE(QFileInfo(output.file(QString::fromUtf8(kept))).exists()) << kept;
-    EXPECT_EQ(emptied->deleted, 4);
+    EXPECT_EQ(emptied->deleted, 6);
     EXPECT_EQ(emptied->trashed, 0);
     EXPECT_TRUE(emptied->stuck.isEmpty());
-    // 假期.jpg d.png 报告.doc .hidden 子 目录.JPG 链接目录 链接.jpg
+    // 假期.jpg 报告.doc .hidden f.svg.txt 子 目录.JPG 链接目录 链接.jpg
     EXPECT_EQ(emptied->others.size(), 8);
     EXPECT_EQ(outside.read(QStringLiteral("目标/保留.JPG")), "target");
     EXPECT_EQ(outside.read(QStringLiteral("单个文件.jpg")), "file");

@@ -4,6 +4,7 @@
 #include "common/ui/ClickArea.h"
 #include "common/ui/Messages.h"
 #include "picture/PictureFiles.h"
+#include "picture/PictureTexts.h"
 #include "settings/SettingsFile.h"
 #include "settings/ui/DigitKeyFilter.h"
 #include "settings/ui/SettingsChoosers.h"
@@ -105,7 +106,7 @@ TEST_F(Dialog, ShowsTheFileEditsLiveAndOkSavesWhatItShows) {
 }
 
 TEST_F(Dialog, AnUnlistedPictureTypeShowsNoSelectionAndSavesEmpty) {
-    open("[softset]\r\npicturetype=.png\r\n");
+    open("[softset]\r\npicturetype=.gif\r\n");
     EXPECT_EQ(c().picturetype->currentIndex(), -1);
     click(c().ok);
     EXPECT_TRUE(QString::fromUtf8(temp.read(QStringLiteral("softpara.ini")))
@@ -175,10 +176,12 @@ TEST_F(Dialog, ChoosersSetTheirValues) {
     click(c().chooseLogo);
     EXPECT_EQ(live->values().selectlogo, logo);
     EXPECT_FALSE(c().logoPreview->pixmap().isNull());
-    choosers->pictureAnswer = temp.file(QStringLiteral("other.png"));
+    const QString background = picture(QStringLiteral("back.png"), QSize(50, 20));
+    choosers->pictureAnswer = background;
     click(c().chooseBackPicture);
-    EXPECT_EQ(live->values().backcolorpicture, temp.file(QStringLiteral("other.png"))) << "the path is taken";
-    EXPECT_TRUE(c().backPicturePreview->pixmap().isNull()) << "neither JPG nor BMP: empty preview";
+    EXPECT_EQ(live->values().backcolorpicture, background) << "a PNG picture is taken";
+    EXPECT_EQ(c().backPicturePreview->pixmap().size(), QSize(50, 20));
+    EXPECT_TRUE(messages.isEmpty());
 
     live->edit([](Settings &s) { s.codecolor = QColor(10, 20, 30); });
     choosers->colourAnswer = QColor(1, 2, 3);
@@ -221,6 +224,73 @@ TEST_F(Dialog, ShowingRefreshesThePreviewsFromTheCurrentPaths) {
     EXPECT_EQ(c().codePicturePreview->size(), QSize(25, 25));
 }
 
+// A picture the run could not use is named when it is chosen, and again when the settings are
+// saved with it (a settings file may name one): the path chosen before stays, nothing is saved.
+TEST_F(Dialog, AnUnusablePictureIsRefusedWhenChosenAndWhenSaved) {
+    open();
+    const QString kept = picture(QStringLiteral("kept.png"), QSize(20, 20));
+    live->edit([&](Settings &s) {
+        s.selectlogo = kept;
+        s.backcolorfrom = ColourSource::Picture;
+    });
+    temp.write(QStringLiteral("broken.png"), QByteArray("\x89PNG\r\n\x1a\nnot really"));
+    temp.write(QStringLiteral("drawing.gif"), QByteArray("GIF89a"));
+    const struct {
+        QString file;
+        QString message;
+    } cases[] = {
+        {temp.file(QStringLiteral("drawing.gif")),
+         picture_text::kSidePictureKind.arg(temp.file(QStringLiteral("drawing.gif")))},
+        {temp.file(QStringLiteral("broken.png")),
+         picture_text::kNotAPicture.arg(temp.file(QStringLiteral("broken.png")))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        messages.clear();
+        choosers->pictureAnswer = c.file;
+        click(this->c().chooseLogo);
+        EXPECT_EQ(messages, QStringList{c.message});
+        EXPECT_EQ(live->values().selectlogo, kept);
+
+        messages.clear();
+        QFile::remove(temp.file(QStringLiteral("softpara.ini")));
+        live->edit([&](Settings &s) { s.backcolorpicture = c.file; });
+        click(this->c().ok);
+        EXPECT_EQ(messages, QStringList{c.message});
+        EXPECT_FALSE(QFileInfo::exists(temp.file(QStringLiteral("softpara.ini")))) << "nothing saved";
+    }
+
+    // A picture the settings do not use is not in the way.
+    messages.clear();
+    live->edit([](Settings &s) { s.backcolorfrom = ColourSource::Uniform; });
+    click(c().ok);
+    EXPECT_EQ(messages, QStringList{text::kSaved});
+}
+
+TEST_F(Dialog, SaysSvgTakesUniformColoursOnlyWhileAPictureColoursTheCode) {
+    open();
+    using S = ColourSource;
+    const struct {
+        PictureType type;
+        S code, background;
+        bool noted;
+    } cases[] = {
+        {PictureType::Svg, S::Uniform, S::Uniform, false},
+        {PictureType::Svg, S::Picture, S::Uniform, true},
+        {PictureType::Svg, S::Uniform, S::Picture, true},
+        {PictureType::Png, S::Picture, S::Picture, false},
+    };
+    for (const auto &c : cases) {
+        live->edit([&](Settings &s) {
+            s.picturetype = c.type;
+            s.codecolorfrom = c.code;
+            s.backcolorfrom = c.background;
+        });
+        EXPECT_EQ(this->c().svgNote->isVisible(), c.noted) << pictureTypeSuffix(c.type).toStdString();
+    }
+    EXPECT_EQ(c().svgNote->text(), kSvgUniformColoursOnly);
+}
+
 TEST_F(Dialog, AFailedSaveIsReportedAndNotShownAsSaved) {
     open();
     ASSERT_TRUE(QDir(temp.path()).mkdir(QStringLiteral("softpara.ini"))); // cannot be written as a file
@@ -252,10 +322,11 @@ TEST_F(Dialog, EveryChoiceOfThePickListsRoundTripsThroughTheDialog) {
     for (int i = 0; i < c().picturetype->count(); ++i) {
         c().picturetype->setCurrentIndex(i);
         EXPECT_EQ(live->values().picturetype, kPictureTypes[i]);
-        c().codecolorfrom->setCurrentIndex(i);
-        EXPECT_EQ(live->values().codecolorfrom, kColourSources[i]);
-        c().backcolorfrom->setCurrentIndex(i);
-        EXPECT_EQ(live->values().backcolorfrom, kColourSources[i]);
+        const int source = i % static_cast<int>(std::size(kColourSources));
+        c().codecolorfrom->setCurrentIndex(source);
+        EXPECT_EQ(live->values().codecolorfrom, kColourSources[source]);
+        c().backcolorfrom->setCurrentIndex(source);
+        EXPECT_EQ(live->values().backcolorfrom, kColourSources[source]);
         c().width->setText(QString::number(100 + i));
         EXPECT_EQ(live->values().width, 100 + i);
 

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -277,6 +278,43 @@ TEST_F(CliStyles, ColouredCodesKeepTheirColoursOnTheSheet) {
         EXPECT_LT(qGreen(darkest), 40);
         EXPECT_NEAR(qBlue(lightest), 180, 24);
         EXPECT_TRUE(decodeQrBytes(code).ok());
+    }
+}
+
+// SVG codes go onto the sheet as vectors: the PDF holds no picture at all, and its codes read
+// back when the page is rendered at 150 dpi. `verify` reads the SVG files back too.
+TEST_F(CliStyles, SvgCodesStayVectorsOnTheSheet) {
+    const QStringList lines = {QStringLiteral("矢量二维码 一"), QStringLiteral("https://example.com/svg/2"),
+                               QStringLiteral("矢量 three ;:,\\\""), QStringLiteral("第四个")};
+    program.write(QStringLiteral("codes.txt"), lines.join(u'\n').toUtf8());
+    ok({QStringLiteral("import"), program.file(QStringLiteral("codes.txt"))});
+    ok({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("picturetype"),
+        QStringLiteral(".SVG")});
+    ok({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("codecolor"),
+        QStringLiteral("000000120")});
+    ok({QStringLiteral("generate")});
+    const CliRun verify = cli({QStringLiteral("verify")});
+    EXPECT_EQ(verify.exitCode, 0) << verify.out.toStdString() << verify.err.toStdString();
+    EXPECT_TRUE(verify.out.contains(QStringLiteral("4 passed, 0 failed"))) << verify.out.toStdString();
+
+    ok({QStringLiteral("styles"), QStringLiteral("add"), QStringLiteral("标签"), kLabelType});
+    const QString pdf = program.file(QStringLiteral("sheet.pdf"));
+    ok({QStringLiteral("sheet"), QStringLiteral("--style"), QStringLiteral("标签"), QStringLiteral("--pdf"),
+        pdf});
+    const QByteArray bytes = program.read(QStringLiteral("sheet.pdf"));
+    ASSERT_FALSE(bytes.isEmpty());
+    EXPECT_FALSE(
+        QString::fromLatin1(bytes).contains(QRegularExpression(QStringLiteral("/Subtype\\s*/Image"))))
+        << "no picture XObject: the codes are paths";
+
+    constexpr int dpi = 150;
+    const QList<QImage> printed = pages(pdf, dpi);
+    ASSERT_EQ(printed.size(), 1);
+    for (int index = 0; index < lines.size(); ++index) {
+        SCOPED_TRACE(index);
+        auto decoded = decodeQrBytes(labelCode(printed[0], index, dpi));
+        ASSERT_TRUE(decoded.ok()) << decoded.error().toStdString();
+        EXPECT_EQ(*decoded, lines[index].toUtf8());
     }
 }
 

@@ -5,6 +5,7 @@
 #include "common/ui/WindowMove.h"
 #include "picture/PictureFiles.h"
 #include "settings/SettingsFile.h"
+#include "settings/SidePictureCheck.h"
 #include "settings/ui/DigitKeyFilter.h"
 #include "settings/ui/SettingsFace.h"
 #include "settings/ui/SettingsLayout.h"
@@ -116,6 +117,11 @@ void SettingsDialog::buildControls() {
     c_.codewhitetransparent = flag(this, kCodeWhiteTransparent, text::kCodeWhiteTransparent);
     c_.backstretch = flag(this, kBackStretch, text::kBackStretch);
     c_.verifypictures = flag(this, kVerifyPictures, text::kVerifyPictures);
+    c_.svgNote = new QLabel(kSvgUniformColoursOnly, this);
+    c_.svgNote->setGeometry(kSvgNote);
+    c_.svgNote->setWordWrap(true);
+    c_.svgNote->setStyleSheet(QStringLiteral("color: #c00000; font-size: 11px;"));
+    c_.svgNote->hide();
     c_.ok = new ClickArea(kOk, text::kOkHint, this);
     c_.cancel = new ClickArea(kCancel, text::kCancelHint, this);
 
@@ -197,10 +203,15 @@ void SettingsDialog::showValues() {
     c_.codewhitetransparent->setChecked(s.codewhitetransparent);
     c_.backstretch->setChecked(s.backstretch);
     c_.verifypictures->setChecked(s.verifypictures);
+    c_.svgNote->setVisible(svgWithPictureColours(s));
     showing_ = false;
 }
 
 void SettingsDialog::save() {
+    if (Status pictures = checkSidePictures(settings_.values()); !pictures) {
+        showMessage(pictures.error(), this);
+        return;
+    }
     if (Status saved = saveSettingsFile(settings_.values(), folder_); !saved) {
         showMessage(saved.error(), this);
         return;
@@ -226,8 +237,12 @@ void SettingsDialog::choosePicture(QString Settings::*path, QLabel *preview) {
     auto chosen = choosers_->picture(this, folder_.path());
     if (!chosen)
         return;
+    if (Status usable = checkSidePicture(*chosen); !usable) {
+        showMessage(usable.error(), this); // the picture chosen before stays
+        return;
+    }
     const Result<QImage> picture = loadpic(*chosen);
-    preview->setPixmap(picture ? QPixmap::fromImage(*picture) : QPixmap()); // other kinds: empty
+    preview->setPixmap(picture ? QPixmap::fromImage(*picture) : QPixmap());
     edit([&](Settings &s) { s.*path = *chosen; });
 }
 

@@ -34,6 +34,7 @@ class SettingsDialog final : public QDialog {
         ClickArea *close, *chooseFolder, *chooseLogo, *codeSwatch, *chooseCodePicture, *backSwatch,
             *chooseBackPicture, *ok, *cancel;
         QLabel *logoPreview, *codePicturePreview, *backPicturePreview;
+        QLabel *svgNote; // shown while SVG is chosen with a picture for the colours
     };
     const Controls &controls() const { return c_; }
 

@@ -39,6 +39,7 @@ inline constexpr QRect kLogoTransparent(36, 378, 160, 24);
 inline constexpr QRect kCodeWhiteTransparent(200, 378, 190, 24);
 inline constexpr QRect kBackStretch(394, 378, 190, 24);
 inline constexpr QRect kVerifyPictures(36, 408, 260, 24);
+inline constexpr QRect kSvgNote(300, 404, 284, 36);
 
 inline constexpr QRect kOk(176, 446, 110, 38);
 inline constexpr QRect kCancel(316, 446, 110, 38);

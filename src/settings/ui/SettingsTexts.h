@@ -13,7 +13,7 @@ namespace settings_text {
 inline const QString &kSaved = kSettingsSavedMessage;
 inline const QString kFolderMissing = QStringLiteral("目录不存在，请您检查看是否删除了该目录");
 inline const QString kChooseFolder = QStringLiteral("请指定文件夹");
-inline const QString kPictureFilter = QStringLiteral("图片文件(*.bmp *.jpg)");
+inline const QString kPictureFilter = QStringLiteral("图片文件(*.bmp *.jpg *.png)");
 
 // Hints of the controls.
 inline const QString kClose = QStringLiteral("关闭");
