@@ -6,6 +6,7 @@
 #include "app/Workspace.h"
 #include "app/ui/Commands.h"
 #include "app/ui/MainWindow.h"
+#include "common/QtTranslations.h"
 #include "common/SingleInstance.h"
 #include "common/ui/Messages.h"
 #include "settings/LiveSettings.h"
@@ -41,6 +42,7 @@ int main(int argc, char **argv) {
     SingleInstanceLock::exportRuntimeFolder();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kodrix"));
+    installQtTranslations(QLocale::system());
 
     const QString executable = QCoreApplication::applicationFilePath();
     const bool handOver = isReplacementExecutable(QFileInfo(executable).fileName());

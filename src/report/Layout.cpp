@@ -452,6 +452,8 @@ class PageLayout {
         PreparedPage page;
         page.paperMm = QSizeF(setup_.paperWidthMm, setup_.paperHeightMm);
         page.landscape = setup_.landscape;
+        page.marginsMm =
+            QMarginsF(setup_.leftMarginMm, setup_.topMarginMm, setup_.rightMarginMm, setup_.bottomMarginMm);
         report_.pages.push_back(std::move(page));
         pageCharacters_ = 0;
         y_ = area_.top();

@@ -12,8 +12,11 @@ namespace kodrix::report {
 
 QPageLayout pageLayoutOf(const PreparedPage &page) {
     const QSizeF paper = page.landscape ? page.paperMm.transposed() : page.paperMm;
+    // The style's margins are those of the paper as it lies, as QPageLayout takes them. The pages
+    // are painted from the paper's corner whatever the margins; they are what page setup shows.
     return QPageLayout(QPageSize(paper, QPageSize::Millimeter),
-                       page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+                       page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, page.marginsMm,
+                       QPageLayout::Millimeter);
 }
 
 Status printReport(QPrinter &printer, const PreparedReport &report, bool keepPrinterLayout) {

@@ -35,6 +35,14 @@ namespace {
 
 const QString kType = QStringLiteral("电话样式");
 
+// An empty A4 page with the 10 mm margins of most styles.
+report::PreparedPage a4Page() {
+    report::PreparedPage page;
+    page.paperMm = QSizeF(210, 297);
+    page.marginsMm = QMarginsF(10, 10, 10, 10);
+    return page;
+}
+
 class StylePanelTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -308,7 +316,7 @@ TEST(PreviewWindow, ALayoutGivenUpOnItsLimitsSaysWhyInsteadOfPages) {
 
 TEST(PreviewWindow, PreparesAwayFromTheWindowThenPages) {
     report::PreparedReport pages;
-    pages.pages.resize(3, report::PreparedPage{QSizeF(210, 297), false, {}});
+    pages.pages.resize(12, a4Page());
     // The preparer waits until the window has shown that it is busy.
     std::atomic<bool> release = false;
     report::PreviewWindow window(QStringLiteral("样张"), [&] {
@@ -324,10 +332,10 @@ TEST(PreviewWindow, PreparesAwayFromTheWindowThenPages) {
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     loop.exec();
     ASSERT_FALSE(window.isPreparing());
-    EXPECT_EQ(window.pageCount(), 3);
+    EXPECT_EQ(window.pageCount(), 12);
 
-    window.setCurrentPage(7);
-    EXPECT_EQ(window.currentPage(), 2);
+    window.setCurrentPage(17);
+    EXPECT_EQ(window.currentPage(), 11);
     window.setCurrentPage(-1);
     EXPECT_EQ(window.currentPage(), 0);
     window.show();
@@ -335,12 +343,25 @@ TEST(PreviewWindow, PreparesAwayFromTheWindowThenPages) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(&window, Qt::Key_PageDown);
     EXPECT_EQ(window.currentPage(), 1);
+    // Paging from "第 1 页" to "第 12 页" leaves the window as wide as it was.
+    const int width = window.width();
+    const int leastWidth = window.minimumSizeHint().width();
     QTest::keyClick(&window, Qt::Key_End, Qt::ControlModifier);
-    EXPECT_EQ(window.currentPage(), 2);
-    const double zoom = window.zoom();
+    EXPECT_EQ(window.currentPage(), 11);
+    QApplication::processEvents();
+    EXPECT_EQ(window.width(), width);
+    EXPECT_EQ(window.minimumSizeHint().width(), leastWidth);
+    // The zoom box says the zoom in use, also between its listed steps.
+    EXPECT_EQ(window.zoomText(), QStringLiteral("100%"));
     window.zoomIn();
-    EXPECT_GT(window.zoom(), zoom);
+    EXPECT_DOUBLE_EQ(window.zoom(), 1.25);
+    EXPECT_EQ(window.zoomText(), QStringLiteral("125%"));
+    window.zoomOut();
+    window.zoomOut();
+    EXPECT_EQ(window.zoomText(), QStringLiteral("80%"));
+    // Page setup starts from the style's paper and margins.
     EXPECT_EQ(window.printLayout().pageSize().size(QPageSize::Millimeter).toSize(), QSize(210, 297));
+    EXPECT_EQ(window.printLayout().margins(QPageLayout::Millimeter), QMarginsF(10, 10, 10, 10));
 
     // The export runs on a worker too; the pages come back when it is done.
     TempFolder folder;
@@ -402,7 +423,7 @@ TEST(PreviewWindow, RefusedPagesAreNotShownAndARefusedExportWritesNothing) {
     const QString tooLong = style_text::sheetTooLong(3, 150, 151);
     report::PreviewWindow refused(QStringLiteral("样张"), [&] {
         report::PreparedReport pages;
-        pages.pages.resize(3, report::PreparedPage{QSizeF(210, 297), false, {}});
+        pages.pages.resize(3, a4Page());
         pages.refusal = tooLong;
         return pages;
     });
@@ -412,7 +433,7 @@ TEST(PreviewWindow, RefusedPagesAreNotShownAndARefusedExportWritesNothing) {
 
     report::PreviewWindow window(QStringLiteral("样张"), [] {
         report::PreparedReport pages;
-        pages.pages.resize(1, report::PreparedPage{QSizeF(210, 297), false, {}});
+        pages.pages.resize(1, a4Page());
         return pages;
     });
     waitPrepared(window);
