@@ -11,18 +11,49 @@ namespace kodrix::report {
 
 namespace {
 
-// The two-colour form of pictures painted again and again (the same designed picture on every
-// label) is worked out once.
-std::optional<QImage> cachedTwoColour(const QImage &picture) {
-    thread_local QHash<qint64, std::optional<QImage>> cache;
-    auto it = cache.find(picture.cacheKey());
+// How a code picture goes on the page, worked out once for pictures painted again and again (the
+// same designed picture on every label, one file on several labels): its two-colour form, and
+// the picture a PDF gets, so that a PDF holds each picture once however often it is used.
+struct CodeForm {
+    std::optional<QImage> mono;
+    QImage pdf;             // what a PDF page is given
+    bool pdfIsMask = false; // a black-and-white 1-bit picture, which Qt writes as such
+};
+
+CodeForm codeFormOf(const QImage &picture, PictureFormat format) {
+    CodeForm form;
+    form.mono = twoColourPicture(picture, format);
+    if (!form.mono) {
+        form.pdf = picture;
+        return form;
+    }
+    // Qt writes a 1-bit picture into PDF as black and white only. A black-and-white code goes in
+    // as such (a few kilobytes a code); a coloured one keeps its colours as a losslessly
+    // compressed picture of its two clean colours.
+    const QList<QRgb> colours = form.mono->colorTable();
+    form.pdfIsMask = (colours.value(0) | colours.value(1)) == qRgb(255, 255, 255) &&
+                     (colours.value(0) & colours.value(1) & 0xFFFFFF) == 0;
+    if (form.pdfIsMask) {
+        form.pdf = *form.mono;
+        if (colours.value(0) != qRgb(0, 0, 0)) {
+            form.pdf.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+            form.pdf.invertPixels();
+        }
+    } else {
+        form.pdf = form.mono->convertToFormat(QImage::Format_RGB32);
+    }
+    return form;
+}
+
+const CodeForm &cachedCodeForm(const QImage &picture, PictureFormat format) {
+    thread_local QHash<QPair<qint64, int>, CodeForm> cache;
+    const QPair<qint64, int> key(picture.cacheKey(), static_cast<int>(format));
+    auto it = cache.find(key);
     if (it != cache.end())
         return *it;
     if (cache.size() > 64)
         cache.clear();
-    std::optional<QImage> mono = twoColourPicture(picture);
-    cache.insert(picture.cacheKey(), mono);
-    return mono;
+    return *cache.insert(key, codeFormOf(picture, format));
 }
 
 Qt::PenStyle penStyle(int frameStyle) {
@@ -193,37 +224,21 @@ void paintPicture(QPainter &p, const PreparedObject &o, const DataSource *data) 
         p.save();
         p.setClipRect(s.rect, Qt::IntersectClip);
         const QRectF target = pictureTarget(s, image);
-        if (const std::optional<QImage> mono = cachedTwoColour(image)) {
-            // A code: every module stays a sharp square.
+        const PictureFormat format =
+            o.dataPicture && data ? data->pictureFormat(*o.dataPicture) : PictureFormat::Unknown;
+        const CodeForm &form = cachedCodeForm(image, format);
+        const bool pdf = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Pdf;
+        if (form.mono) {
+            // A plain code: every module stays a sharp square.
             p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-            if (p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Pdf) {
-                // PDF keeps a black-and-white 1-bit picture as a one-bit mask painted in the pen's
-                // colour (a few kilobytes a code); any other picture becomes full colour.
-                // Qt writes a 1-bit picture into PDF as black and white only. A black-and-white
-                // code goes in as such; a coloured one keeps its colours as a losslessly
-                // compressed picture of its two clean colours (a few kilobytes, no JPEG noise).
-                const QList<QRgb> colours = mono->colorTable();
-                const bool blackAndWhite = (colours.value(0) | colours.value(1)) == qRgb(255, 255, 255) &&
-                                           (colours.value(0) & colours.value(1) & 0xFFFFFF) == 0;
-                if (blackAndWhite) {
-                    QImage gray = *mono;
-                    if (colours.value(0) != qRgb(0, 0, 0)) {
-                        gray.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-                        gray.invertPixels();
-                    }
-                    p.drawImage(target, gray);
-                } else {
-                    p.setRenderHint(QPainter::LosslessImageRendering, true);
-                    p.drawImage(target, mono->convertToFormat(QImage::Format_RGB32));
-                }
-            } else {
-                p.drawImage(target, *mono);
-            }
+            p.setRenderHint(QPainter::LosslessImageRendering, pdf && !form.pdfIsMask);
+            p.drawImage(target, pdf ? form.pdf : *form.mono);
         } else {
-            // A record's picture is a code, perhaps with colours or a logo: its modules must stay
+            // Any other picture goes on the page as it is, in its own colours. A record's picture
+            // is a code, perhaps with colours, a logo or a background: its modules must stay
             // sharp too. The style's own pictures (photos, logos) are smoothed.
             p.setRenderHint(QPainter::SmoothPixmapTransform, !o.dataPicture);
-            p.drawImage(target, image);
+            p.drawImage(target, pdf ? form.pdf : image);
         }
         p.restore();
     }

@@ -2,6 +2,7 @@
 // readable, fonts that have the glyphs, and the PDF read back.
 #include "ReportFixture.h"
 
+#include "picture/JpegCodec.h"
 #include "qr/QrDecode.h"
 #include "report/Fr3Reader.h"
 #include "report/Layout.h"
@@ -13,6 +14,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFontMetricsF>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -32,12 +34,9 @@ namespace {
 const double L = 10 * kPixelsPerMm;
 const double T = 10 * kPixelsPerMm;
 
-QImage jpegRoundTrip(const QImage &picture, int quality = 90) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "JPG", quality);
-    return QImage::fromData(bytes, "JPG");
+// A picture as the run writes it into a ".JPG" file and the sheet reads it back.
+QImage jpegRoundTrip(const QImage &picture) {
+    return kodrix::jpeg::decode(kodrix::jpeg::encode(picture.convertToFormat(QImage::Format_RGB32))).picture;
 }
 
 bool near(QColor a, QColor b, int tolerance = 40) {
@@ -66,7 +65,7 @@ std::shared_ptr<TableData> labelRecords(int count, int side, QRgb dark = qRgb(0,
     }
     auto data =
         std::make_shared<TableData>(QStringLiteral("D"), QStringList{QStringLiteral("filename")}, rows);
-    data->setPictures(pictures);
+    data->setPictures(pictures, PictureFormat::Jpeg);
     return data;
 }
 
@@ -166,46 +165,163 @@ TEST(Render, AWordWiderThanItsMemoBreaksInsteadOfBeingCut) {
     EXPECT_GT(inkInRows(30, 48), 0) << "the rest of the address on a second line";
 }
 
-TEST(Render, TwoColourPicturesAreRecognisedAndOthersAreNot) {
-    const QImage colouredCode = recoloured(qrPicture("colour", 200), qRgb(20, 40, 160), qRgb(250, 240, 120));
-    QImage gradient(200, 200, QImage::Format_RGB32);
-    for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 200; ++x)
-            gradient.setPixel(x, y, qRgb(x, x, x));
-    QImage noise(200, 200, QImage::Format_RGB32);
-    std::mt19937 random(7);
-    for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 200; ++x)
-            noise.setPixel(x, y, random());
+// The pictures a run composes from a code: colours from a picture, a background, logos, a code
+// laid see-through on a picture. Each is `side` pixels square.
+QImage composedCode(const char *kind, int side) {
+    const QImage code = qrPicture("COMPOSED", side).convertToFormat(QImage::Format_RGB32);
+    const auto dark = [&](int x, int y) { return qGray(code.pixel(x, y)) < 128; };
+    QImage out(side, side, QImage::Format_RGB32);
+    const QByteArray k(kind);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const QRgb background = qRgb(255 - x / 3, 200 + y / 6, 120 + (x + y) / 6); // a warm gradient
+            QRgb p = dark(x, y) ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+            if (k == "uniform colours")
+                p = dark(x, y) ? qRgb(20, 40, 160) : qRgb(250, 240, 120);
+            else if (k == "picture colours")
+                p = dark(x, y) ? QColor::fromHsv((x * 300 / side) % 360, 220, 180).rgb()
+                               : qRgb(255, 255, 255);
+            else if (k == "gradient background")
+                p = dark(x, y) ? qRgb(20, 40, 160) : background;
+            else if (k == "white-transparent code")
+                p = dark(x, y) ? qRgb(0, 0, 0) : background;
+            out.setPixel(x, y, p);
+        }
+    const QRect logo(side * 3 / 8, side * 3 / 8, side / 4, side / 4);
+    const std::pair<const char *, QColor> logos[] = {
+        {"red", QColor(220, 20, 30)}, {"green", QColor(20, 170, 40)}, {"blue", QColor(30, 60, 220)}};
+    for (const auto &[name, colour] : logos) {
+        QPainter painter(&out);
+        if (k == QByteArray("opaque ") + name + " logo")
+            painter.fillRect(logo, colour);
+        if (k == QByteArray("transparent ") + name + " logo") {
+            // A round logo whose edge and middle let the code show through.
+            QRadialGradient fade(logo.center(), logo.width() / 2.0);
+            fade.setColorAt(0, QColor(colour.red(), colour.green(), colour.blue(), 140));
+            fade.setColorAt(0.7, colour);
+            fade.setColorAt(1, QColor(colour.red(), colour.green(), colour.blue(), 0));
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(fade);
+            painter.drawEllipse(logo);
+        }
+    }
+    return out;
+}
+
+// The mean colour of each cell of an n × n grid.
+QList<QColor> cellColours(const QImage &picture, int n) {
+    QList<QColor> cells;
+    for (int cy = 0; cy < n; ++cy)
+        for (int cx = 0; cx < n; ++cx) {
+            long long r = 0, g = 0, b = 0, count = 0;
+            for (int y = cy * picture.height() / n; y < (cy + 1) * picture.height() / n; ++y)
+                for (int x = cx * picture.width() / n; x < (cx + 1) * picture.width() / n; ++x) {
+                    const QRgb p = picture.pixel(x, y);
+                    r += qRed(p), g += qGreen(p), b += qBlue(p), ++count;
+                }
+            cells << QColor(int(r / count), int(g / count), int(b / count));
+        }
+    return cells;
+}
+
+TEST(Render, PicturesPrintAsTheyAreUnlessTheyAreCertainlyPlainCodes) {
+    const int side = 300;
+    const double objectSide = 200; // pixels at 96 dpi
+    const double dpi = 300;
+    struct Case {
+        const char *kind;
+        bool plain; // a code of two colours: drawn as a sharp two-colour mask
+    };
+    const Case cases[] = {
+        {"black and white", true},         {"uniform colours", true},
+        {"picture colours", false},        {"gradient background", false},
+        {"opaque red logo", false},        {"opaque green logo", false},
+        {"opaque blue logo", false},       {"transparent red logo", false},
+        {"transparent green logo", false}, {"transparent blue logo", false},
+        {"white-transparent code", false},
+    };
+    const std::pair<const char *, PictureFormat> formats[] = {{"JPG", PictureFormat::Jpeg},
+                                                              {"BMP", PictureFormat::Lossless}};
+    for (const Case &c : cases)
+        for (const auto &[formatName, format] : formats) {
+            SCOPED_TRACE(std::string(c.kind) + " as " + formatName);
+            const QImage written = composedCode(c.kind, side);
+            const QImage picture = format == PictureFormat::Jpeg ? jpegRoundTrip(written) : written;
+            EXPECT_EQ(twoColourPicture(picture, format).has_value(), c.plain);
+            EXPECT_FALSE(twoColourPicture(picture, PictureFormat::Unknown).has_value())
+                << "a picture of a kind the renderer does not know is drawn as it is";
+
+            auto data =
+                std::make_shared<TableData>(QStringLiteral("D"), QStringList{QStringLiteral("filename")},
+                                            QList<QStringList>{{QStringLiteral("a")}});
+            data->setPictures({picture}, format);
+            const QImage page = renderPageImage(prepareReport(labelSheet(objectSide), data), 0, dpi);
+            const QImage printed = crop(page, QRectF(L + 20, T + 10, objectSide, objectSide), dpi, 0);
+            const QImage expected =
+                picture.scaled(printed.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            // Over the whole picture the colours agree closely (module edges may fall a dot apart).
+            const QList<QColor> whole = cellColours(printed, 1), wholeExpected = cellColours(expected, 1);
+            EXPECT_TRUE(near(whole[0], wholeExpected[0], 6))
+                << whole[0].name().toStdString() << " for " << wholeExpected[0].name().toStdString();
+            // And no part of it changed its colour: a logo keeps its red, a background its gradient.
+            const QList<QColor> cells = cellColours(printed, 8), cellsExpected = cellColours(expected, 8);
+            for (int i = 0; i < cells.size(); ++i)
+                EXPECT_TRUE(near(cells[i], cellsExpected[i], 24))
+                    << "cell " << i << ": " << cells[i].name().toStdString() << " for "
+                    << cellsExpected[i].name().toStdString();
+            if (c.plain) {
+                const auto bytes = kodrix::decodeQrBytes(printed);
+                ASSERT_TRUE(bytes.ok()) << bytes.error().toStdString();
+                EXPECT_EQ(*bytes, QByteArray("COMPOSED"));
+            }
+        }
+}
+
+TEST(Render, TwoColourPicturesAreKnownForCertainOnly) {
     QImage halfTransparent = qrPicture("alpha", 100).convertToFormat(QImage::Format_ARGB32);
     halfTransparent.setPixel(0, 0, qRgba(255, 255, 255, 100));
+    QImage oneStray = qrPicture("stray", 200).convertToFormat(QImage::Format_RGB32);
+    oneStray.setPixel(100, 100, qRgb(255, 0, 0));
+    // A code written as JPEG by another writer (stronger compression, colour halved) is not
+    // the run's own: it cannot be told apart from a composed picture, so it is drawn as it is.
+    QByteArray foreign;
+    {
+        QBuffer buffer(&foreign);
+        buffer.open(QIODevice::WriteOnly);
+        qrPicture("foreign", 200).save(&buffer, "JPG", 40);
+    }
+    QImage flat(50, 50, QImage::Format_RGB32);
+    flat.fill(qRgb(200, 10, 10));
     struct Case {
         const char *name;
         QImage picture;
+        PictureFormat format;
         std::optional<std::pair<QColor, QColor>> colours; // light, dark
     };
     const Case cases[] = {
-        {"black and white code", qrPicture("plain", 200), std::pair{QColor(Qt::white), QColor(Qt::black)}},
-        {"code as JPEG", jpegRoundTrip(qrPicture("jpeg", 300)),
+        {"black and white bitmap", qrPicture("plain", 200), PictureFormat::Lossless,
          std::pair{QColor(Qt::white), QColor(Qt::black)}},
-        {"coloured code as JPEG", jpegRoundTrip(colouredCode),
-         std::pair{QColor(250, 240, 120), QColor(20, 40, 160)}},
-        {"grey gradient", gradient, std::nullopt},
-        {"photo-like noise", noise, std::nullopt},
-        {"code with a see-through pixel", halfTransparent, std::nullopt},
+        {"run's JPEG of a code", jpegRoundTrip(qrPicture("jpeg", 300)), PictureFormat::Jpeg,
+         std::pair{QColor(Qt::white), QColor(Qt::black)}},
+        {"run's JPEG of a coloured code",
+         jpegRoundTrip(recoloured(qrPicture("colour", 200), qRgb(20, 40, 160), qRgb(250, 240, 120))),
+         PictureFormat::Jpeg, std::pair{QColor(250, 240, 120), QColor(20, 40, 160)}},
+        {"bitmap with one stray pixel", oneStray, PictureFormat::Lossless, std::nullopt},
+        {"code with a see-through pixel", halfTransparent, PictureFormat::Lossless, std::nullopt},
+        {"another writer's JPEG", QImage::fromData(foreign, "JPG"), PictureFormat::Jpeg, std::nullopt},
+        {"one colour", flat, PictureFormat::Lossless, std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const std::optional<QImage> mono = twoColourPicture(c.picture);
+        const std::optional<QImage> mono = twoColourPicture(c.picture, c.format);
         ASSERT_EQ(mono.has_value(), c.colours.has_value());
         if (!mono)
             continue;
         EXPECT_EQ(mono->format(), QImage::Format_Mono);
         EXPECT_EQ(mono->size(), c.picture.size());
-        // JPEG blurs colour across module edges, which moves the mean colours a little.
-        EXPECT_TRUE(near(QColor(mono->colorTable().value(0)), c.colours->first, 32));
-        EXPECT_TRUE(near(QColor(mono->colorTable().value(1)), c.colours->second, 32));
-        // The code itself survives the reduction.
+        EXPECT_TRUE(near(QColor(mono->colorTable().value(0)), c.colours->first, 4));
+        EXPECT_TRUE(near(QColor(mono->colorTable().value(1)), c.colours->second, 4));
         EXPECT_TRUE(kodrix::decodeQrBytes(mono->convertToFormat(QImage::Format_RGB32)).ok());
     }
 }
