@@ -291,6 +291,7 @@ ObjectSetup objectSetup(const Node &node, const std::vector<const Node *> &ances
     s.hAlign = enumAttribute<HAlign>(node, QStringLiteral("HAlign"), kHAlignNames, HAlign::Left);
     s.vAlign = enumAttribute<VAlign>(node, QStringLiteral("VAlign"), kVAlignNames, VAlign::Top);
     s.wordWrap = booleanAttribute(node, QStringLiteral("WordWrap"), true);
+    s.clipped = booleanAttribute(node, QStringLiteral("Clipped"), true);
     s.rotation = ((integerAttribute(node, QStringLiteral("Rotation"), 0) % 360) + 360) % 360;
     s.allowExpressions = booleanAttribute(node, QStringLiteral("AllowExpressions"), true);
     s.stretch = enumAttribute<StretchMode>(node, QStringLiteral("StretchMode"), kStretchModeNames,

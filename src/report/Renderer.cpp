@@ -1,11 +1,17 @@
 #include "report/Renderer.h"
 
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPaintEngine>
 #include <QPainterPath>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <QTextOption>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace kodrix::report {
 
@@ -169,19 +175,85 @@ Qt::Alignment memoAlignment(const ObjectSetup &s) {
     return a;
 }
 
+// The longest start of `paragraph` whose characters all fit in `width` (whole characters, as
+// the font draws them).
+QString wholeCharactersFitting(const QString &paragraph, const QFont &font, QPaintDevice *device,
+                               double width) {
+    const QFontMetricsF metrics(font, device);
+    if (metrics.horizontalAdvance(paragraph) <= width)
+        return paragraph;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, paragraph);
+    std::vector<qsizetype> ends;
+    for (qsizetype end = characters.toNextBoundary(); end > 0; end = characters.toNextBoundary())
+        ends.push_back(end);
+    // The widths of the starts grow with their length: the last that fits is found by halving.
+    const auto firstTooWide = std::partition_point(ends.begin(), ends.end(), [&](qsizetype end) {
+        return metrics.horizontalAdvance(paragraph.left(end)) <= width;
+    });
+    return firstTooWide == ends.begin() ? QString() : paragraph.left(*(firstTooWide - 1));
+}
+
+// Draws `text` in `box`: words wrap (also between CJK characters; a word wider than the box
+// breaks where it must), and a clipped memo shows only the lines that fit whole, never a line
+// cut through its glyphs. The first line is shown even when the box is lower than it.
+void drawMemoText(QPainter &p, const QRectF &box, const QString &text, const QTextOption &option,
+                  const ObjectSetup &s) {
+    std::vector<std::unique_ptr<QTextLayout>> paragraphs;
+    struct Placed {
+        QTextLine line;
+        double top;
+    };
+    std::vector<Placed> lines;
+    double height = 0;
+    bool full = false;
+    const double width = std::max(1.0, box.width());
+    for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
+        // A clipped line that does not wrap ends at the last character that fits whole.
+        const QString shown =
+            s.clipped && !s.wordWrap && s.hAlign != HAlign::Right && s.hAlign != HAlign::Center
+                ? wholeCharactersFitting(paragraph, p.font(), p.device(), width)
+                : paragraph;
+        auto layout = std::make_unique<QTextLayout>(shown, p.font(), p.device());
+        layout->setTextOption(option);
+        layout->beginLayout();
+        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+            line.setLineWidth(width); // without wrapping, one line per paragraph however long
+            if (s.clipped && !lines.empty() && height + line.height() > box.height() + 0.01) {
+                full = true;
+                break;
+            }
+            lines.push_back({line, height});
+            height += line.height();
+        }
+        layout->endLayout();
+        paragraphs.push_back(std::move(layout));
+        if (full)
+            break;
+    }
+    double top = box.top();
+    if (s.vAlign == VAlign::Bottom)
+        top = box.bottom() - height;
+    else if (s.vAlign == VAlign::Center)
+        top = box.top() + (box.height() - height) / 2;
+    if (s.clipped)
+        top = std::max(top, box.top()); // what does not fit is cut at the bottom, not the top
+    // The layout places each line across the box by the option's alignment.
+    for (const Placed &placed : lines)
+        placed.line.draw(&p, QPointF(box.left(), top + placed.top - placed.line.y()));
+}
+
 void paintMemo(QPainter &p, const ObjectSetup &s) {
     paintFill(p, s);
     if (!s.text.isEmpty()) {
         p.save();
-        p.setClipRect(s.rect, Qt::IntersectClip);
+        if (s.clipped)
+            p.setClipRect(s.rect, Qt::IntersectClip);
         p.setFont(mappedFont(s.font));
         p.setPen(s.font.color);
-        QTextOption option(memoAlignment(s));
-        // Words wrap; a word wider than the memo (a web address, say) breaks where it must.
+        QTextOption option(memoAlignment(s) & Qt::AlignHorizontal_Mask);
         option.setWrapMode(s.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-        const QString &text = s.text;
         if (s.rotation == 0) {
-            p.drawText(s.rect.adjusted(s.gapX, s.gapY, -s.gapX, -s.gapY), text, option);
+            drawMemoText(p, s.rect.adjusted(s.gapX, s.gapY, -s.gapX, -s.gapY), s.text, option, s);
         } else {
             // Counter-clockwise about the centre; a quarter turn lays the text along the height.
             p.translate(s.rect.center());
@@ -189,8 +261,8 @@ void paintMemo(QPainter &p, const ObjectSetup &s) {
             const bool sideways = s.rotation == 90 || s.rotation == 270;
             const double w = sideways ? s.rect.height() : s.rect.width();
             const double h = sideways ? s.rect.width() : s.rect.height();
-            p.drawText(QRectF(-w / 2 + s.gapX, -h / 2 + s.gapY, w - 2 * s.gapX, h - 2 * s.gapY), text,
-                       option);
+            drawMemoText(p, QRectF(-w / 2 + s.gapX, -h / 2 + s.gapY, w - 2 * s.gapX, h - 2 * s.gapY), s.text,
+                         option, s);
         }
         p.restore();
     }

@@ -165,6 +165,67 @@ TEST(Render, AWordWiderThanItsMemoBreaksInsteadOfBeingCut) {
     EXPECT_GT(inkInRows(30, 48), 0) << "the rest of the address on a second line";
 }
 
+// Long company names and addresses in memos shaped as the business-card styles have them
+// (6.5 mm high field rows, 宋体): whatever does not fit is left out whole. No glyph may be cut
+// by the memo's edge, so the last pixel rows and columns inside the memo stay clear of ink,
+// while the text that is shown wraps at words and between Chinese characters.
+TEST(Render, MemoTextIsShownInWholeLinesAndWholeCharacters) {
+    const QString company = QStringLiteral("深圳市前海微众智能科技股份有限公司华南区域营销服务中心");
+    const QString address =
+        QStringLiteral("Room 1203, Building B, Kexing Science Park, Nanshan District, Shenzhen");
+    struct Case {
+        const char *name;
+        QString text;
+        bool wrap;
+        double height; // pixels at 96 dpi
+        QString vAlign;
+        int linesAtLeast; // lines of text expected to show
+    };
+    const Case cases[] = {
+        {"one-line company field", company, false, 24.6, QStringLiteral("vaCenter"), 1},
+        {"one-line address field", address, false, 24.6, QStringLiteral("vaCenter"), 1},
+        {"wrapped company, room for two lines and a bit", company, true, 45, QStringLiteral("vaTop"), 2},
+        {"wrapped address, room for two lines and a bit", address, true, 45, QStringLiteral("vaTop"), 2},
+        {"wrapped company, centred", company, true, 45, QStringLiteral("vaCenter"), 2},
+        {"wrapped address at the bottom", address, true, 45, QStringLiteral("vaBottom"), 2},
+    };
+    const double width = 180;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        StyleBuilder style;
+        style.object({0}, QStringLiteral("TfrxMemoView"), QStringLiteral("Field"), {10, 10, width, c.height},
+                     {{"Text", c.text},
+                      {"Font.Name", QStringLiteral("宋体")},
+                      {"Font.Height", QStringLiteral("-13")},
+                      {"WordWrap", c.wrap ? QStringLiteral("True") : QStringLiteral("False")},
+                      {"VAlign", c.vAlign}});
+        const double dpi = 300, k = dpi / 96;
+        const QImage page = renderPageImage(prepareReport(style.document(), nullptr), 0, dpi);
+        const QRect memo = QRectF(QPointF(L + 10, T + 10) * k, QSizeF(width, c.height) * k).toRect();
+        auto inkIn = [&](const QRect &r) {
+            int ink = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    ink += qGray(page.pixel(x, y)) < 160;
+            return ink;
+        };
+        // The rows the text covers, as runs of inked pixel rows.
+        int lines = 0;
+        bool inLine = false;
+        for (int y = memo.top(); y <= memo.bottom(); ++y) {
+            const bool inked = inkIn(QRect(memo.left(), y, memo.width(), 1)) > 0;
+            lines += inked && !inLine;
+            inLine = inked;
+        }
+        EXPECT_GE(lines, c.linesAtLeast);
+        EXPECT_EQ(inkIn(QRect(memo.left(), memo.bottom() - 2, memo.width(), 3)), 0)
+            << "a line cut at the bottom";
+        EXPECT_EQ(inkIn(QRect(memo.left(), memo.top(), memo.width(), 3)), 0) << "a line cut at the top";
+        EXPECT_EQ(inkIn(QRect(memo.right() - 2, memo.top(), 3, memo.height())), 0)
+            << "a character cut at the side";
+    }
+}
+
 // The pictures a run composes from a code: colours from a picture, a background, logos, a code
 // laid see-through on a picture. Each is `side` pixels square.
 QImage composedCode(const char *kind, int side) {
