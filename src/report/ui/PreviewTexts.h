@@ -28,6 +28,11 @@ inline QString zoomPercent(double zoom) {
     return QStringLiteral("%1%").arg(qRound(zoom * 100));
 }
 inline const QString kNoPrinter = QStringLiteral("没有安装打印机，不能打印。可以把页面导出为PDF文件。");
+inline const QString kNoPrinterInstalled = QStringLiteral("没有安装打印机，不能打印。");
+inline const QString kNoDefaultPrinter = QStringLiteral("没有设置默认打印机，请指定打印机。");
+inline QString noSuchPrinter(const QString &name) {
+    return QStringLiteral("没有找到打印机：") + name;
+}
 inline const QString kNoPages = QStringLiteral("没有可以显示的页面");
 inline const QString kPdfFilter = QStringLiteral("PDF文件 (*.pdf)");
 inline const QString kPrinterNotStarted = QStringLiteral("打印机无法开始打印");
