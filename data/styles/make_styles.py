@@ -210,18 +210,19 @@ def card_style(column_rows, code_rows):
     page.memo(CARD_PAD, CARD_PAD + 12, left_w, 8, "公司", description="公司", size=-11, wrap=True,
               valign="vaTop")
 
-    def rows(x, y, width, label_width, entries):
+    def rows(x, y, width, label_width, entries, size=-9):
         for entry in entries:
             label, description = entry[0], entry[1]
             lines = entry[2] if len(entry) > 2 else 1
             height = CARD_ROW * lines
-            page.memo(x, y, label_width, CARD_ROW, label + "：", size=-9, valign="vaTop")
+            page.memo(x, y, label_width, CARD_ROW, label + "：", size=size, valign="vaTop")
             page.memo(x + label_width, y, width - label_width, height, description, description=description,
-                      size=-9, wrap=lines > 1, valign="vaTop")
+                      size=size, wrap=lines > 1, valign="vaTop")
             y += height
 
-    rows(CARD_PAD, CARD_PAD + 21, left_w, 12, column_rows)
-    rows(code_x, CARD_PAD + CARD_CODE + 1.5, CARD_CODE, 10, code_rows)
+    rows(CARD_PAD, CARD_PAD + 21, left_w, 13.5, column_rows)
+    # The narrow rows under the code in a smaller size.
+    rows(code_x, CARD_PAD + CARD_CODE + 1.5, CARD_CODE, 12, code_rows, size=-8)
     margin_x = (210 - 2 * CARD_W) / 2
     return report(page, (margin_x, 13, margin_x, 13), columns=(2, CARD_W))
 
