@@ -1,5 +1,7 @@
 #include "report/Layout.h"
 
+#include "report/Barcodes.h"
+
 #include "report/FontMapping.h"
 #include "report/PictureData.h"
 
@@ -243,6 +245,10 @@ class PageLayout {
             break;
         }
         case NodeKind::Other:
+            if (barcodeSymbology(s.barType)) {
+                s.text = expandExpressions(s.text, expressionContext(row));
+                break;
+            }
             object.undrawable = true;
             break;
         default:

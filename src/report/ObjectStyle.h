@@ -122,6 +122,9 @@ struct ObjectSetup {
     bool allowExpressions = true;
     StretchMode stretch = StretchMode::DontStretch;
     double gapX = 2, gapY = 1;
+    // Barcode (a barcode object's BarType, its text in `text`)
+    QString barType;
+    bool barShowText = true;
     // Picture
     bool pictureStretched = true, keepAspectRatio = true, pictureCenter = false;
     // Shape

@@ -1,5 +1,7 @@
 #include "report/Renderer.h"
 
+#include "report/Barcodes.h"
+
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPaintEngine>
@@ -383,7 +385,10 @@ void paintPage(QPainter &painter, const PreparedPage &page, const DataSource *da
             paintShape(painter, o.setup);
             break;
         default:
-            paintPlaceholder(painter, o.setup.rect);
+            // A barcode is drawn as its symbol; what we cannot draw keeps its place as a box.
+            if (!barcodeSymbology(o.setup.barType) || !paintBarcode(painter, o.setup))
+                paintPlaceholder(painter, o.setup.rect);
+            paintFrame(painter, o.setup.frame, o.setup.rect);
             break;
         }
         painter.restore();

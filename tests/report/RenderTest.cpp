@@ -4,12 +4,15 @@
 
 #include "picture/JpegCodec.h"
 #include "qr/QrDecode.h"
+#include "report/Barcodes.h"
 #include "report/Fr3Reader.h"
 #include "report/Layout.h"
 #include "report/PdfOutput.h"
 #include "report/Renderer.h"
 #include "report/ReportMessages.h"
 #include "support/TempFolder.h"
+
+#include <ZXing/ReadBarcode.h>
 
 #include <QBuffer>
 #include <QDir>
@@ -224,6 +227,70 @@ TEST(Render, MemoTextIsShownInWholeLinesAndWholeCharacters) {
         EXPECT_EQ(inkIn(QRect(memo.right() - 2, memo.top(), 3, memo.height())), 0)
             << "a character cut at the side";
     }
+}
+
+// Any barcode in `picture`, read by ZXing: its text, or nothing.
+std::optional<std::string> readAnyBarcode(const QImage &picture) {
+    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    ZXing::DecodeHints hints;
+    hints.setTryHarder(true);
+    hints.setTryRotate(true);
+    const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
+                                static_cast<int>(grey.bytesPerLine()));
+    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    if (!result.isValid())
+        return std::nullopt;
+    return result.text();
+}
+
+// Barcode objects of styles made elsewhere are drawn as real symbols, from a fixed text or a
+// field of the record, turned as the style says, and read back; a kind we do not know keeps
+// its framed box.
+TEST(Render, BarcodeObjectsAreDrawnAsSymbolsThatReadBack) {
+    struct Case {
+        const char *className;
+        const char *barType;
+        QString text;        // Text or, in brackets, an expression
+        const char *payload; // what reads back
+        int rotation;
+    };
+    const Case cases[] = {
+        {"TfrxBarCodeView", "bcCode128", QStringLiteral("KODRIX-128"), "KODRIX-128", 0},
+        {"TfrxBarCodeView", "bcCode39", QStringLiteral("CODE39"), "CODE39", 90},
+        {"TfrxBarCodeView", "bcCodeEAN13", QStringLiteral("590123412345"), "5901234123457", 0},
+        {"TfrxBarCodeView", "bcCode128", QStringLiteral("<D.\"code\">"), "FIELD-7", 180},
+        {"TfrxBarcode2DView", "bcCodeQR", QStringLiteral("二维码 https://example.com"),
+         "二维码 https://example.com", 0},
+        {"TfrxBarcode2DView", "bcCodeDataMatrix", QStringLiteral("DM-12345"), "DM-12345", 270},
+        {"TfrxBarCodeView", "bcCodePDF417", QStringLiteral("PDF417 text"), "PDF417 text", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.barType);
+        StyleBuilder style;
+        const NodePath band = style.band(QStringLiteral("TfrxMasterData"), QStringLiteral("Data"), 0, 300,
+                                         {{"DataSetName", QStringLiteral("D")}});
+        const bool expression = c.text.startsWith(u'<');
+        style.object(band, QString::fromLatin1(c.className), QStringLiteral("Bar"), {20, 20, 260, 260},
+                     {{"BarType", QString::fromLatin1(c.barType)},
+                      {expression ? "Expression" : "Text", c.text},
+                      {"Rotation", QString::number(c.rotation)}});
+        auto data = std::make_shared<TableData>(QStringLiteral("D"), QStringList{QStringLiteral("code")},
+                                                QList<QStringList>{{QStringLiteral("FIELD-7")}});
+        const PreparedReport report = prepareReport(style.document(), data);
+        ASSERT_EQ(report.pages.size(), 1u);
+        ASSERT_EQ(report.pages[0].objects.size(), 1u);
+        EXPECT_FALSE(report.pages[0].objects[0].undrawable);
+        const QImage page = renderPageImage(report, 0, 300);
+        const auto read = readAnyBarcode(crop(page, QRectF(L + 20, T + 20, 260, 260), 300, 20));
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(*read, c.payload);
+    }
+    StyleBuilder unknown;
+    unknown.object({0}, QStringLiteral("TfrxBarCodeView"), QStringLiteral("Bar"), {20, 20, 100, 60},
+                   {{"BarType", QStringLiteral("bcCodeNobodyKnows")}, {"Text", QStringLiteral("1")}});
+    const PreparedReport report = prepareReport(unknown.document(), nullptr);
+    ASSERT_EQ(report.pages.size(), 1u);
+    EXPECT_TRUE(report.pages[0].objects.at(0).undrawable);
 }
 
 // The pictures a run composes from a code: colours from a picture, a background, logos, a code
@@ -467,6 +534,16 @@ TEST(Render, EveryCollectedStyleRendersEveryPage) {
         ASSERT_FALSE(report.pages.empty());
         for (int p = 0; p < static_cast<int>(report.pages.size()); ++p)
             EXPECT_FALSE(renderPageImage(report, p, 24).isNull());
+        // Their barcode objects are drawn as symbols, not left as framed boxes.
+        for (const PreparedPage &page : report.pages)
+            for (const PreparedObject &o : page.objects)
+                if (!o.setup.barType.isEmpty()) {
+                    SCOPED_TRACE(o.setup.name.toStdString() + " " + o.setup.barType.toStdString());
+                    EXPECT_FALSE(o.undrawable);
+                    QImage canvas(400, 400, QImage::Format_RGB32);
+                    QPainter painter(&canvas);
+                    EXPECT_TRUE(paintBarcode(painter, o.setup));
+                }
     }
 }
 
