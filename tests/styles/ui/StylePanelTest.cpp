@@ -3,6 +3,7 @@
 
 #include "report/Fr3Reader.h"
 #include "report/ReportMessages.h"
+#include "report/ui/PreviewTexts.h"
 #include "report/ui/PreviewWindow.h"
 #include "styles/SheetBinding.h"
 #include "styles/StyleMessages.h"
@@ -19,6 +20,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -455,4 +458,35 @@ TEST(PreviewWindow, RefusedPagesAreNotShownAndARefusedExportWritesNothing) {
     EXPECT_EQ(outcome->error(), QStringLiteral("拒绝：") + target);
     EXPECT_FALSE(window.isBusy());
     EXPECT_EQ(folder.read(QStringLiteral("own.ini")), "own");
+}
+
+// With no printer installed, 打印 says so in Chinese and offers the PDF export instead of Qt's
+// print-to-file dialog.
+TEST(PreviewWindow, PrintWithoutAPrinterOffersThePdfExport) {
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "this machine has a printer";
+    report::PreviewWindow window(QStringLiteral("样张"), [] {
+        report::PreparedReport pages;
+        pages.pages.resize(1, a4Page());
+        return pages;
+    });
+    QEventLoop loop;
+    QObject::connect(&window, &report::PreviewWindow::prepared, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    if (window.isPreparing())
+        loop.exec();
+    QString said;
+    QStringList buttons;
+    QTimer::singleShot(100, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        said = box->text();
+        for (const QAbstractButton *b : box->buttons())
+            buttons << b->text();
+        box->reject();
+    });
+    window.printPages();
+    EXPECT_EQ(said, report::preview_text::kNoPrinter);
+    EXPECT_TRUE(buttons.contains(report::preview_text::kExportPdf)) << buttons.join(u'|').toStdString();
 }
