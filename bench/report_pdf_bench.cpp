@@ -5,6 +5,7 @@
 //
 //   report_pdf_bench [--records N] [--keep OUT.pdf]
 #include "ReportFixture.h"
+#include "picture/PictureFiles.h"
 #include "report/Document.h"
 #include "report/Layout.h"
 #include "report/ObjectStyle.h"
@@ -12,6 +13,7 @@
 #include "report/ReportMessages.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -50,6 +52,7 @@ class FolderRecords final : public DataSource {
     QImage picture(const PictureRequest &r) const override {
         return QImage(folder_ + QStringLiteral("/%1.JPG").arg(r.row + 1));
     }
+    PictureFormat pictureFormat(const PictureRequest &) const override { return PictureFormat::Jpeg; }
 
   private:
     QString folder_;
@@ -71,9 +74,14 @@ int main(int argc, char **argv) {
             keep = QString::fromLocal8Bit(argv[++i]);
     }
     QTemporaryDir dir;
-    for (int r = 1; r <= records; ++r)
-        kodrix::test::qrPicture("https://example.com/label/" + QByteArray::number(r), 300)
-            .save(dir.filePath(QStringLiteral("%1.JPG").arg(r)), "JPG", 90);
+    // Written as a run writes its pictures.
+    for (int r = 1; r <= records; ++r) {
+        QFile file(dir.filePath(QStringLiteral("%1.JPG").arg(r)));
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(kodrix::encodeJpeg(
+                kodrix::test::qrPicture("https://example.com/label/" + QByteArray::number(r), 300))) < 0)
+            return 1;
+    }
     const long peakBefore = peakKilobytes();
 
     QElapsedTimer timer;

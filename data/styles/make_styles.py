@@ -191,6 +191,42 @@ def label_style(caption, description):
     return report(page, (7.25, 15.15, 7.25, 15.15), columns=(3, LABEL_PITCH))
 
 
+# Business cards: 90 mm x 54 mm, two across and five down on A4, cut along their thin frames.
+CARD_W, CARD_H, CARD_PAD, CARD_CODE = 90.0, 54.0, 4.0, 26.0
+CARD_ROW = 3.6
+
+
+def card_style(column_rows, code_rows):
+    """The name, position and company large on the left and the code top right; the other
+    fields as small labelled rows below them (column_rows) and under the code (code_rows).
+    A row given as (label, description, 2) takes two lines and wraps."""
+    page = Page()
+    page.memo(0, 0, CARD_W, CARD_H, frame=15, frame_color=SILVER)
+    left_w = CARD_W - 2 * CARD_PAD - CARD_CODE - 2
+    code_x = CARD_W - CARD_PAD - CARD_CODE
+    page.code(code_x, CARD_PAD, CARD_CODE)
+    page.memo(CARD_PAD, CARD_PAD, left_w, 7.5, "姓名", description="姓名", size=-17, bold=True)
+    page.memo(CARD_PAD, CARD_PAD + 7.5, left_w, 4.5, "职位", description="职位", size=-11)
+    page.memo(CARD_PAD, CARD_PAD + 12, left_w, 8, "公司", description="公司", size=-11, wrap=True,
+              valign="vaTop")
+
+    def rows(x, y, width, label_width, entries, size=-9):
+        for entry in entries:
+            label, description = entry[0], entry[1]
+            lines = entry[2] if len(entry) > 2 else 1
+            height = CARD_ROW * lines
+            page.memo(x, y, label_width, CARD_ROW, label + "：", size=size, valign="vaTop")
+            page.memo(x + label_width, y, width - label_width, height, description, description=description,
+                      size=size, wrap=lines > 1, valign="vaTop")
+            y += height
+
+    rows(CARD_PAD, CARD_PAD + 21, left_w, 13.5, column_rows)
+    # The narrow rows under the code in a smaller size.
+    rows(code_x, CARD_PAD + CARD_CODE + 1.5, CARD_CODE, 12, code_rows, size=-8)
+    margin_x = (210 - 2 * CARD_W) / 2
+    return report(page, (margin_x, 13, margin_x, 13), columns=(2, CARD_W))
+
+
 STYLES = {
     "文本样式": lambda: row_style("文本", [("文本", "文本")], wrap_last=True),
     "MECARD格式名片样式": lambda: row_style("名片", [
@@ -209,6 +245,13 @@ STYLES = {
     "文本标签样式（A4每行三个）": lambda: label_style("文本", "文本"),
     "电话标签样式（A4每行三个）": lambda: label_style("电话", "电话"),
     "网址标签样式（A4每行三个）": lambda: label_style("网址", "网址"),
+    "MECARD名片卡片样式（A4每页十张）": lambda: card_style(
+        [("电话", "电话"), ("邮箱", "邮箱"), ("地址", "地址", 2), ("个人主页", "个人主页", 2)],
+        [("QQ", "QQ")]),
+    "VCARD名片卡片样式（A4每页十张）": lambda: card_style(
+        [("手机", "手机"), ("工作电话", "工作电话"), ("家庭电话", "家庭电话"), ("邮箱", "邮箱"),
+         ("单位地址", "单位地址"), ("家庭地址", "家庭地址"), ("个人主页", "个人主页")],
+        [("昵称", "昵称"), ("QQ", "QQ"), ("工作传真", "工作传真"), ("家庭传真", "家庭传真")]),
 }
 
 

@@ -7,6 +7,7 @@
 #include "app/Workspace.h"
 #include "app/ui/Commands.h"
 #include "app/ui/MainWindow.h"
+#include "common/QtTranslations.h"
 #include "common/SingleInstance.h"
 #include "common/ui/Messages.h"
 #include "common/ui/ScreenFit.h"
@@ -44,6 +45,7 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kodrix"));
     keepWindowsOnScreen(app);
+    installQtTranslations(QLocale::system());
 
     const QString executable = QCoreApplication::applicationFilePath();
     const bool handOver = isReplacementExecutable(QFileInfo(executable).fileName());

@@ -36,7 +36,9 @@ inline constexpr const char *kStylesCommand =
     "  styles delete NAME        删除样式及其样式文件\n"
     "  styles preview NAME --pdf OUT.pdf  把样式本身（不带数据）输出为 PDF";
 inline constexpr const char *kSheetCommand =
-    "sheet --style NAME --pdf OUT.pdf  用样式 NAME 排版全部记录的二维码，输出为 PDF";
+    "sheet --style NAME --pdf OUT.pdf  用样式 NAME 排版全部记录的二维码，输出为 PDF\n"
+    "  sheet --style NAME --print [PRINTER] [--copies N] [--pages A-B]\n"
+    "                            同样排版，交给打印机 PRINTER（不写时用默认打印机）打印";
 inline constexpr const char *kUpdateCheckCommand =
     "update-check [--base URL] [--download]  检查新版本；--download 下载并校验新版本（不启动）";
 
@@ -54,7 +56,16 @@ inline const QString kStylesUsage = QStringLiteral(
 inline QString styleTypesLine(const QStringList &types) {
     return QStringLiteral("TYPE：") + types.join(QStringLiteral("、"));
 }
-inline const QString kSheetUsage = QStringLiteral("用法：kodrix-cli sheet --style NAME --pdf OUT.pdf");
+inline const QString kSheetUsage = QStringLiteral(
+    "用法：kodrix-cli sheet --style NAME --pdf OUT.pdf | sheet --style NAME --print [PRINTER] [--copies N] "
+    "[--pages A-B]");
+inline QString pagesOutOfRange(int pages) {
+    return QStringLiteral("页码超出范围：排版结果共 %1 页。").arg(pages);
+}
+inline QString sheetPrinted(const QString &printer) {
+    return printer.isEmpty() ? QStringLiteral("已交给默认打印机打印")
+                             : QStringLiteral("已交给打印机“%1”打印").arg(printer);
+}
 inline const QString kUpdateCheckUsage =
     QStringLiteral("用法：kodrix-cli update-check [--base URL] [--download]");
 

@@ -8,6 +8,11 @@
 
 namespace kodrix::report {
 
+// What a picture was stored as, which says how surely its colours can be known: a lossless file
+// holds exactly the colours it was given, a JPEG holds them within its noise. Anything else
+// (a kind the renderer does not know) is drawn as it is.
+enum class PictureFormat { Unknown, Lossless, Jpeg };
+
 // A picture object of a data band, asked for one row.
 struct PictureRequest {
     QString objectName;
@@ -46,6 +51,11 @@ class DataSource {
     virtual QByteArray vectorPicture(const PictureRequest &request) const {
         (void)request;
         return {};
+    }
+    // How the picture of picture() was stored.
+    virtual PictureFormat pictureFormat(const PictureRequest &request) const {
+        (void)request;
+        return PictureFormat::Unknown;
     }
 };
 

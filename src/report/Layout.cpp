@@ -1,5 +1,7 @@
 #include "report/Layout.h"
 
+#include "report/Barcodes.h"
+
 #include "report/FontMapping.h"
 #include "report/PictureData.h"
 
@@ -243,6 +245,10 @@ class PageLayout {
             break;
         }
         case NodeKind::Other:
+            if (barcodeSymbology(s.barType)) {
+                s.text = expandExpressions(s.text, expressionContext(row));
+                break;
+            }
             object.undrawable = true;
             break;
         default:
@@ -452,6 +458,8 @@ class PageLayout {
         PreparedPage page;
         page.paperMm = QSizeF(setup_.paperWidthMm, setup_.paperHeightMm);
         page.landscape = setup_.landscape;
+        page.marginsMm =
+            QMarginsF(setup_.leftMarginMm, setup_.topMarginMm, setup_.rightMarginMm, setup_.bottomMarginMm);
         report_.pages.push_back(std::move(page));
         pageCharacters_ = 0;
         y_ = area_.top();

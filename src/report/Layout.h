@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <QMarginsF>
 #include <QRectF>
 #include <QSizeF>
 
@@ -28,6 +29,7 @@ struct PreparedPage {
     QSizeF paperMm; // as placed (landscape: the wider side is the width)
     bool landscape = false;
     std::vector<PreparedObject> objects; // in painting order
+    QMarginsF marginsMm;                 // the style's page margins (what page setup starts from)
 };
 
 // Limits on the work of one layout, so that no style, however it is written, holds the layout

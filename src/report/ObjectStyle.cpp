@@ -1,5 +1,7 @@
 #include "report/ObjectStyle.h"
 
+#include "report/Barcodes.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
@@ -288,9 +290,29 @@ ObjectSetup objectSetup(const Node &node, const std::vector<const Node *> &ances
     s.font = fontSetup(node, ancestors);
 
     s.text = withLineFeeds(node.memoText());
+    if (isBarcodeClass(node.className())) {
+        s.barType = node.attribute(QStringLiteral("BarType"));
+        s.barShowText = booleanAttribute(node, QStringLiteral("ShowText"), true);
+        // The 2D object keeps its text as UTF-16 in hexadecimal.
+        if (s.text.isEmpty() && node.attributes().has(QStringLiteral("HexData"))) {
+            const QByteArray bytes =
+                QByteArray::fromHex(node.attribute(QStringLiteral("HexData")).toLatin1());
+            s.text =
+                QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2);
+        }
+        // An expression (<DataSet."field">) takes the place of the fixed text.
+        QString expression = node.attribute(QStringLiteral("Expression")).trimmed();
+        if (expression.startsWith(u'<') && expression.endsWith(u'>'))
+            expression = u'[' + expression.mid(1, expression.size() - 2) + u']';
+        else if (!expression.isEmpty() && !expression.startsWith(u'['))
+            expression = u'[' + expression + u']';
+        if (!expression.isEmpty())
+            s.text = expression;
+    }
     s.hAlign = enumAttribute<HAlign>(node, QStringLiteral("HAlign"), kHAlignNames, HAlign::Left);
     s.vAlign = enumAttribute<VAlign>(node, QStringLiteral("VAlign"), kVAlignNames, VAlign::Top);
     s.wordWrap = booleanAttribute(node, QStringLiteral("WordWrap"), true);
+    s.clipped = booleanAttribute(node, QStringLiteral("Clipped"), true);
     s.rotation = ((integerAttribute(node, QStringLiteral("Rotation"), 0) % 360) + 360) % 360;
     s.allowExpressions = booleanAttribute(node, QStringLiteral("AllowExpressions"), true);
     s.stretch = enumAttribute<StretchMode>(node, QStringLiteral("StretchMode"), kStretchModeNames,

@@ -117,10 +117,14 @@ struct ObjectSetup {
     HAlign hAlign = HAlign::Left;
     VAlign vAlign = VAlign::Top;
     bool wordWrap = true;
-    int rotation = 0; // degrees, counter-clockwise
+    bool clipped = true; // text that does not fit is cut at the memo's edges (at a whole line)
+    int rotation = 0;    // degrees, counter-clockwise
     bool allowExpressions = true;
     StretchMode stretch = StretchMode::DontStretch;
     double gapX = 2, gapY = 1;
+    // Barcode (a barcode object's BarType, its text in `text`)
+    QString barType;
+    bool barShowText = true;
     // Picture
     bool pictureStretched = true, keepAspectRatio = true, pictureCenter = false;
     // Shape

@@ -1,30 +1,68 @@
 #include "report/Renderer.h"
 
+#include "report/Barcodes.h"
 #include "report/VectorPicture.h"
 
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPaintEngine>
 #include <QPainterPath>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <QTextOption>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace kodrix::report {
 
 namespace {
 
-// The two-colour form of pictures painted again and again (the same designed picture on every
-// label) is worked out once.
-std::optional<QImage> cachedTwoColour(const QImage &picture) {
-    thread_local QHash<qint64, std::optional<QImage>> cache;
-    auto it = cache.find(picture.cacheKey());
+// How a code picture goes on the page, worked out once for pictures painted again and again (the
+// same designed picture on every label, one file on several labels): its two-colour form, and
+// the picture a PDF gets, so that a PDF holds each picture once however often it is used.
+struct CodeForm {
+    std::optional<QImage> mono;
+    QImage pdf;             // what a PDF page is given
+    bool pdfIsMask = false; // a black-and-white 1-bit picture, which Qt writes as such
+};
+
+CodeForm codeFormOf(const QImage &picture, PictureFormat format) {
+    CodeForm form;
+    form.mono = twoColourPicture(picture, format);
+    if (!form.mono) {
+        form.pdf = picture;
+        return form;
+    }
+    // Qt writes a 1-bit picture into PDF as black and white only. A black-and-white code goes in
+    // as such (a few kilobytes a code); a coloured one keeps its colours as a losslessly
+    // compressed picture of its two clean colours.
+    const QList<QRgb> colours = form.mono->colorTable();
+    form.pdfIsMask = (colours.value(0) | colours.value(1)) == qRgb(255, 255, 255) &&
+                     (colours.value(0) & colours.value(1) & 0xFFFFFF) == 0;
+    if (form.pdfIsMask) {
+        form.pdf = *form.mono;
+        if (colours.value(0) != qRgb(0, 0, 0)) {
+            form.pdf.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+            form.pdf.invertPixels();
+        }
+    } else {
+        form.pdf = form.mono->convertToFormat(QImage::Format_RGB32);
+    }
+    return form;
+}
+
+const CodeForm &cachedCodeForm(const QImage &picture, PictureFormat format) {
+    thread_local QHash<QPair<qint64, int>, CodeForm> cache;
+    const QPair<qint64, int> key(picture.cacheKey(), static_cast<int>(format));
+    auto it = cache.find(key);
     if (it != cache.end())
         return *it;
     if (cache.size() > 64)
         cache.clear();
-    std::optional<QImage> mono = twoColourPicture(picture);
-    cache.insert(picture.cacheKey(), mono);
-    return mono;
+    return *cache.insert(key, codeFormOf(picture, format));
 }
 
 Qt::PenStyle penStyle(int frameStyle) {
@@ -140,19 +178,85 @@ Qt::Alignment memoAlignment(const ObjectSetup &s) {
     return a;
 }
 
+// The longest start of `paragraph` whose characters all fit in `width` (whole characters, as
+// the font draws them).
+QString wholeCharactersFitting(const QString &paragraph, const QFont &font, QPaintDevice *device,
+                               double width) {
+    const QFontMetricsF metrics(font, device);
+    if (metrics.horizontalAdvance(paragraph) <= width)
+        return paragraph;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, paragraph);
+    std::vector<qsizetype> ends;
+    for (qsizetype end = characters.toNextBoundary(); end > 0; end = characters.toNextBoundary())
+        ends.push_back(end);
+    // The widths of the starts grow with their length: the last that fits is found by halving.
+    const auto firstTooWide = std::partition_point(ends.begin(), ends.end(), [&](qsizetype end) {
+        return metrics.horizontalAdvance(paragraph.left(end)) <= width;
+    });
+    return firstTooWide == ends.begin() ? QString() : paragraph.left(*(firstTooWide - 1));
+}
+
+// Draws `text` in `box`: words wrap (also between CJK characters; a word wider than the box
+// breaks where it must), and a clipped memo shows only the lines that fit whole, never a line
+// cut through its glyphs. The first line is shown even when the box is lower than it.
+void drawMemoText(QPainter &p, const QRectF &box, const QString &text, const QTextOption &option,
+                  const ObjectSetup &s) {
+    std::vector<std::unique_ptr<QTextLayout>> paragraphs;
+    struct Placed {
+        QTextLine line;
+        double top;
+    };
+    std::vector<Placed> lines;
+    double height = 0;
+    bool full = false;
+    const double width = std::max(1.0, box.width());
+    for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
+        // A clipped line that does not wrap ends at the last character that fits whole.
+        const QString shown =
+            s.clipped && !s.wordWrap && s.hAlign != HAlign::Right && s.hAlign != HAlign::Center
+                ? wholeCharactersFitting(paragraph, p.font(), p.device(), width)
+                : paragraph;
+        auto layout = std::make_unique<QTextLayout>(shown, p.font(), p.device());
+        layout->setTextOption(option);
+        layout->beginLayout();
+        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+            line.setLineWidth(width); // without wrapping, one line per paragraph however long
+            if (s.clipped && !lines.empty() && height + line.height() > box.height() + 0.01) {
+                full = true;
+                break;
+            }
+            lines.push_back({line, height});
+            height += line.height();
+        }
+        layout->endLayout();
+        paragraphs.push_back(std::move(layout));
+        if (full)
+            break;
+    }
+    double top = box.top();
+    if (s.vAlign == VAlign::Bottom)
+        top = box.bottom() - height;
+    else if (s.vAlign == VAlign::Center)
+        top = box.top() + (box.height() - height) / 2;
+    if (s.clipped)
+        top = std::max(top, box.top()); // what does not fit is cut at the bottom, not the top
+    // The layout places each line across the box by the option's alignment.
+    for (const Placed &placed : lines)
+        placed.line.draw(&p, QPointF(box.left(), top + placed.top - placed.line.y()));
+}
+
 void paintMemo(QPainter &p, const ObjectSetup &s) {
     paintFill(p, s);
     if (!s.text.isEmpty()) {
         p.save();
-        p.setClipRect(s.rect, Qt::IntersectClip);
+        if (s.clipped)
+            p.setClipRect(s.rect, Qt::IntersectClip);
         p.setFont(mappedFont(s.font));
         p.setPen(s.font.color);
-        QTextOption option(memoAlignment(s));
-        // Words wrap; a word wider than the memo (a web address, say) breaks where it must.
+        QTextOption option(memoAlignment(s) & Qt::AlignHorizontal_Mask);
         option.setWrapMode(s.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-        const QString &text = s.text;
         if (s.rotation == 0) {
-            p.drawText(s.rect.adjusted(s.gapX, s.gapY, -s.gapX, -s.gapY), text, option);
+            drawMemoText(p, s.rect.adjusted(s.gapX, s.gapY, -s.gapX, -s.gapY), s.text, option, s);
         } else {
             // Counter-clockwise about the centre; a quarter turn lays the text along the height.
             p.translate(s.rect.center());
@@ -160,8 +264,8 @@ void paintMemo(QPainter &p, const ObjectSetup &s) {
             const bool sideways = s.rotation == 90 || s.rotation == 270;
             const double w = sideways ? s.rect.height() : s.rect.width();
             const double h = sideways ? s.rect.width() : s.rect.height();
-            p.drawText(QRectF(-w / 2 + s.gapX, -h / 2 + s.gapY, w - 2 * s.gapX, h - 2 * s.gapY), text,
-                       option);
+            drawMemoText(p, QRectF(-w / 2 + s.gapX, -h / 2 + s.gapY, w - 2 * s.gapX, h - 2 * s.gapY), s.text,
+                         option, s);
         }
         p.restore();
     }
@@ -203,37 +307,21 @@ void paintPicture(QPainter &p, const PreparedObject &o, const DataSource *data) 
         p.save();
         p.setClipRect(s.rect, Qt::IntersectClip);
         const QRectF target = pictureTarget(s, QSizeF(image.size()));
-        if (const std::optional<QImage> mono = cachedTwoColour(image)) {
-            // A code: every module stays a sharp square.
+        const PictureFormat format =
+            o.dataPicture && data ? data->pictureFormat(*o.dataPicture) : PictureFormat::Unknown;
+        const CodeForm &form = cachedCodeForm(image, format);
+        const bool pdf = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Pdf;
+        if (form.mono) {
+            // A plain code: every module stays a sharp square.
             p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-            if (p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Pdf) {
-                // PDF keeps a black-and-white 1-bit picture as a one-bit mask painted in the pen's
-                // colour (a few kilobytes a code); any other picture becomes full colour.
-                // Qt writes a 1-bit picture into PDF as black and white only. A black-and-white
-                // code goes in as such; a coloured one keeps its colours as a losslessly
-                // compressed picture of its two clean colours (a few kilobytes, no JPEG noise).
-                const QList<QRgb> colours = mono->colorTable();
-                const bool blackAndWhite = (colours.value(0) | colours.value(1)) == qRgb(255, 255, 255) &&
-                                           (colours.value(0) & colours.value(1) & 0xFFFFFF) == 0;
-                if (blackAndWhite) {
-                    QImage gray = *mono;
-                    if (colours.value(0) != qRgb(0, 0, 0)) {
-                        gray.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-                        gray.invertPixels();
-                    }
-                    p.drawImage(target, gray);
-                } else {
-                    p.setRenderHint(QPainter::LosslessImageRendering, true);
-                    p.drawImage(target, mono->convertToFormat(QImage::Format_RGB32));
-                }
-            } else {
-                p.drawImage(target, *mono);
-            }
+            p.setRenderHint(QPainter::LosslessImageRendering, pdf && !form.pdfIsMask);
+            p.drawImage(target, pdf ? form.pdf : *form.mono);
         } else {
-            // A record's picture is a code, perhaps with colours or a logo: its modules must stay
+            // Any other picture goes on the page as it is, in its own colours. A record's picture
+            // is a code, perhaps with colours, a logo or a background: its modules must stay
             // sharp too. The style's own pictures (photos, logos) are smoothed.
             p.setRenderHint(QPainter::SmoothPixmapTransform, !o.dataPicture);
-            p.drawImage(target, image);
+            p.drawImage(target, pdf ? form.pdf : image);
         }
         p.restore();
     }
@@ -306,7 +394,10 @@ void paintPage(QPainter &painter, const PreparedPage &page, const DataSource *da
             paintShape(painter, o.setup);
             break;
         default:
-            paintPlaceholder(painter, o.setup.rect);
+            // A barcode is drawn as its symbol; what we cannot draw keeps its place as a box.
+            if (!barcodeSymbology(o.setup.barType) || !paintBarcode(painter, o.setup))
+                paintPlaceholder(painter, o.setup.rect);
+            paintFrame(painter, o.setup.frame, o.setup.rect);
             break;
         }
         painter.restore();

@@ -27,9 +27,11 @@ void paintPage(QPainter &painter, const PreparedPage &page, const DataSource *da
 // Renders a page to a picture at `dotsPerInch` (white paper), e.g. for tests and thumbnails.
 QImage renderPageImage(const PreparedReport &report, int pageIndex, double dotsPerInch);
 
-// A picture of two colours (a QR code, also a JPEG of one with its small colour noise) as a
-// 1-bit indexed picture of those two colours; nothing for other pictures. Kept exact and small
-// in PDF output and drawn without smoothing.
-std::optional<QImage> twoColourPicture(const QImage &picture);
+// A picture that is certainly of two colours (a plain QR code) as a 1-bit indexed picture of
+// those two colours; nothing for any other picture, which is then drawn as it is. A lossless
+// picture must hold exactly two colours; a JPEG must be given back, every pixel within JPEG
+// noise, by its two-colour form written again as the run writes its pictures. Kept exact and
+// small in PDF output and drawn without smoothing.
+std::optional<QImage> twoColourPicture(const QImage &picture, PictureFormat format);
 
 } // namespace kodrix::report

@@ -1,5 +1,9 @@
 #include "report/Renderer.h"
 
+#include "picture/JpegCodec.h"
+
+#include <QHash>
+
 #include <array>
 #include <cmath>
 
@@ -11,101 +15,132 @@ inline int luminance(QRgb p) {
     return (qRed(p) * 77 + qGreen(p) * 150 + qBlue(p) * 29) >> 8;
 }
 
-// How far a pixel may lie from its colour in grey level and in each channel (JPEG noise round
-// the module edges; its colour is blurred further than its brightness), and how many pixels
-// may lie further.
-constexpr int kGreyTolerance = 32;
-constexpr int kChannelTolerance = 112;
-constexpr double kStrayShare = 0.05;
+// How far a pixel of a JPEG may lie from the same picture rebuilt from two colours and written
+// again as the run writes it: what two encoders' rounding may differ by, far below any colour
+// a logo, a background or a coloured code adds.
+constexpr int kJpegNoise = 8;
 
-} // namespace
+bool fullyOpaque(const QImage &picture) {
+    if (!picture.hasAlphaChannel())
+        return true;
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            if (qAlpha(line[x]) != 255)
+                return false;
+    }
+    return true;
+}
 
-std::optional<QImage> twoColourPicture(const QImage &picture) {
-    if (picture.isNull())
-        return std::nullopt;
-    if (picture.format() == QImage::Format_Mono || picture.format() == QImage::Format_MonoLSB)
-        return picture.convertToFormat(QImage::Format_Mono);
-    if (picture.hasAlphaChannel()) {
-        const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
-        for (int y = 0; y < argb.height(); ++y) {
-            const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
-            for (int x = 0; x < argb.width(); ++x)
-                if (qAlpha(line[x]) != 255)
-                    return std::nullopt;
-        }
-    }
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
-    const int w = rgb.width(), h = rgb.height();
-    // The two colours are estimated from a sample of some ten thousand pixels; the full pass below then sorts
-    // every pixel and checks that it lies near its colour.
-    const int kStep = std::max(1, static_cast<int>(std::sqrt(double(w) * h / 10000.0)));
-    std::array<long long, 256> levelCounts{};
-    std::array<std::array<long long, 3>, 256> levelSums{};
-    for (int y = 0; y < h; y += kStep) {
-        const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
-        for (int x = 0; x < w; x += kStep) {
-            const QRgb p = line[x];
-            const int l = luminance(p);
-            levelSums[l][0] += qRed(p);
-            levelSums[l][1] += qGreen(p);
-            levelSums[l][2] += qBlue(p);
-            ++levelCounts[l];
-        }
-    }
-    int minL = 0, maxL = 255;
-    while (minL < 255 && levelCounts[minL] == 0)
-        ++minL;
-    while (maxL > 0 && levelCounts[maxL] == 0)
-        --maxL;
-    const int threshold = (minL + maxL + 1) / 2;
-    std::array<std::array<long long, 3>, 2> sums{};
-    std::array<long long, 2> counts{};
-    for (int l = 0; l < 256; ++l) {
-        const int cls = l < threshold ? 1 : 0;
-        for (int c = 0; c < 3; ++c)
-            sums[cls][c] += levelSums[l][c];
-        counts[cls] += levelCounts[l];
-    }
-    std::array<QRgb, 2> colours{qRgb(255, 255, 255), qRgb(0, 0, 0)};
-    for (int cls = 0; cls < 2; ++cls)
-        if (counts[cls] > 0)
-            colours[cls] = qRgb(static_cast<int>(sums[cls][0] / counts[cls]),
-                                static_cast<int>(sums[cls][1] / counts[cls]),
-                                static_cast<int>(sums[cls][2] / counts[cls]));
-    // Snap near-black and near-white to the exact colours a printed code has.
-    for (QRgb &c : colours) {
-        if (qRed(c) < 24 && qGreen(c) < 24 && qBlue(c) < 24)
-            c = qRgb(0, 0, 0);
-        else if (qRed(c) > 232 && qGreen(c) > 232 && qBlue(c) > 232)
-            c = qRgb(255, 255, 255);
-    }
-    const std::array<int, 2> greys{luminance(colours[0]), luminance(colours[1])};
-    const long long strayLimit = static_cast<long long>(std::floor(kStrayShare * w * h));
-    long long strays = 0;
-    QImage mono(w, h, QImage::Format_Mono);
+// A 1-bit picture of `rgb` in `colours` (index 0 light, 1 dark), each pixel given the class of
+// its brightness against `threshold`.
+QImage monoOf(const QImage &rgb, const std::array<QRgb, 2> &colours, int threshold) {
+    QImage mono(rgb.width(), rgb.height(), QImage::Format_Mono);
     mono.setColorTable({colours[0], colours[1]});
-    mono.setDotsPerMeterX(picture.dotsPerMeterX());
-    mono.setDotsPerMeterY(picture.dotsPerMeterY());
-    for (int y = 0; y < h; ++y) {
+    mono.setDotsPerMeterX(rgb.dotsPerMeterX());
+    mono.setDotsPerMeterY(rgb.dotsPerMeterY());
+    for (int y = 0; y < rgb.height(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
         uchar *out = mono.scanLine(y);
         std::fill(out, out + mono.bytesPerLine(), 0);
-        for (int x = 0; x < w; ++x) {
-            const int l = luminance(line[x]);
-            const int cls = l < threshold ? 1 : 0;
-            const QRgb c = colours[cls];
-            if (std::abs(l - greys[cls]) > kGreyTolerance ||
-                std::abs(qRed(line[x]) - qRed(c)) > kChannelTolerance ||
-                std::abs(qGreen(line[x]) - qGreen(c)) > kChannelTolerance ||
-                std::abs(qBlue(line[x]) - qBlue(c)) > kChannelTolerance) {
-                if (++strays > strayLimit)
-                    return std::nullopt;
-            }
-            if (cls)
+        for (int x = 0; x < rgb.width(); ++x)
+            if (luminance(line[x]) < threshold)
                 out[x >> 3] |= static_cast<uchar>(0x80 >> (x & 7));
-        }
     }
     return mono;
+}
+
+// A lossless picture is two-coloured when it holds exactly two colours, no more.
+std::optional<QImage> exactTwoColours(const QImage &rgb) {
+    std::array<QRgb, 2> found{};
+    int count = 0;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) {
+            const QRgb p = line[x] | 0xFF000000u;
+            if ((count > 0 && p == found[0]) || (count > 1 && p == found[1]))
+                continue;
+            if (count == 2)
+                return std::nullopt;
+            found[size_t(count++)] = p;
+        }
+    }
+    if (count != 2)
+        return std::nullopt;
+    if (luminance(found[0]) < luminance(found[1]))
+        std::swap(found[0], found[1]);
+    const int threshold = (luminance(found[0]) + luminance(found[1]) + 1) / 2;
+    if (luminance(found[0]) == luminance(found[1]))
+        return std::nullopt; // two colours of one brightness cannot be told apart as a mask
+    return monoOf(rgb, found, threshold);
+}
+
+// The most frequent colour among the pixels of one brightness class: in the flat insides of the
+// modules JPEG gives back the colour that was written.
+QRgb commonColour(const QImage &rgb, int threshold, bool dark) {
+    QHash<QRgb, int> counts;
+    const int step = std::max(1, static_cast<int>(std::sqrt(double(rgb.width()) * rgb.height() / 40000.0)));
+    for (int y = 0; y < rgb.height(); y += step) {
+        const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); x += step)
+            if ((luminance(line[x]) < threshold) == dark)
+                ++counts[line[x] | 0xFF000000u];
+    }
+    QRgb best = dark ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+    int bestCount = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > bestCount) {
+            best = it.key();
+            bestCount = it.value();
+        }
+    return best;
+}
+
+// A JPEG is two-coloured when the two-colour picture rebuilt from it, written as the run writes
+// its pictures, gives back every pixel of it within the noise of that writing.
+std::optional<QImage> jpegOfTwoColours(const QImage &rgb) {
+    int minL = 255, maxL = 0;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) {
+            const int l = luminance(line[x]);
+            minL = std::min(minL, l);
+            maxL = std::max(maxL, l);
+        }
+    }
+    if (maxL - minL < 2 * kJpegNoise)
+        return std::nullopt; // one colour, not a code
+    const int threshold = (minL + maxL + 1) / 2;
+    const std::array<QRgb, 2> colours{commonColour(rgb, threshold, false),
+                                      commonColour(rgb, threshold, true)};
+    const QImage mono = monoOf(rgb, colours, threshold);
+    const QImage rewritten = jpeg::decode(jpeg::encode(mono.convertToFormat(QImage::Format_RGB32))).picture;
+    if (rewritten.size() != rgb.size())
+        return std::nullopt;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto *a = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        const auto *b = reinterpret_cast<const QRgb *>(rewritten.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            if (std::abs(qRed(a[x]) - qRed(b[x])) > kJpegNoise ||
+                std::abs(qGreen(a[x]) - qGreen(b[x])) > kJpegNoise ||
+                std::abs(qBlue(a[x]) - qBlue(b[x])) > kJpegNoise)
+                return std::nullopt;
+    }
+    return mono;
+}
+
+} // namespace
+
+std::optional<QImage> twoColourPicture(const QImage &picture, PictureFormat format) {
+    if (picture.isNull() || format == PictureFormat::Unknown)
+        return std::nullopt;
+    if (picture.format() == QImage::Format_Mono || picture.format() == QImage::Format_MonoLSB)
+        return picture.convertToFormat(QImage::Format_Mono);
+    if (!fullyOpaque(picture))
+        return std::nullopt;
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    return format == PictureFormat::Jpeg ? jpegOfTwoColours(rgb) : exactTwoColours(rgb);
 }
 
 } // namespace kodrix::report

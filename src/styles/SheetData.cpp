@@ -77,19 +77,38 @@ QByteArray SheetData::vectorPicture(const report::PictureRequest &request) const
 QImage SheetData::picture(const report::PictureRequest &request) const {
     if (!suppliesPicture(request) || request.row < 0 || request.row >= static_cast<int>(records_.size()))
         return {};
+    const QString path = picturePath(request.row);
+    if (path.isEmpty())
+        return {};
     {
         const QMutexLocker lock(&picturesLock_);
-        if (const QImage *kept = pictures_.object(request.row))
+        if (const QImage *kept = pictures_.object(path))
             return *kept;
     }
-    const QString path = picturePath(request.row);
     QImage picture;
-    if (!path.isEmpty())
-        if (auto loaded = loadpic(path))
-            picture = *loaded;
+    if (auto loaded = loadpic(path))
+        picture = *loaded;
     const QMutexLocker lock(&picturesLock_);
-    pictures_.insert(request.row, new QImage(picture));
+    pictures_.insert(path, new QImage(picture));
     return picture;
+}
+
+report::PictureFormat SheetData::pictureFormat(const report::PictureRequest &request) const {
+    if (!suppliesPicture(request) || request.row < 0 || request.row >= static_cast<int>(records_.size()))
+        return report::PictureFormat::Unknown;
+    const std::optional<PictureType> type = pictureTypeOfFile(picturePath(request.row));
+    if (!type)
+        return report::PictureFormat::Unknown;
+    switch (*type) {
+    case PictureType::Jpeg:
+        return report::PictureFormat::Jpeg;
+    case PictureType::Bitmap:
+    case PictureType::Png:
+        return report::PictureFormat::Lossless;
+    case PictureType::Svg: // drawn as vectors before pixels are asked for
+        return report::PictureFormat::Unknown;
+    }
+    return report::PictureFormat::Unknown;
 }
 
 } // namespace kodrix

@@ -30,6 +30,8 @@ class SheetData final : public report::DataSource {
     QImage picture(const report::PictureRequest &request) const override;
     // The SVG file of a record whose picture file is one (".SVG"), read as it is.
     QByteArray vectorPicture(const report::PictureRequest &request) const override;
+    // By the picture file's name: JPEG, a lossless bitmap, or a kind the sheet does not know.
+    report::PictureFormat pictureFormat(const report::PictureRequest &request) const override;
 
     // The picture file of a record: the carrier text for that row, blanks and line ends
     // trimmed; empty when nothing is left.
@@ -40,10 +42,11 @@ class SheetData final : public report::DataSource {
 
     std::vector<Record> records_;
     QString carrierText_;
-    // The pictures read last, by row: a repaint draws the same images again, and the
-    // renderer's two-colour cache knows them by their cache keys.
+    // The pictures read last, by file: a repaint draws the same images again, several records
+    // naming one file share one image, and the renderer (and a PDF, which then holds the
+    // picture once) knows them by their cache keys.
     mutable QMutex picturesLock_;
-    mutable QCache<int, QImage> pictures_{64};
+    mutable QCache<QString, QImage> pictures_{64};
 };
 
 } // namespace kodrix

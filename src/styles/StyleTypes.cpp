@@ -17,6 +17,8 @@ const QStringList &styleTypes() {
         QStringLiteral("文本标签样式（A4每行三个）"),
         QStringLiteral("电话标签样式（A4每行三个）"),
         QStringLiteral("网址标签样式（A4每行三个）"),
+        QStringLiteral("MECARD名片卡片样式（A4每页十张）"),
+        QStringLiteral("VCARD名片卡片样式（A4每页十张）"),
     };
     return types;
 }

@@ -2,7 +2,9 @@
 // readable, fonts that have the glyphs, and the PDF read back.
 #include "ReportFixture.h"
 
+#include "picture/JpegCodec.h"
 #include "qr/QrDecode.h"
+#include "report/Barcodes.h"
 #include "report/Fr3Reader.h"
 #include "report/Layout.h"
 #include "report/PdfOutput.h"
@@ -10,9 +12,12 @@
 #include "report/ReportMessages.h"
 #include "support/TempFolder.h"
 
+#include <ZXing/ReadBarcode.h>
+
 #include <QBuffer>
 #include <QDir>
 #include <QFontMetricsF>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -32,12 +37,9 @@ namespace {
 const double L = 10 * kPixelsPerMm;
 const double T = 10 * kPixelsPerMm;
 
-QImage jpegRoundTrip(const QImage &picture, int quality = 90) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "JPG", quality);
-    return QImage::fromData(bytes, "JPG");
+// A picture as the run writes it into a ".JPG" file and the sheet reads it back.
+QImage jpegRoundTrip(const QImage &picture) {
+    return kodrix::jpeg::decode(kodrix::jpeg::encode(picture.convertToFormat(QImage::Format_RGB32))).picture;
 }
 
 bool near(QColor a, QColor b, int tolerance = 40) {
@@ -66,7 +68,7 @@ std::shared_ptr<TableData> labelRecords(int count, int side, QRgb dark = qRgb(0,
     }
     auto data =
         std::make_shared<TableData>(QStringLiteral("D"), QStringList{QStringLiteral("filename")}, rows);
-    data->setPictures(pictures);
+    data->setPictures(pictures, PictureFormat::Jpeg);
     return data;
 }
 
@@ -166,46 +168,288 @@ TEST(Render, AWordWiderThanItsMemoBreaksInsteadOfBeingCut) {
     EXPECT_GT(inkInRows(30, 48), 0) << "the rest of the address on a second line";
 }
 
-TEST(Render, TwoColourPicturesAreRecognisedAndOthersAreNot) {
-    const QImage colouredCode = recoloured(qrPicture("colour", 200), qRgb(20, 40, 160), qRgb(250, 240, 120));
-    QImage gradient(200, 200, QImage::Format_RGB32);
-    for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 200; ++x)
-            gradient.setPixel(x, y, qRgb(x, x, x));
-    QImage noise(200, 200, QImage::Format_RGB32);
-    std::mt19937 random(7);
-    for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 200; ++x)
-            noise.setPixel(x, y, random());
+// Long company names and addresses in memos shaped as the business-card styles have them
+// (6.5 mm high field rows, 宋体): whatever does not fit is left out whole. No glyph may be cut
+// by the memo's edge, so the last pixel rows and columns inside the memo stay clear of ink,
+// while the text that is shown wraps at words and between Chinese characters.
+TEST(Render, MemoTextIsShownInWholeLinesAndWholeCharacters) {
+    const QString company = QStringLiteral("深圳市前海微众智能科技股份有限公司华南区域营销服务中心");
+    const QString address =
+        QStringLiteral("Room 1203, Building B, Kexing Science Park, Nanshan District, Shenzhen");
+    struct Case {
+        const char *name;
+        QString text;
+        bool wrap;
+        double height; // pixels at 96 dpi
+        QString vAlign;
+        int linesAtLeast; // lines of text expected to show
+    };
+    const Case cases[] = {
+        {"one-line company field", company, false, 24.6, QStringLiteral("vaCenter"), 1},
+        {"one-line address field", address, false, 24.6, QStringLiteral("vaCenter"), 1},
+        {"wrapped company, room for two lines and a bit", company, true, 45, QStringLiteral("vaTop"), 2},
+        {"wrapped address, room for two lines and a bit", address, true, 45, QStringLiteral("vaTop"), 2},
+        {"wrapped company, centred", company, true, 45, QStringLiteral("vaCenter"), 2},
+        {"wrapped address at the bottom", address, true, 45, QStringLiteral("vaBottom"), 2},
+    };
+    const double width = 180;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        StyleBuilder style;
+        style.object({0}, QStringLiteral("TfrxMemoView"), QStringLiteral("Field"), {10, 10, width, c.height},
+                     {{"Text", c.text},
+                      {"Font.Name", QStringLiteral("宋体")},
+                      {"Font.Height", QStringLiteral("-13")},
+                      {"WordWrap", c.wrap ? QStringLiteral("True") : QStringLiteral("False")},
+                      {"VAlign", c.vAlign}});
+        const double dpi = 300, k = dpi / 96;
+        const QImage page = renderPageImage(prepareReport(style.document(), nullptr), 0, dpi);
+        const QRect memo = QRectF(QPointF(L + 10, T + 10) * k, QSizeF(width, c.height) * k).toRect();
+        auto inkIn = [&](const QRect &r) {
+            int ink = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    ink += qGray(page.pixel(x, y)) < 160;
+            return ink;
+        };
+        // The rows the text covers, as runs of inked pixel rows.
+        int lines = 0;
+        bool inLine = false;
+        for (int y = memo.top(); y <= memo.bottom(); ++y) {
+            const bool inked = inkIn(QRect(memo.left(), y, memo.width(), 1)) > 0;
+            lines += inked && !inLine;
+            inLine = inked;
+        }
+        EXPECT_GE(lines, c.linesAtLeast);
+        EXPECT_EQ(inkIn(QRect(memo.left(), memo.bottom() - 2, memo.width(), 3)), 0)
+            << "a line cut at the bottom";
+        EXPECT_EQ(inkIn(QRect(memo.left(), memo.top(), memo.width(), 3)), 0) << "a line cut at the top";
+        EXPECT_EQ(inkIn(QRect(memo.right() - 2, memo.top(), 3, memo.height())), 0)
+            << "a character cut at the side";
+    }
+}
+
+// Any barcode in `picture`, read by ZXing: its text, or nothing.
+std::optional<std::string> readAnyBarcode(const QImage &picture) {
+    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    ZXing::DecodeHints hints;
+    hints.setTryHarder(true);
+    hints.setTryRotate(true);
+    const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
+                                static_cast<int>(grey.bytesPerLine()));
+    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    if (!result.isValid())
+        return std::nullopt;
+    return result.text();
+}
+
+// Barcode objects of styles made elsewhere are drawn as real symbols, from a fixed text or a
+// field of the record, turned as the style says, and read back; a kind we do not know keeps
+// its framed box.
+TEST(Render, BarcodeObjectsAreDrawnAsSymbolsThatReadBack) {
+    struct Case {
+        const char *className;
+        const char *barType;
+        QString text;        // Text or, in brackets, an expression
+        const char *payload; // what reads back
+        int rotation;
+    };
+    const Case cases[] = {
+        {"TfrxBarCodeView", "bcCode128", QStringLiteral("KODRIX-128"), "KODRIX-128", 0},
+        {"TfrxBarCodeView", "bcCode39", QStringLiteral("CODE39"), "CODE39", 90},
+        {"TfrxBarCodeView", "bcCodeEAN13", QStringLiteral("590123412345"), "5901234123457", 0},
+        {"TfrxBarCodeView", "bcCode128", QStringLiteral("<D.\"code\">"), "FIELD-7", 180},
+        {"TfrxBarcode2DView", "bcCodeQR", QStringLiteral("二维码 https://example.com"),
+         "二维码 https://example.com", 0},
+        {"TfrxBarcode2DView", "bcCodeDataMatrix", QStringLiteral("DM-12345"), "DM-12345", 270},
+        {"TfrxBarCodeView", "bcCodePDF417", QStringLiteral("PDF417 text"), "PDF417 text", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.barType);
+        StyleBuilder style;
+        const NodePath band = style.band(QStringLiteral("TfrxMasterData"), QStringLiteral("Data"), 0, 300,
+                                         {{"DataSetName", QStringLiteral("D")}});
+        const bool expression = c.text.startsWith(u'<');
+        style.object(band, QString::fromLatin1(c.className), QStringLiteral("Bar"), {20, 20, 260, 260},
+                     {{"BarType", QString::fromLatin1(c.barType)},
+                      {expression ? "Expression" : "Text", c.text},
+                      {"Rotation", QString::number(c.rotation)}});
+        auto data = std::make_shared<TableData>(QStringLiteral("D"), QStringList{QStringLiteral("code")},
+                                                QList<QStringList>{{QStringLiteral("FIELD-7")}});
+        const PreparedReport report = prepareReport(style.document(), data);
+        ASSERT_EQ(report.pages.size(), 1u);
+        ASSERT_EQ(report.pages[0].objects.size(), 1u);
+        EXPECT_FALSE(report.pages[0].objects[0].undrawable);
+        const QImage page = renderPageImage(report, 0, 300);
+        const auto read = readAnyBarcode(crop(page, QRectF(L + 20, T + 20, 260, 260), 300, 20));
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(*read, c.payload);
+    }
+    StyleBuilder unknown;
+    unknown.object({0}, QStringLiteral("TfrxBarCodeView"), QStringLiteral("Bar"), {20, 20, 100, 60},
+                   {{"BarType", QStringLiteral("bcCodeNobodyKnows")}, {"Text", QStringLiteral("1")}});
+    const PreparedReport report = prepareReport(unknown.document(), nullptr);
+    ASSERT_EQ(report.pages.size(), 1u);
+    EXPECT_TRUE(report.pages[0].objects.at(0).undrawable);
+}
+
+// The pictures a run composes from a code: colours from a picture, a background, logos, a code
+// laid see-through on a picture. Each is `side` pixels square.
+QImage composedCode(const char *kind, int side) {
+    const QImage code = qrPicture("COMPOSED", side).convertToFormat(QImage::Format_RGB32);
+    const auto dark = [&](int x, int y) { return qGray(code.pixel(x, y)) < 128; };
+    QImage out(side, side, QImage::Format_RGB32);
+    const QByteArray k(kind);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const QRgb background = qRgb(255 - x / 3, 200 + y / 6, 120 + (x + y) / 6); // a warm gradient
+            QRgb p = dark(x, y) ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+            if (k == "uniform colours")
+                p = dark(x, y) ? qRgb(20, 40, 160) : qRgb(250, 240, 120);
+            else if (k == "picture colours")
+                p = dark(x, y) ? QColor::fromHsv((x * 300 / side) % 360, 220, 180).rgb()
+                               : qRgb(255, 255, 255);
+            else if (k == "gradient background")
+                p = dark(x, y) ? qRgb(20, 40, 160) : background;
+            else if (k == "white-transparent code")
+                p = dark(x, y) ? qRgb(0, 0, 0) : background;
+            out.setPixel(x, y, p);
+        }
+    const QRect logo(side * 3 / 8, side * 3 / 8, side / 4, side / 4);
+    const std::pair<const char *, QColor> logos[] = {
+        {"red", QColor(220, 20, 30)}, {"green", QColor(20, 170, 40)}, {"blue", QColor(30, 60, 220)}};
+    for (const auto &[name, colour] : logos) {
+        QPainter painter(&out);
+        if (k == QByteArray("opaque ") + name + " logo")
+            painter.fillRect(logo, colour);
+        if (k == QByteArray("transparent ") + name + " logo") {
+            // A round logo whose edge and middle let the code show through.
+            QRadialGradient fade(logo.center(), logo.width() / 2.0);
+            fade.setColorAt(0, QColor(colour.red(), colour.green(), colour.blue(), 140));
+            fade.setColorAt(0.7, colour);
+            fade.setColorAt(1, QColor(colour.red(), colour.green(), colour.blue(), 0));
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(fade);
+            painter.drawEllipse(logo);
+        }
+    }
+    return out;
+}
+
+// The mean colour of each cell of an n × n grid.
+QList<QColor> cellColours(const QImage &picture, int n) {
+    QList<QColor> cells;
+    for (int cy = 0; cy < n; ++cy)
+        for (int cx = 0; cx < n; ++cx) {
+            long long r = 0, g = 0, b = 0, count = 0;
+            for (int y = cy * picture.height() / n; y < (cy + 1) * picture.height() / n; ++y)
+                for (int x = cx * picture.width() / n; x < (cx + 1) * picture.width() / n; ++x) {
+                    const QRgb p = picture.pixel(x, y);
+                    r += qRed(p), g += qGreen(p), b += qBlue(p), ++count;
+                }
+            cells << QColor(int(r / count), int(g / count), int(b / count));
+        }
+    return cells;
+}
+
+TEST(Render, PicturesPrintAsTheyAreUnlessTheyAreCertainlyPlainCodes) {
+    const int side = 300;
+    const double objectSide = 200; // pixels at 96 dpi
+    const double dpi = 300;
+    struct Case {
+        const char *kind;
+        bool plain; // a code of two colours: drawn as a sharp two-colour mask
+    };
+    const Case cases[] = {
+        {"black and white", true},         {"uniform colours", true},
+        {"picture colours", false},        {"gradient background", false},
+        {"opaque red logo", false},        {"opaque green logo", false},
+        {"opaque blue logo", false},       {"transparent red logo", false},
+        {"transparent green logo", false}, {"transparent blue logo", false},
+        {"white-transparent code", false},
+    };
+    const std::pair<const char *, PictureFormat> formats[] = {{"JPG", PictureFormat::Jpeg},
+                                                              {"BMP", PictureFormat::Lossless}};
+    for (const Case &c : cases)
+        for (const auto &[formatName, format] : formats) {
+            SCOPED_TRACE(std::string(c.kind) + " as " + formatName);
+            const QImage written = composedCode(c.kind, side);
+            const QImage picture = format == PictureFormat::Jpeg ? jpegRoundTrip(written) : written;
+            EXPECT_EQ(twoColourPicture(picture, format).has_value(), c.plain);
+            EXPECT_FALSE(twoColourPicture(picture, PictureFormat::Unknown).has_value())
+                << "a picture of a kind the renderer does not know is drawn as it is";
+
+            auto data =
+                std::make_shared<TableData>(QStringLiteral("D"), QStringList{QStringLiteral("filename")},
+                                            QList<QStringList>{{QStringLiteral("a")}});
+            data->setPictures({picture}, format);
+            const QImage page = renderPageImage(prepareReport(labelSheet(objectSide), data), 0, dpi);
+            const QImage printed = crop(page, QRectF(L + 20, T + 10, objectSide, objectSide), dpi, 0);
+            const QImage expected =
+                picture.scaled(printed.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            // Over the whole picture the colours agree closely (module edges may fall a dot apart).
+            const QList<QColor> whole = cellColours(printed, 1), wholeExpected = cellColours(expected, 1);
+            EXPECT_TRUE(near(whole[0], wholeExpected[0], 6))
+                << whole[0].name().toStdString() << " for " << wholeExpected[0].name().toStdString();
+            // And no part of it changed its colour: a logo keeps its red, a background its gradient.
+            const QList<QColor> cells = cellColours(printed, 8), cellsExpected = cellColours(expected, 8);
+            for (int i = 0; i < cells.size(); ++i)
+                EXPECT_TRUE(near(cells[i], cellsExpected[i], 24))
+                    << "cell " << i << ": " << cells[i].name().toStdString() << " for "
+                    << cellsExpected[i].name().toStdString();
+            if (c.plain) {
+                const auto bytes = kodrix::decodeQrBytes(printed);
+                ASSERT_TRUE(bytes.ok()) << bytes.error().toStdString();
+                EXPECT_EQ(*bytes, QByteArray("COMPOSED"));
+            }
+        }
+}
+
+TEST(Render, TwoColourPicturesAreKnownForCertainOnly) {
     QImage halfTransparent = qrPicture("alpha", 100).convertToFormat(QImage::Format_ARGB32);
     halfTransparent.setPixel(0, 0, qRgba(255, 255, 255, 100));
+    QImage oneStray = qrPicture("stray", 200).convertToFormat(QImage::Format_RGB32);
+    oneStray.setPixel(100, 100, qRgb(255, 0, 0));
+    // A code written as JPEG by another writer (stronger compression, colour halved) is not
+    // the run's own: it cannot be told apart from a composed picture, so it is drawn as it is.
+    QByteArray foreign;
+    {
+        QBuffer buffer(&foreign);
+        buffer.open(QIODevice::WriteOnly);
+        qrPicture("foreign", 200).save(&buffer, "JPG", 40);
+    }
+    QImage flat(50, 50, QImage::Format_RGB32);
+    flat.fill(qRgb(200, 10, 10));
     struct Case {
         const char *name;
         QImage picture;
+        PictureFormat format;
         std::optional<std::pair<QColor, QColor>> colours; // light, dark
     };
     const Case cases[] = {
-        {"black and white code", qrPicture("plain", 200), std::pair{QColor(Qt::white), QColor(Qt::black)}},
-        {"code as JPEG", jpegRoundTrip(qrPicture("jpeg", 300)),
+        {"black and white bitmap", qrPicture("plain", 200), PictureFormat::Lossless,
          std::pair{QColor(Qt::white), QColor(Qt::black)}},
-        {"coloured code as JPEG", jpegRoundTrip(colouredCode),
-         std::pair{QColor(250, 240, 120), QColor(20, 40, 160)}},
-        {"grey gradient", gradient, std::nullopt},
-        {"photo-like noise", noise, std::nullopt},
-        {"code with a see-through pixel", halfTransparent, std::nullopt},
+        {"run's JPEG of a code", jpegRoundTrip(qrPicture("jpeg", 300)), PictureFormat::Jpeg,
+         std::pair{QColor(Qt::white), QColor(Qt::black)}},
+        {"run's JPEG of a coloured code",
+         jpegRoundTrip(recoloured(qrPicture("colour", 200), qRgb(20, 40, 160), qRgb(250, 240, 120))),
+         PictureFormat::Jpeg, std::pair{QColor(250, 240, 120), QColor(20, 40, 160)}},
+        {"bitmap with one stray pixel", oneStray, PictureFormat::Lossless, std::nullopt},
+        {"code with a see-through pixel", halfTransparent, PictureFormat::Lossless, std::nullopt},
+        {"another writer's JPEG", QImage::fromData(foreign, "JPG"), PictureFormat::Jpeg, std::nullopt},
+        {"one colour", flat, PictureFormat::Lossless, std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const std::optional<QImage> mono = twoColourPicture(c.picture);
+        const std::optional<QImage> mono = twoColourPicture(c.picture, c.format);
         ASSERT_EQ(mono.has_value(), c.colours.has_value());
         if (!mono)
             continue;
         EXPECT_EQ(mono->format(), QImage::Format_Mono);
         EXPECT_EQ(mono->size(), c.picture.size());
-        // JPEG blurs colour across module edges, which moves the mean colours a little.
-        EXPECT_TRUE(near(QColor(mono->colorTable().value(0)), c.colours->first, 32));
-        EXPECT_TRUE(near(QColor(mono->colorTable().value(1)), c.colours->second, 32));
-        // The code itself survives the reduction.
+        EXPECT_TRUE(near(QColor(mono->colorTable().value(0)), c.colours->first, 4));
+        EXPECT_TRUE(near(QColor(mono->colorTable().value(1)), c.colours->second, 4));
         EXPECT_TRUE(kodrix::decodeQrBytes(mono->convertToFormat(QImage::Format_RGB32)).ok());
     }
 }
@@ -290,6 +534,16 @@ TEST(Render, EveryCollectedStyleRendersEveryPage) {
         ASSERT_FALSE(report.pages.empty());
         for (int p = 0; p < static_cast<int>(report.pages.size()); ++p)
             EXPECT_FALSE(renderPageImage(report, p, 24).isNull());
+        // Their barcode objects are drawn as symbols, not left as framed boxes.
+        for (const PreparedPage &page : report.pages)
+            for (const PreparedObject &o : page.objects)
+                if (!o.setup.barType.isEmpty()) {
+                    SCOPED_TRACE(o.setup.name.toStdString() + " " + o.setup.barType.toStdString());
+                    EXPECT_FALSE(o.undrawable);
+                    QImage canvas(400, 400, QImage::Format_RGB32);
+                    QPainter painter(&canvas);
+                    EXPECT_TRUE(paintBarcode(painter, o.setup));
+                }
     }
 }
 

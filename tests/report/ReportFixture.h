@@ -41,17 +41,22 @@ class TableData final : public report::DataSource {
   public:
     TableData(QString dataSet, QStringList fields, QList<QStringList> rows)
         : dataSet_(std::move(dataSet)), fields_(std::move(fields)), rows_(std::move(rows)) {}
-    void setPictures(QList<QImage> pictures) { pictures_ = std::move(pictures); }
+    void setPictures(QList<QImage> pictures, report::PictureFormat format = report::PictureFormat::Unknown) {
+        pictures_ = std::move(pictures);
+        format_ = format;
+    }
     std::optional<int> rowCount(const QString &dataSet) const override;
     std::optional<QString> value(const QString &dataSet, const QString &field, int row) const override;
     bool suppliesPicture(const report::PictureRequest &request) const override;
     QImage picture(const report::PictureRequest &request) const override;
+    report::PictureFormat pictureFormat(const report::PictureRequest &) const override { return format_; }
 
   private:
     QString dataSet_;
     QStringList fields_;
     QList<QStringList> rows_;
     QList<QImage> pictures_;
+    report::PictureFormat format_ = report::PictureFormat::Unknown;
 };
 
 // A QR code of `payload` drawn black on white, `side` pixels square with a four-module margin.

@@ -2,9 +2,11 @@
 #include "support/CliRunner.h"
 #include "support/TempFolder.h"
 
+#include "PrivateCups.h"
 #include "cli/CliTexts.h"
 #include "qr/QrDecode.h"
 #include "report/ReportMessages.h"
+#include "report/ui/PreviewTexts.h"
 #include "styles/StyleMessages.h"
 
 #include <QDir>
@@ -12,6 +14,9 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +63,20 @@ class CliStyles : public ::testing::Test {
         return images;
     }
 
+    // 30 text records, their codes generated, and the style 标签 of the three-across labels.
+    QStringList labelsOf30Codes() const {
+        QStringList lines;
+        for (int n = 1; n <= 30; ++n)
+            lines << QStringLiteral("Kodrix 样张 第%1号 https://example.com/q/%2")
+                         .arg(n, 2, 10, QLatin1Char('0'))
+                         .arg(n);
+        program.write(QStringLiteral("codes.txt"), lines.join(u'\n').toUtf8());
+        ok({QStringLiteral("import"), program.file(QStringLiteral("codes.txt"))});
+        ok({QStringLiteral("generate")});
+        ok({QStringLiteral("styles"), QStringLiteral("add"), QStringLiteral("标签"), kLabelType});
+        return lines;
+    }
+
     TempFolder program;
     TempFolder runtime;
 };
@@ -77,15 +96,7 @@ QImage labelCode(const QImage &page, int index, int dpi) {
 } // namespace
 
 TEST_F(CliStyles, SheetOf30CodesDecodesBackToEveryPayload) {
-    QStringList lines;
-    for (int n = 1; n <= 30; ++n)
-        lines << QStringLiteral("Kodrix 样张 第%1号 https://example.com/q/%2")
-                     .arg(n, 2, 10, QLatin1Char('0'))
-                     .arg(n);
-    program.write(QStringLiteral("codes.txt"), lines.join(u'\n').toUtf8());
-    ok({QStringLiteral("import"), program.file(QStringLiteral("codes.txt"))});
-    ok({QStringLiteral("generate")});
-    ok({QStringLiteral("styles"), QStringLiteral("add"), QStringLiteral("标签"), kLabelType});
+    const QStringList lines = labelsOf30Codes();
     const QByteArray style = program.read(QStringLiteral("样式文件/标签.fr3"));
 
     const QDir output(program.file(QStringLiteral("二维码/")));
@@ -226,6 +237,65 @@ TEST_F(CliStyles, ToolFollowsCommandLineConventions) {
     EXPECT_EQ(twice.exitCode, 2);
     EXPECT_TRUE(twice.err.startsWith(cli::text::unknownCommand(QStringLiteral("--program-folder")) + u'\n'))
         << twice.err.toStdString();
+}
+
+// The sheet printed through a print server of the test's own with a PDF printer, by the road
+// the preview's 打印 takes; every code of the printed file reads back to its record.
+TEST_F(CliStyles, SheetPrintedThroughAPrintServerDecodesBackToEveryPayload) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "starts its own cupsd and adds a printer to it, which needs root";
+    PrivateCups cups;
+    ASSERT_TRUE(cups.failure().isEmpty()) << cups.failure().toStdString();
+    const QString printer = QStringLiteral("KodrixPDF");
+    ASSERT_EQ(cups.addPdfPrinter(printer), QString());
+    const QStringList lines = labelsOf30Codes();
+    const QDir out(cupsPdfOutputFolder());
+    auto print = [&](const QStringList &options) {
+        const QStringList before = out.entryList({QStringLiteral("*.pdf")}, QDir::Files);
+        const CliRun run = runCli(
+            program.path(), runtime.path(),
+            QStringList{QStringLiteral("sheet"), QStringLiteral("--style"), QStringLiteral("标签"),
+                        QStringLiteral("--print")} +
+                options,
+            [&](QProcessEnvironment &env) { env.insert(QStringLiteral("CUPS_SERVER"), cups.server()); });
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        // The job goes through the server's filters and the backend: wait for its file.
+        EXPECT_TRUE(cups.waitUntilIdle(120)) << cups.errorLog().toStdString();
+        QStringList made = out.entryList({QStringLiteral("*.pdf")}, QDir::Files);
+        for (const QString &name : before)
+            made.removeAll(name);
+        EXPECT_EQ(made.size(), 1) << "printed files in " << out.path().toStdString() << "\n"
+                                  << cups.errorLog().toStdString();
+        const QString printed = made.isEmpty() ? QString() : out.filePath(made.front());
+        const QString kept = program.file(QStringLiteral("printed.pdf"));
+        QFile::remove(kept);
+        QFile::copy(printed, kept);
+        QFile::remove(printed);
+        return pages(kept, 200);
+    };
+
+    const QList<QImage> printed = print({printer});
+    ASSERT_EQ(printed.size(), 2);
+    for (int index = 0; index < 30; ++index) {
+        SCOPED_TRACE(index);
+        auto decoded = decodeQrBytes(labelCode(printed[index / 21], index, 200));
+        ASSERT_TRUE(decoded.ok()) << decoded.error().toStdString();
+        EXPECT_EQ(*decoded, lines[index].toUtf8());
+    }
+    // The default printer, and only the second page.
+    const QList<QImage> second = print({QStringLiteral("--pages"), QStringLiteral("2-2")});
+    ASSERT_EQ(second.size(), 1);
+    auto decoded = decodeQrBytes(labelCode(second[0], 21, 200));
+    ASSERT_TRUE(decoded.ok()) << decoded.error().toStdString();
+    EXPECT_EQ(*decoded, lines[21].toUtf8());
+
+    const CliRun unknown =
+        runCli(program.path(), runtime.path(),
+               {QStringLiteral("sheet"), QStringLiteral("--style"), QStringLiteral("标签"),
+                QStringLiteral("--print"), QStringLiteral("没有这台")},
+               [&](QProcessEnvironment &env) { env.insert(QStringLiteral("CUPS_SERVER"), cups.server()); });
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_EQ(unknown.err.trimmed(), report::preview_text::noSuchPrinter(QStringLiteral("没有这台")));
 }
 
 // kodrix-cli hands the style, sheet and picture commands to kodrix-cli-full beside it; copied

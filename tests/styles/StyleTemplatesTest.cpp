@@ -54,6 +54,8 @@ TEST(StyleTemplates, EachEntryHasATemplateTheSheetCanBind) {
         {QStringLiteral("文本标签样式（A4每行三个）"), ContentType::SingleText, 3},
         {QStringLiteral("电话标签样式（A4每行三个）"), ContentType::Phone, 3},
         {QStringLiteral("网址标签样式（A4每行三个）"), ContentType::Url, 3},
+        {QStringLiteral("MECARD名片卡片样式（A4每页十张）"), ContentType::Mecard, 2},
+        {QStringLiteral("VCARD名片卡片样式（A4每页十张）"), ContentType::Vcard, 2},
     };
     QStringList entries;
     for (const Case &c : cases)

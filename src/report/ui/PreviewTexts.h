@@ -24,6 +24,15 @@ inline const QString kExporting = QStringLiteral("正在导出PDF……");
 inline QString pageOf(int page, int pages) {
     return QStringLiteral("第 %1 页，共 %2 页").arg(page).arg(pages);
 }
+inline QString zoomPercent(double zoom) {
+    return QStringLiteral("%1%").arg(qRound(zoom * 100));
+}
+inline const QString kNoPrinter = QStringLiteral("没有安装打印机，不能打印。可以把页面导出为PDF文件。");
+inline const QString kNoPrinterInstalled = QStringLiteral("没有安装打印机，不能打印。");
+inline const QString kNoDefaultPrinter = QStringLiteral("没有设置默认打印机，请指定打印机。");
+inline QString noSuchPrinter(const QString &name) {
+    return QStringLiteral("没有找到打印机：") + name;
+}
 inline const QString kNoPages = QStringLiteral("没有可以显示的页面");
 inline const QString kPdfFilter = QStringLiteral("PDF文件 (*.pdf)");
 inline const QString kPrinterNotStarted = QStringLiteral("打印机无法开始打印");

@@ -11,11 +11,13 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -73,8 +75,12 @@ void PreviewWindow::buildWindow() {
     bar->addSpacing(12);
     button(t::kZoomOut, &PreviewWindow::zoomOut, false);
     zoomBox_ = new QComboBox(this);
+    // The box shows the zoom in use, also one reached by 放大/缩小 that is not in its list.
+    zoomBox_->setEditable(true);
+    zoomBox_->lineEdit()->setReadOnly(true);
+    zoomBox_->setInsertPolicy(QComboBox::NoInsert);
     for (double factor : kZoomFactors)
-        zoomBox_->addItem(QStringLiteral("%1%").arg(qRound(factor * 100)));
+        zoomBox_->addItem(t::zoomPercent(factor));
     zoomBox_->addItem(t::kPageWidth);
     zoomBox_->addItem(t::kWholePage);
     bar->addWidget(zoomBox_);
@@ -211,9 +217,19 @@ void PreviewWindow::setCurrentPage(int index) {
 
 void PreviewWindow::setZoom(double zoom) {
     view_->setZoom(std::clamp(zoom, 0.1, 8.0));
+    showZoom();
+}
+
+void PreviewWindow::showZoom() {
+    const QSignalBlocker block(zoomBox_);
     const int choice = kZoomFactors.indexOf(view_->zoom());
     if (choice >= 0)
         zoomBox_->setCurrentIndex(choice);
+    zoomBox_->setEditText(t::zoomPercent(view_->zoom()));
+}
+
+QString PreviewWindow::zoomText() const {
+    return zoomBox_->currentText();
 }
 
 void PreviewWindow::zoomIn() {
@@ -233,6 +249,7 @@ void PreviewWindow::applyZoomChoice(int index) {
         view_->setZoom(std::min(room.width() / paper.width(), room.height() / paper.height()));
     else if (index >= 0 && index < kZoomFactors.size())
         view_->setZoom(kZoomFactors[index]);
+    showZoom();
 }
 
 void PreviewWindow::refreshControls() {
@@ -242,6 +259,10 @@ void PreviewWindow::refreshControls() {
     pageBox_->setEnabled(pages > 0 && !busy_);
     const QSignalBlocker block(pageBox_);
     pageBox_->setMaximum(std::max(pages, 1));
+    // Room for the longest page text from the start, so that paging never widens the window.
+    const QString widest = t::pageOf(std::max(pages, 1), std::max(pages, 1));
+    pageLabel_->setMinimumWidth(std::max(pageLabel_->fontMetrics().horizontalAdvance(widest),
+                                         pageLabel_->fontMetrics().horizontalAdvance(t::kNoPages)));
     pageBox_->setValue(currentPage() + 1);
     pageLabel_->setText(isPreparing() ? QString()
                         : pages == 0  ? t::kNoPages
@@ -251,6 +272,17 @@ void PreviewWindow::refreshControls() {
 void PreviewWindow::printPages() {
     if (pageCount() == 0 || busy_)
         return;
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        // Qt would offer to print into a file; the user is told instead and may export a PDF.
+        QMessageBox box(QMessageBox::Information, windowTitle(), t::kNoPrinter, QMessageBox::NoButton, this);
+        QPushButton *pdf = box.addButton(t::kExportPdf, QMessageBox::AcceptRole);
+        box.addButton(QMessageBox::Cancel);
+        box.setDefaultButton(pdf);
+        box.exec();
+        if (box.clickedButton() == pdf)
+            exportPdf();
+        return;
+    }
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     printer->setPageLayout(printLayout_);
     printer->setFromTo(1, pageCount());

@@ -48,6 +48,8 @@ class PreviewWindow final : public QDialog {
     int pageCount() const;
     int currentPage() const; // 0-based
     double zoom() const;
+    // What the zoom box shows ("125%", say).
+    QString zoomText() const;
     void setCurrentPage(int index);
     void setZoom(double zoom);
     // The paper layout the print dialog starts from (from the first page, until the user
@@ -74,6 +76,7 @@ class PreviewWindow final : public QDialog {
     void runBusy(const QString &label, std::function<void()> work, std::function<void()> done);
     void onPrepared(std::shared_ptr<const PreparedReport> report);
     void applyZoomChoice(int index);
+    void showZoom();
     void refreshControls();
 
     std::shared_ptr<const PreparedReport> report_;

@@ -3,6 +3,7 @@
 
 #include "report/Fr3Reader.h"
 #include "report/ReportMessages.h"
+#include "report/ui/PreviewTexts.h"
 #include "report/ui/PreviewWindow.h"
 #include "styles/SheetBinding.h"
 #include "styles/StyleMessages.h"
@@ -19,6 +20,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -34,6 +37,14 @@ using namespace kodrix::test;
 namespace {
 
 const QString kType = QStringLiteral("电话样式");
+
+// An empty A4 page with the 10 mm margins of most styles.
+report::PreparedPage a4Page() {
+    report::PreparedPage page;
+    page.paperMm = QSizeF(210, 297);
+    page.marginsMm = QMarginsF(10, 10, 10, 10);
+    return page;
+}
 
 class StylePanelTest : public ::testing::Test {
   protected:
@@ -308,7 +319,7 @@ TEST(PreviewWindow, ALayoutGivenUpOnItsLimitsSaysWhyInsteadOfPages) {
 
 TEST(PreviewWindow, PreparesAwayFromTheWindowThenPages) {
     report::PreparedReport pages;
-    pages.pages.resize(3, report::PreparedPage{QSizeF(210, 297), false, {}});
+    pages.pages.resize(12, a4Page());
     // The preparer waits until the window has shown that it is busy.
     std::atomic<bool> release = false;
     report::PreviewWindow window(QStringLiteral("样张"), [&] {
@@ -324,10 +335,10 @@ TEST(PreviewWindow, PreparesAwayFromTheWindowThenPages) {
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     loop.exec();
     ASSERT_FALSE(window.isPreparing());
-    EXPECT_EQ(window.pageCount(), 3);
+    EXPECT_EQ(window.pageCount(), 12);
 
-    window.setCurrentPage(7);
-    EXPECT_EQ(window.currentPage(), 2);
+    window.setCurrentPage(17);
+    EXPECT_EQ(window.currentPage(), 11);
     window.setCurrentPage(-1);
     EXPECT_EQ(window.currentPage(), 0);
     window.show();
@@ -335,12 +346,25 @@ TEST(PreviewWindow, PreparesAwayFromTheWindowThenPages) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(&window, Qt::Key_PageDown);
     EXPECT_EQ(window.currentPage(), 1);
+    // Paging from "第 1 页" to "第 12 页" leaves the window as wide as it was.
+    const int width = window.width();
+    const int leastWidth = window.minimumSizeHint().width();
     QTest::keyClick(&window, Qt::Key_End, Qt::ControlModifier);
-    EXPECT_EQ(window.currentPage(), 2);
-    const double zoom = window.zoom();
+    EXPECT_EQ(window.currentPage(), 11);
+    QApplication::processEvents();
+    EXPECT_EQ(window.width(), width);
+    EXPECT_EQ(window.minimumSizeHint().width(), leastWidth);
+    // The zoom box says the zoom in use, also between its listed steps.
+    EXPECT_EQ(window.zoomText(), QStringLiteral("100%"));
     window.zoomIn();
-    EXPECT_GT(window.zoom(), zoom);
+    EXPECT_DOUBLE_EQ(window.zoom(), 1.25);
+    EXPECT_EQ(window.zoomText(), QStringLiteral("125%"));
+    window.zoomOut();
+    window.zoomOut();
+    EXPECT_EQ(window.zoomText(), QStringLiteral("80%"));
+    // Page setup starts from the style's paper and margins.
     EXPECT_EQ(window.printLayout().pageSize().size(QPageSize::Millimeter).toSize(), QSize(210, 297));
+    EXPECT_EQ(window.printLayout().margins(QPageLayout::Millimeter), QMarginsF(10, 10, 10, 10));
 
     // The export runs on a worker too; the pages come back when it is done.
     TempFolder folder;
@@ -402,7 +426,7 @@ TEST(PreviewWindow, RefusedPagesAreNotShownAndARefusedExportWritesNothing) {
     const QString tooLong = style_text::sheetTooLong(3, 150, 151);
     report::PreviewWindow refused(QStringLiteral("样张"), [&] {
         report::PreparedReport pages;
-        pages.pages.resize(3, report::PreparedPage{QSizeF(210, 297), false, {}});
+        pages.pages.resize(3, a4Page());
         pages.refusal = tooLong;
         return pages;
     });
@@ -412,7 +436,7 @@ TEST(PreviewWindow, RefusedPagesAreNotShownAndARefusedExportWritesNothing) {
 
     report::PreviewWindow window(QStringLiteral("样张"), [] {
         report::PreparedReport pages;
-        pages.pages.resize(1, report::PreparedPage{QSizeF(210, 297), false, {}});
+        pages.pages.resize(1, a4Page());
         return pages;
     });
     waitPrepared(window);
@@ -434,4 +458,35 @@ TEST(PreviewWindow, RefusedPagesAreNotShownAndARefusedExportWritesNothing) {
     EXPECT_EQ(outcome->error(), QStringLiteral("拒绝：") + target);
     EXPECT_FALSE(window.isBusy());
     EXPECT_EQ(folder.read(QStringLiteral("own.ini")), "own");
+}
+
+// With no printer installed, 打印 says so in Chinese and offers the PDF export instead of Qt's
+// print-to-file dialog.
+TEST(PreviewWindow, PrintWithoutAPrinterOffersThePdfExport) {
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "this machine has a printer";
+    report::PreviewWindow window(QStringLiteral("样张"), [] {
+        report::PreparedReport pages;
+        pages.pages.resize(1, a4Page());
+        return pages;
+    });
+    QEventLoop loop;
+    QObject::connect(&window, &report::PreviewWindow::prepared, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    if (window.isPreparing())
+        loop.exec();
+    QString said;
+    QStringList buttons;
+    QTimer::singleShot(100, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        said = box->text();
+        for (const QAbstractButton *b : box->buttons())
+            buttons << b->text();
+        box->reject();
+    });
+    window.printPages();
+    EXPECT_EQ(said, report::preview_text::kNoPrinter);
+    EXPECT_TRUE(buttons.contains(report::preview_text::kExportPdf)) << buttons.join(u'|').toStdString();
 }
