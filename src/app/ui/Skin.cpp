@@ -112,8 +112,8 @@ void Skin::paintEvent(QPaintEvent *) {
     paintFrame(painter, kRecordGridFrame, QString());
     paintFrame(painter, kStyleGridFrame, QString());
     painter.setPen(kDeepBlue);
-    painter.setFont(heitiFont(14, true));
-    painter.drawText(QRect(15, 330, 400, 18), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("打印样式"));
+    painter.setFont(heitiFont(13, true));
+    painter.drawText(kStyleLabelRect, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("打印样式"));
 
     for (const HotAreaEntry &entry : hotAreaTable()) {
         if (*entry.face != '\0')
