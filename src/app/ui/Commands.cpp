@@ -85,7 +85,10 @@ void wireWindowCommands(MainWindow &window, Workspace &workspace, LiveSettings &
     QObject::connect(areas, &HotAreas::clearRequested, w, &MainWindow::clearList);
     QObject::connect(areas, &HotAreas::deleteRecordRequested, w, &MainWindow::deleteRecord);
     QObject::connect(areas, &HotAreas::queryRecordsRequested, w, show(&window.queryPanel()));
-    QObject::connect(areas, &HotAreas::templatesRequested, w, show(&window.templatePanel()));
+    QObject::connect(areas, &HotAreas::templatesRequested, w, [w, &settings] {
+        w->templatePanel().startOn(settings.values().doctype);
+        w->showPanel(&w->templatePanel());
+    });
     QObject::connect(&window.queryPanel(), &RecordQueryPanel::failed, w, tell);
     QObject::connect(&window.recordGrid(), &RecordGrid::failed, w, tell);
     QObject::connect(&window.templatePanel(), &TemplatePanel::failed, w, tell);

@@ -1,5 +1,6 @@
 #include "store/ui/RecordGrid.h"
 
+#include "common/ui/GridLook.h"
 #include "common/ui/HeitiFont.h"
 #include "store/GridColumns.h"
 #include "store/TypeColumns.h"
@@ -18,10 +19,7 @@ namespace kodrix {
 
 namespace {
 
-const QColor kTitleBackground(20, 87, 199);
-const QColor kCellBackground(114, 191, 254);
 const QColor kSelectedBackground(255, 255, 102);
-const QColor kScrollGroove(178, 212, 246);
 
 // Cells as the list draws them: red on yellow for the selected row, black on blue for the
 // others, with a black line along each cell's bottom and right edges.
@@ -33,7 +31,7 @@ class CellDelegate final : public QStyledItemDelegate {
                const QModelIndex &index) const override {
         const bool selected = option.state.testFlag(QStyle::State_Selected);
         painter->save();
-        painter->fillRect(option.rect, selected ? kSelectedBackground : kCellBackground);
+        painter->fillRect(option.rect, selected ? kSelectedBackground : kGridCellBackground);
         painter->setPen(selected ? Qt::red : Qt::black);
         painter->setFont(option.font);
         const QString text = index.data(Qt::DisplayRole).toString();
@@ -133,19 +131,7 @@ void RecordGrid::listChanged(ListChange change) {
 }
 
 void RecordGrid::applyColours() {
-    const QString title = kTitleBackground.name();
-    setStyleSheet(
-        QStringLiteral("QTableView { background: %1; border: 1px solid %2; }"
-                       "QHeaderView::section { background: %2; color: black; border: 0px;"
-                       " border-right: 1px solid black; border-bottom: 1px solid black; }"
-                       "QTableCornerButton::section { background: %2; border: 0px; }"
-                       "QScrollBar { background: %3; border: 1px solid %2; }"
-                       "QScrollBar:horizontal { height: 16px; } QScrollBar:vertical { width: 16px; }"
-                       "QScrollBar::handle { background: %2; border-radius: 3px; margin: 2px;"
-                       " min-width: 24px; min-height: 24px; }"
-                       "QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; }"
-                       "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
-            .arg(kCellBackground.name(), title, kScrollGroove.name()));
+    setStyleSheet(gridStyleSheet());
 }
 
 void RecordGrid::showTypeColumns(ContentType contentType) {
