@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ui/SkinColours.h"
+
 #include <QColor>
 #include <QString>
 
@@ -7,9 +9,9 @@ namespace kodrix {
 
 // The look the main window gives its two grids: deep blue titles, light blue cells, and
 // scroll bars of a normal width in the same blues.
-inline const QColor kGridTitleBackground(20, 87, 199);
-inline const QColor kGridCellBackground(114, 191, 254);
-inline const QColor kGridScrollGroove(178, 212, 246);
+inline const QColor &kGridTitleBackground = kSkinDeepBlue;
+inline const QColor &kGridCellBackground = kSkinCellBlue;
+inline const QColor &kGridScrollGroove = kSkinLightBlue;
 
 inline QString gridStyleSheet() {
     return QStringLiteral("QTableView { background: %1; border: 1px solid %2; }"
