@@ -49,7 +49,7 @@ inline const QString kWidth = QStringLiteral("宽(mm)：");
 inline const QString kHeight = QStringLiteral("高(mm)：");
 inline const QString kText = QStringLiteral("文本：");
 inline const QString kApplyText = QStringLiteral("应用文本");
-inline const QString kDescription = QStringLiteral("Description：");
+inline const QString kDescription = QStringLiteral("描述：");
 inline const QString kFontSize = QStringLiteral("字号(磅)：");
 inline const QString kBold = QStringLiteral("粗体");
 inline const QString kItalic = QStringLiteral("斜体");
@@ -81,7 +81,7 @@ inline const QString kFrameSides[4] = {QStringLiteral("左框线"), QStringLiter
                                        QStringLiteral("上框线"), QStringLiteral("下框线")};
 inline const QString kFrameWidth = QStringLiteral("框线宽度：");
 inline const QString kFrameColor = QStringLiteral("框线颜色：");
-inline const QString kTagStr = QStringLiteral("TagStr：");
+inline const QString kTagStr = QStringLiteral("标记：");
 inline const QString kVAlignment = QStringLiteral("垂直对齐：");
 inline const QString kVAlignmentNames[3] = {QStringLiteral("顶端"), QStringLiteral("居中"),
                                             QStringLiteral("底端")};

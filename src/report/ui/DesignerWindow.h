@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+class QMenu;
+
 namespace kodrix::report {
 
 class DesignCanvas;
@@ -27,8 +29,10 @@ class DesignerWindow final : public QDialog {
     // Opens the designer on the style file and returns when it has closed. A file that
     // cannot be read is reported and left as it is; then the answer is false.
     // `exportCheck` guards the preview's PDF export (see PreviewWindow::ExportCheck).
+    // `menuFields`, when given, are what the 字段 menu offers instead of `fields`.
     static bool designModal(const QString &styleFile, const QStringList &fields, PreviewMaker preview,
-                            QWidget *parent = nullptr, PreviewWindow::ExportCheck exportCheck = {});
+                            QWidget *parent = nullptr, PreviewWindow::ExportCheck exportCheck = {},
+                            const QStringList &menuFields = {});
     void setExportCheck(PreviewWindow::ExportCheck check) { exportCheck_ = std::move(check); }
 
     bool opened() const { return opened_; }
@@ -36,6 +40,9 @@ class DesignerWindow final : public QDialog {
     DesignModel &model() { return model_; }
     DesignCanvas &canvas() { return *canvas_; }
     bool save();
+    // What the 字段 menu offers, in its order (at first the Descriptions the window was given).
+    void setFieldMenu(const QStringList &fields);
+    QMenu &fieldMenu() { return *fieldMenu_; }
 
     void done(int result) override;
 
@@ -57,6 +64,7 @@ class DesignerWindow final : public QDialog {
     PreviewWindow::ExportCheck exportCheck_;
     DesignCanvas *canvas_ = nullptr;
     DesignProperties *properties_ = nullptr;
+    QMenu *fieldMenu_ = nullptr;
     std::vector<Node> copied_;
     QString copiedFrom_; // the parent the copies came from
     bool opened_ = false;

@@ -58,7 +58,8 @@ StylePanel::StylePanel(ProgramFolder folder, const Settings &settings, QWidget *
     designer = [this](const QString &styleFile) {
         return report::DesignerWindow::designModal(
             styleFile, boundDescriptions(),
-            [this](const report::Document &design) { return designPreview(design); }, window(), pdfCheck());
+            [this](const report::Document &design) { return designPreview(design); }, window(), pdfCheck(),
+            fieldMenuDescriptions(settings_.doctype));
     };
 
     grid_ = new QTableView(this);
