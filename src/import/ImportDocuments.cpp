@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace kodrix {
@@ -36,6 +39,8 @@ Status copyAndOpen(const QString &source, const QString &copy, DocumentOpener &o
                         : Status::failure(documentUnreadableMessage(source, in.errorString()));
     if (!copied && !QFileInfo(copy).isFile())
         return copied;
+    if (!opener.canOpen(copy))
+        return Status::failure(ErrorKind::NoProgram, noProgramMessage(copy), copy);
     opener.open(copy);
     return {};
 }
@@ -58,6 +63,18 @@ void DesktopDocumentOpener::open(const QString &file) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }
 
+bool DesktopDocumentOpener::canOpen(const QString &file) const {
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (tool.isEmpty())
+        return true; // the desktop cannot be asked: let it try
+    QProcess query;
+    query.start(tool, {QStringLiteral("query"), QStringLiteral("default"),
+                       QMimeDatabase().mimeTypeForFile(file).name()});
+    if (!query.waitForFinished(5000) || query.exitStatus() != QProcess::NormalExit)
+        return true;
+    return !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
 Status openTemplate(const ProgramFolder &folder, const QString &item, DocumentOpener &opener) {
     const QString source = templateFile(folder, item);
     if (!QFileInfo(source).isFile())
@@ -69,7 +86,11 @@ Status openManual(const ProgramFolder &folder, DocumentOpener &opener) {
     const QString source = folder.file(kManualFileName);
     if (!QFileInfo(source).isFile())
         return Status::failure(manualMissingMessage(source));
-    return copyAndOpen(source, folder.file(kManualCopyName), opener);
+    const Status opened = copyAndOpen(source, folder.file(kManualCopyName), opener);
+    const QString pdf = folder.file(kManualPdfName);
+    if (opened.ok() || opened.kind() != ErrorKind::NoProgram || !QFileInfo(pdf).isFile())
+        return opened;
+    return copyAndOpen(pdf, folder.file(kManualPdfCopyName), opener);
 }
 
 } // namespace kodrix

@@ -22,6 +22,9 @@ std::span<const ImportTemplate> importTemplates();
 
 inline constexpr char16_t kManualFileName[] = u"操作说明.doc";
 inline constexpr char16_t kManualCopyName[] = u"tempfile/操作说明书.doc";
+// The same manual as a PDF, made from the same source, for desktops without a .doc reader.
+inline constexpr char16_t kManualPdfName[] = u"操作说明.pdf";
+inline constexpr char16_t kManualPdfCopyName[] = u"tempfile/操作说明书.pdf";
 
 QString templateFile(const ProgramFolder &folder, const QString &item);
 QString templateViewingCopy(const ProgramFolder &folder, const QString &item);
@@ -32,19 +35,28 @@ class DocumentOpener {
   public:
     virtual ~DocumentOpener() = default;
     virtual void open(const QString &file) = 0;
+    // Whether the desktop has a program for files of this kind.
+    virtual bool canOpen(const QString &file) const {
+        (void)file;
+        return true;
+    }
 };
 
 class DesktopDocumentOpener final : public DocumentOpener {
   public:
     void open(const QString &file) override;
+    // Asks the desktop's file associations (xdg-mime); true when they cannot be asked.
+    bool canOpen(const QString &file) const override;
 };
 
 // Copies the template of `item` over its viewing copy in "tempfile/" and opens the copy, so
 // the file in the program folder is never edited. Fails, with nothing copied or opened,
-// when the template is missing.
+// when the template is missing. When the desktop has no program for it the copy is made but
+// not opened, and the failure (ErrorKind::NoProgram) names the copy as its reason.
 Status openTemplate(const ProgramFolder &folder, const QString &item, DocumentOpener &opener);
 
-// The same for the user manual "操作说明.doc" and its copy "tempfile/操作说明书.doc".
+// The same for the user manual "操作说明.doc" and its copy "tempfile/操作说明书.doc"; without a
+// program for .doc the PDF manual is opened the same way instead.
 Status openManual(const ProgramFolder &folder, DocumentOpener &opener);
 
 } // namespace kodrix

@@ -5,6 +5,7 @@
 #include "common/ui/FloatingPanel.h"
 #include "common/ui/Messages.h"
 #include "import/ImportDocuments.h"
+#include "import/ui/DocumentFailure.h"
 #include "import/ui/TemplatePanel.h"
 #include "qr/ui/GenerationFlow.h"
 #include "settings/GridWidths.h"
@@ -78,8 +79,7 @@ void wireWindowCommands(MainWindow &window, Workspace &workspace, LiveSettings &
     QObject::connect(areas, &HotAreas::minimiseRequested, w, &QWidget::showMinimized);
     QObject::connect(areas, &HotAreas::aboutRequested, w, [w] { AboutBox(w).exec(); });
     QObject::connect(areas, &HotAreas::manualRequested, w, [w, &workspace] {
-        if (Status opened = openManual(workspace.folder(), w->documentOpener()); !opened)
-            showMessage(opened.error(), w);
+        reportDocumentFailure(openManual(workspace.folder(), w->documentOpener()), w->documentOpener(), w);
     });
     QObject::connect(areas, &HotAreas::importRequested, w, &MainWindow::importRecords);
     QObject::connect(areas, &HotAreas::clearRequested, w, &MainWindow::clearList);

@@ -1,5 +1,7 @@
 #include "import/ui/TemplatePanel.h"
 
+#include "import/ui/DocumentFailure.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -39,7 +41,10 @@ void TemplatePanel::startOn(ContentType type) {
 
 void TemplatePanel::openChosen() {
     if (Status opened = openTemplate(folder_, list_->currentText(), opener_); !opened) {
-        emit failed(opened.error());
+        if (opened.kind() == ErrorKind::NoProgram)
+            reportDocumentFailure(opened, opener_, window());
+        else
+            emit failed(opened.error());
         return;
     }
     hide();
