@@ -6,11 +6,13 @@
 #include "report/DesignPlacement.h"
 #include "report/ObjectStyle.h"
 #include "report/ui/DesignCanvas.h"
+#include "report/ui/DesignProperties.h"
 #include "report/ui/DesignerTexts.h"
 #include "report/ui/DesignerWindow.h"
 #include "styles/SheetBinding.h"
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -170,4 +172,49 @@ TEST(DesignerHelps, AnInsertLandsInViewOffTheObjectsAndRedoAnswersBothKeys) {
     EXPECT_EQ(t::kDescription, QStringLiteral("描述："));
     EXPECT_FALSE(labels.join(u'|').contains(QStringLiteral("Description")));
     EXPECT_FALSE(labels.join(u'|').contains(QStringLiteral("TagStr")));
+}
+
+// A new field takes the font of the style's fields and the height a line of it needs; the font
+// list starts with the system's Chinese families; a band made taller says so under the page.
+TEST(DesignerHelps, NewFieldsTakeTheStylesFontAndABandThatGrowsSaysSo) {
+    test::TempFolder folder;
+    auto window = openDesigner(folder, QStringLiteral("MECARD格式名片样式"));
+    ASSERT_NE(window, nullptr);
+    DesignModel &model = window->model();
+    const QList<AttributeChange> font = model.fieldFont();
+    ASSERT_FALSE(font.isEmpty());
+
+    window->fieldMenu().actions().front()->trigger();
+    const Node *added = model.document().find(window->canvas().selection().front());
+    ASSERT_NE(added, nullptr);
+    for (const auto &[name, value] : font)
+        EXPECT_EQ(added->attribute(name), value.value_or(QString())) << name.toStdString();
+    const FontSetup setup = fontSetup(*added);
+    EXPECT_GE(model.geometry(added->name()).height(), setup.pixelHeight * 1.3) << "a line of the font fits";
+
+    const QStringList families = systemFontFamilies();
+    ASSERT_FALSE(families.isEmpty());
+    EXPECT_TRUE(QFontDatabase::writingSystems(families.front()).contains(QFontDatabase::SimplifiedChinese));
+}
+
+TEST(DesignerHelps, AnObjectBelowItsBandSaysTheBandWillPrintTaller) {
+    test::TempFolder folder;
+    folder.write(QStringLiteral("band.fr3"),
+                 "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>"
+                 "<TfrxReport><TfrxReportPage Name=\"Page1\" PaperWidth=\"210\" PaperHeight=\"297\">"
+                 "<TfrxMasterData Name=\"MasterData1\" Top=\"20\" Width=\"700\" Height=\"45.35\">"
+                 "<TfrxMemoView Name=\"Memo1\" Left=\"10\" Top=\"5\" Width=\"100\" Height=\"20\" "
+                 "Description=\"姓名\"/></TfrxMasterData></TfrxReportPage></TfrxReport>");
+    DesignerWindow window(folder.file(QStringLiteral("band.fr3")), boundDescriptions());
+    ASSERT_TRUE(window.opened()) << window.openError().toStdString();
+    window.show();
+    EXPECT_TRUE(window.statusLine().text().isEmpty());
+    const double bandMm = 45.35 / kPixelsPerMm;
+
+    window.model().setGeometry(QStringLiteral("Memo1"), QRectF(10, 40, 100, 20), false);
+    EXPECT_EQ(window.statusLine().text(),
+              t::bandGrewMessage(QStringLiteral("MasterData1"), bandMm, 60 / kPixelsPerMm));
+    EXPECT_TRUE(window.statusLine().isVisible());
+    window.model().undoStack().undo();
+    EXPECT_TRUE(window.statusLine().text().isEmpty()) << "back inside the band";
 }

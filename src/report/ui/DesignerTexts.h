@@ -7,6 +7,14 @@ namespace kodrix::report::designer_text {
 
 inline const QString kTitle = QStringLiteral("样式设计");
 inline const QString kUnsavedMark = QStringLiteral(" *");
+// The status line while an object lies below its band's lower edge: the band's name and its
+// heights in millimetres as designed and as it will print.
+inline QString bandGrewMessage(const QString &band, double fromMm, double toMm) {
+    return QStringLiteral("带区“%1”里有对象超出下边缘，打印时带区会从 %2 毫米变高到 %3 毫米")
+        .arg(band)
+        .arg(fromMm, 0, 'f', 1)
+        .arg(toMm, 0, 'f', 1);
+}
 inline const QString kSave = QStringLiteral("保存");
 inline const QString kUndo = QStringLiteral("撤销");
 inline const QString kRedo = QStringLiteral("重做");
@@ -68,8 +76,6 @@ inline const QString kTopMargin = QStringLiteral("上边距(mm)：");
 inline const QString kRightMargin = QStringLiteral("右边距(mm)：");
 inline const QString kBottomMargin = QStringLiteral("下边距(mm)：");
 inline const QString kFontFamily = QStringLiteral("字体：");
-inline const QString kFontFamilies[3] = {QStringLiteral("宋体"), QStringLiteral("黑体"),
-                                         QStringLiteral("Arial")};
 inline const QString kFontColor = QStringLiteral("字体颜色：");
 inline const QString kFillColor = QStringLiteral("填充颜色：");
 inline const QString kNoFill = QStringLiteral("无填充");

@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -57,13 +58,18 @@ DesignerWindow::DesignerWindow(const QString &styleFile, const QStringList &fiel
     body->addWidget(canvas_, 1);
     body->addWidget(propertyScroll);
     layout->addLayout(body, 1);
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("designerStatus"));
+    layout->addWidget(status_);
 
     connect(canvas_, &DesignCanvas::selectionChanged, this, [this] {
         const QStringList &selection = canvas_->selection();
         properties_->showObject(selection.size() == 1 ? selection.front() : QString());
     });
     connect(&model_, &DesignModel::changed, this, &DesignerWindow::updateTitle);
+    connect(&model_, &DesignModel::changed, this, &DesignerWindow::noteBandGrowth);
     updateTitle();
+    noteBandGrowth();
 }
 
 void DesignerWindow::buildToolbar(const QStringList &fields) {
@@ -153,13 +159,29 @@ void DesignerWindow::buildToolbar(const QStringList &fields) {
     bar->addAction(t::kZoomOut, this, [this] { canvas_->zoomBy(0.8); });
 }
 
+void DesignerWindow::noteBandGrowth() {
+    // The canvas has placed the page anew before this runs: it follows the model first.
+    const PagePlacement &page = canvas_->placement();
+    QString note;
+    for (const PlacedBand &band : page.bands) {
+        double bottom = band.rect.bottom();
+        for (const PlacedObject &object : page.objects)
+            if (object.parentName == band.name)
+                bottom = std::max(bottom, object.rect.normalized().bottom());
+        if (bottom > band.rect.bottom() + 0.5 && note.isEmpty())
+            note = t::bandGrewMessage(band.name, band.rect.height() / kPixelsPerMm,
+                                      (bottom - band.rect.top()) / kPixelsPerMm);
+    }
+    status_->setText(note);
+}
+
 void DesignerWindow::setFieldMenu(const QStringList &fields) {
     fieldMenu_->clear();
     for (const QString &field : fields)
         fieldMenu_->addAction(field, this, [this, field] {
             insertInto([this, field](const QString &p,
                                      const QRectF &r) { return model_.insertFieldMemo(p, r, field); },
-                       {40, 6});
+                       {40, model_.fieldHeight(6 * kPixelsPerMm) / kPixelsPerMm});
         });
 }
 

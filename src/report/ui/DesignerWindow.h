@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QMenu;
 
 namespace kodrix::report {
@@ -39,6 +40,8 @@ class DesignerWindow final : public QDialog {
     QString openError() const { return openError_; }
     DesignModel &model() { return model_; }
     DesignCanvas &canvas() { return *canvas_; }
+    // The line under the page: what the last change did that the page does not show plainly.
+    QLabel &statusLine() { return *status_; }
     bool save();
     // What the 字段 menu offers, in its order (at first the Descriptions the window was given).
     void setFieldMenu(const QStringList &fields);
@@ -52,6 +55,8 @@ class DesignerWindow final : public QDialog {
   private:
     void buildToolbar(const QStringList &fields);
     void updateTitle();
+    // Says in the status line when an object lies below its band, which then prints taller.
+    void noteBandGrowth();
     void copySelection();
     void paste();
     // Where a new object goes: the band of the selection, else the first data band, else the
@@ -65,6 +70,7 @@ class DesignerWindow final : public QDialog {
     DesignCanvas *canvas_ = nullptr;
     DesignProperties *properties_ = nullptr;
     QMenu *fieldMenu_ = nullptr;
+    QLabel *status_ = nullptr;
     std::vector<Node> copied_;
     QString copiedFrom_; // the parent the copies came from
     bool opened_ = false;
