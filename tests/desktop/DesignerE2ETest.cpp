@@ -240,7 +240,11 @@ TEST_F(DesignerSession, InsertedAndMovedObjectsReachTheSavedStyleAndTheSheet) {
     click(tool(t::kInsertField));
     ASSERT_TRUE(poll([&] { return visibleWindows() > before; })) << "the field menu did not open";
     QThread::msleep(300); // the shown menu takes the keyboard; keys sent before would move the picture
-    QStringList keys(boundDescriptions().indexOf(QStringLiteral("姓名")) + 1, QStringLiteral("Down"));
+    if (const QString dir = qEnvironmentVariable("KODRIX_SCREENSHOT_DIR"); !dir.isEmpty())
+        grab(window, QDir(dir).filePath(QStringLiteral("designer-field-menu.png")));
+    // The menu offers the card list's fields first, in its template's order.
+    QStringList keys(fieldMenuDescriptions(ContentType::Mecard).indexOf(QStringLiteral("姓名")) + 1,
+                     QStringLiteral("Down"));
     xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("50")} + keys +
             QStringList{QStringLiteral("Return")});
     const QRect memoBox = waitForSelection(canvas, pictureBox);
