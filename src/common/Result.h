@@ -16,6 +16,7 @@ enum class ErrorKind {
     Unreadable,  // a file is there but cannot be read
     WriteFailed, // the system refused a write: full, read-only, no permission
     Cancelled,   // the user stopped it
+    NoProgram,   // the desktop has no program for a file of this kind; the reason is the file
 };
 
 // A failure: its kind, the sentence the user reads, and the part of it that a lower layer or

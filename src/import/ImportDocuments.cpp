@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace kodrix {
@@ -38,6 +39,8 @@ Status copyAndOpen(const QString &source, const QString &copy, DocumentOpener &o
                         : Status::failure(documentUnreadableMessage(source, in.errorString()));
     if (!copied && !QFileInfo(copy).isFile())
         return copied;
+    if (!opener.canOpen(copy))
+        return Status::failure(ErrorKind::NoProgram, noProgramMessage(copy), copy);
     opener.open(copy);
     return {};
 }
@@ -61,12 +64,15 @@ void DesktopDocumentOpener::open(const QString &file) {
 }
 
 bool DesktopDocumentOpener::canOpen(const QString &file) const {
-    const QString type = QMimeDatabase().mimeTypeForFile(file, QMimeDatabase::MatchExtension).name();
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (tool.isEmpty())
+        return true; // the desktop cannot be asked: let it try
     QProcess query;
-    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type});
+    query.start(tool, {QStringLiteral("query"), QStringLiteral("default"),
+                       QMimeDatabase().mimeTypeForFile(file).name()});
     if (!query.waitForFinished(5000) || query.exitStatus() != QProcess::NormalExit)
         return true;
-    return query.exitCode() != 0 || !query.readAllStandardOutput().trimmed().isEmpty();
+    return !query.readAllStandardOutput().trimmed().isEmpty();
 }
 
 Status openTemplate(const ProgramFolder &folder, const QString &item, DocumentOpener &opener) {
@@ -74,7 +80,7 @@ Status openTemplate(const ProgramFolder &folder, const QString &item, DocumentOp
     if (!QFileInfo(source).isFile())
         return Status::failure(templateMissingMessage(source));
     const QString modern = templateFile(folder, item, u".xlsx");
-    if (!opener.canOpen(source) && QFileInfo(modern).isFile())
+    if (!opener.canOpen(source) && QFileInfo(modern).isFile() && opener.canOpen(modern))
         return copyAndOpen(modern, templateViewingCopy(folder, item, u".xlsx"), opener);
     return copyAndOpen(source, templateViewingCopy(folder, item), opener);
 }
@@ -83,7 +89,11 @@ Status openManual(const ProgramFolder &folder, DocumentOpener &opener) {
     const QString source = folder.file(kManualFileName);
     if (!QFileInfo(source).isFile())
         return Status::failure(manualMissingMessage(source));
-    return copyAndOpen(source, folder.file(kManualCopyName), opener);
+    const Status opened = copyAndOpen(source, folder.file(kManualCopyName), opener);
+    const QString pdf = folder.file(kManualPdfName);
+    if (opened.ok() || opened.kind() != ErrorKind::NoProgram || !QFileInfo(pdf).isFile())
+        return opened;
+    return copyAndOpen(pdf, folder.file(kManualPdfCopyName), opener);
 }
 
 } // namespace kodrix

@@ -23,6 +23,9 @@ std::span<const ImportTemplate> importTemplates();
 
 inline constexpr char16_t kManualFileName[] = u"操作说明.doc";
 inline constexpr char16_t kManualCopyName[] = u"tempfile/操作说明书.doc";
+// The same manual as a PDF, made from the same source, for desktops without a .doc reader.
+inline constexpr char16_t kManualPdfName[] = u"操作说明.pdf";
+inline constexpr char16_t kManualPdfCopyName[] = u"tempfile/操作说明书.pdf";
 
 // The template's workbook and its viewing copy; `ending` is ".xls" or ".xlsx".
 QString templateFile(const ProgramFolder &folder, const QString &item, QStringView ending = u".xls");
@@ -34,25 +37,30 @@ class DocumentOpener {
   public:
     virtual ~DocumentOpener() = default;
     virtual void open(const QString &file) = 0;
-    // Whether the desktop has an application registered for the type of `file`.
-    virtual bool canOpen(const QString &) const { return true; }
+    // Whether the desktop has a program for files of this kind.
+    virtual bool canOpen(const QString &file) const {
+        (void)file;
+        return true;
+    }
 };
 
 class DesktopDocumentOpener final : public DocumentOpener {
   public:
     void open(const QString &file) override;
-    // Asks xdg-mime for the default application of the file's type; without xdg-mime the
-    // answer is yes, and the desktop is left to say what it cannot open.
+    // Asks the desktop's file associations (xdg-mime); true when they cannot be asked.
     bool canOpen(const QString &file) const override;
 };
 
 // Copies the template of `item` over its viewing copy in "tempfile/" and opens the copy, so
 // the file in the program folder is never edited. The .xls template is taken, or the .xlsx
-// one when the desktop has no application for .xls and the .xlsx template is there. Fails,
-// with nothing copied or opened, when the .xls template is missing.
+// one when the desktop has no program for .xls but has one for .xlsx and that template is
+// there. Fails, with nothing copied or opened, when the .xls template is missing. When the
+// desktop has no program for it the copy is made but not opened, and the failure
+// (ErrorKind::NoProgram) names the copy as its reason.
 Status openTemplate(const ProgramFolder &folder, const QString &item, DocumentOpener &opener);
 
-// The same for the user manual "操作说明.doc" and its copy "tempfile/操作说明书.doc".
+// The same for the user manual "操作说明.doc" and its copy "tempfile/操作说明书.doc"; without a
+// program for .doc the PDF manual is opened the same way instead.
 Status openManual(const ProgramFolder &folder, DocumentOpener &opener);
 
 } // namespace kodrix

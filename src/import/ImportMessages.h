@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileInfo>
 #include <QString>
 
 namespace kodrix {
@@ -183,6 +184,12 @@ inline QString templateMissingMessage(const QString &file) {
 inline QString manualMissingMessage(const QString &file) {
     return file + QStringLiteral("文件丢失，重新安装软件可解决此问题");
 }
+inline QString noProgramMessage(const QString &file) {
+    return QStringLiteral("这台电脑上没有可以打开“") + QFileInfo(file).fileName() +
+           QStringLiteral("”的程序。");
+}
+inline const QString kOpenFolderQuestion = QStringLiteral("\n要打开它所在的文件夹吗？");
+inline const QString kViewDocumentCaption = QStringLiteral("查看文件");
 inline QString documentUnreadableMessage(const QString &file, const QString &reason) {
     return file + QStringLiteral("无法读取：") + reason;
 }

@@ -141,9 +141,41 @@ QString DesignModel::insertFieldMemo(const QString &parentName, const QRectF &re
     undo_.beginMacro(kEditInsert);
     const QString name = insert(InsertKind::Memo, parentName, rect);
     if (!name.isEmpty())
-        change(name, {{QStringLiteral("Description"), description}, {QStringLiteral("Text"), description}});
+        change(name, QList<AttributeChange>{{QStringLiteral("Description"), description},
+                                            {QStringLiteral("Text"), description}} +
+                         fieldFont());
     undo_.endMacro();
     return name;
+}
+
+namespace {
+
+const Node *firstFieldMemo(const Document &document) {
+    const Node *found = nullptr;
+    document.walk([&found](const Node &node, const NodePath &, const Node &) {
+        if (!found && node.kind() == NodeKind::Memo &&
+            !node.attribute(QStringLiteral("Description")).isEmpty())
+            found = &node;
+    });
+    return found;
+}
+
+} // namespace
+
+QList<AttributeChange> DesignModel::fieldFont() const {
+    QList<AttributeChange> font;
+    if (const Node *field = firstFieldMemo(document_))
+        for (const Attribute &a : field->attributes().items())
+            if (a.name.startsWith(QStringLiteral("Font.")) || a.name == QLatin1String("ParentFont"))
+                font.append({a.name, a.value});
+    return font;
+}
+
+double DesignModel::fieldHeight(double least) const {
+    const Node *field = firstFieldMemo(document_);
+    const double pixels = field ? fontSetup(*field).pixelHeight : FontSetup().pixelHeight;
+    // A line of the font with the memo's inner gaps above and below.
+    return std::max(least, std::ceil(pixels * 1.3 + 6));
 }
 
 QRectF DesignModel::geometry(const QString &name) const {

@@ -59,6 +59,11 @@ class DesignModel final : public QObject {
     QString insertCodePicture(const QString &parentName, const QRectF &rect);
     // A memo that prints the record field `description` names (a binding or a "传值N").
     QString insertFieldMemo(const QString &parentName, const QRectF &rect, const QString &description);
+    // The font a new field takes: that of the style's first field memo (one with a
+    // Description), as its own Font attributes; none when the style has no field yet.
+    QList<AttributeChange> fieldFont() const;
+    // The height (pixels) a new field needs for a line of that font, at least `least`.
+    double fieldHeight(double least) const;
 
     // Moves or resizes an object. With `snap` the rectangle is put on the grid. Consecutive
     // geometry changes merge into one undo step while `dragId` (not 0) stays the same.

@@ -3,6 +3,8 @@
 #include "report/ObjectStyle.h"
 #include "report/PictureData.h"
 
+#include <algorithm>
+
 namespace kodrix::report {
 
 namespace {
@@ -63,6 +65,46 @@ PagePlacement placePage(const Document &document) {
     std::vector<const Node *> ancestors;
     Placer{out}.objectsUnder(page, out.printable.topLeft(), ancestors);
     return out;
+}
+
+namespace {
+
+// An object's room on the paper; lines get a little so that nothing is put right on them.
+QRectF room(const PlacedObject &object) {
+    const QRectF r = object.rect.normalized();
+    return r.adjusted(0, 0, r.width() < 2 ? 2 : 0, r.height() < 2 ? 2 : 0);
+}
+
+bool isFree(const PagePlacement &placement, const QRectF &rect) {
+    return std::none_of(placement.objects.begin(), placement.objects.end(),
+                        [&rect](const PlacedObject &object) { return room(object).intersects(rect); });
+}
+
+} // namespace
+
+QPointF freePlace(const PagePlacement &placement, const QString &parent, QPointF wanted, QSizeF size) {
+    QRectF area = placement.printable;
+    for (const PlacedBand &band : placement.bands)
+        if (band.name == parent)
+            area = band.rect;
+    const auto inside = [&area, &size](QPointF topLeft) {
+        return QPointF(
+            std::clamp(topLeft.x(), area.left(), std::max(area.left(), area.right() - size.width())),
+            std::clamp(topLeft.y(), area.top(), std::max(area.top(), area.bottom() - size.height())));
+    };
+    const QPointF centred = inside(wanted - QPointF(size.width() / 2, size.height() / 2));
+    if (isFree(placement, QRectF(centred, size)))
+        return centred;
+    const double step = 2 * kPixelsPerMm;
+    for (double y = area.top(); y + size.height() <= area.bottom() + 0.01; y += step)
+        for (double x = area.left(); x + size.width() <= area.right() + 0.01; x += step)
+            if (isFree(placement, QRectF(QPointF(x, y), size)))
+                return {x, y};
+    double bottom = area.top();
+    for (const PlacedObject &object : placement.objects)
+        if (object.parentName == parent)
+            bottom = std::max(bottom, room(object).bottom());
+    return {centred.x(), bottom + step};
 }
 
 } // namespace kodrix::report

@@ -35,4 +35,10 @@ struct PagePlacement {
 // The design view of the first report page: bands where their Top puts them, objects in them.
 PagePlacement placePage(const Document &document);
 
+// Where a new object of `size` goes in `parent` (a band, or the page), on the paper: centred
+// on `wanted` (kept inside the parent) when nothing placed lies there, else the first free
+// place in the parent, row by row from its top left; below everything in the parent when it
+// is full (a band then grows).
+QPointF freePlace(const PagePlacement &placement, const QString &parent, QPointF wanted, QSizeF size);
+
 } // namespace kodrix::report

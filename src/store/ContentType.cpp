@@ -16,13 +16,18 @@ constexpr Column kUrl[] = {C::wangzhi};
 constexpr Column kEmail[] = {C::email};
 constexpr Column kSms[] = {C::shoujihaoma, C::xinxi};
 constexpr Column kWifi[] = {C::jiamileixing, C::zhanghao, C::mima};
+constexpr Column kWifiTemplate[] = {C::zhanghao, C::mima, C::jiamileixing};
 
 const ContentTypeInfo kTypes[] = {
-    {ContentType::SingleText, "单项文本", kText},   {ContentType::MultiText, "多项文本", kText},
-    {ContentType::Mecard, "名片--MECARD", kMecard}, {ContentType::Vcard, "名片--VCARD", kVcard},
-    {ContentType::Phone, "电话", kPhone},           {ContentType::Url, "网址", kUrl},
-    {ContentType::Email, "邮箱", kEmail},           {ContentType::Sms, "短信", kSms},
-    {ContentType::Wifi, "Wifi配置", kWifi},
+    {ContentType::SingleText, "单项文本", kText, kText},
+    {ContentType::MultiText, "多项文本", kText, kText},
+    {ContentType::Mecard, "名片--MECARD", kMecard, kMecard},
+    {ContentType::Vcard, "名片--VCARD", kVcard, kVcard},
+    {ContentType::Phone, "电话", kPhone, kPhone},
+    {ContentType::Url, "网址", kUrl, kUrl},
+    {ContentType::Email, "邮箱", kEmail, kEmail},
+    {ContentType::Sms, "短信", kSms, kSms},
+    {ContentType::Wifi, "Wifi配置", kWifi, kWifiTemplate},
 };
 
 } // namespace

@@ -16,6 +16,8 @@ struct ContentTypeInfo {
     ContentType type;
     const char *name;               // the exact text stored in "doctype" and in cell (1, 1)
     std::span<const Column> fields; // the record fields the type uses, in payload order
+    // The same fields in the order of the import template's columns.
+    std::span<const Column> templateFields;
 };
 
 std::span<const ContentTypeInfo> allContentTypes();

@@ -15,4 +15,9 @@ inline QString databaseOpenFailedMessage(const QString &file, const QString &eng
 }
 inline const QString kDatabaseMissingReason = QStringLiteral("文件不存在");
 
+// The line under the record grid: how many records the list holds and its content type.
+inline QString listStatusText(int count, const QString &contentTypeName) {
+    return QStringLiteral("共 %1 条记录 · %2").arg(count).arg(contentTypeName);
+}
+
 } // namespace kodrix

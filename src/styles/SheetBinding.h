@@ -2,6 +2,7 @@
 
 #include "common/Result.h"
 #include "report/Document.h"
+#include "store/ContentType.h"
 #include "store/Record.h"
 
 #include <QString>
@@ -33,6 +34,10 @@ std::optional<QString> boundField(const QString &description);
 // The Descriptions a designer offers for field memos: the binding table's, in its order, then
 // the pass-through columns' "传值1" to "传值10".
 QStringList boundDescriptions();
+
+// The Descriptions the designer's field menu offers for a list of `type`: the type's fields in
+// its import template's column order, then the pass-through columns.
+QStringList fieldMenuDescriptions(ContentType type);
 
 // Turns a style into a sheet of records, in memory (the style file is not touched):
 // a band "MasterData1" on the page "Page1" repeats once per record of kSheetDataSet; the

@@ -4,9 +4,10 @@
 
 namespace kodrix {
 
-void StyleListModel::setRows(QList<StyleRow> rows) {
+void StyleListModel::setRows(QList<StyleRow> rows, QStringList types) {
     beginResetModel();
     rows_ = std::move(rows);
+    types_ = std::move(types);
     endResetModel();
 }
 
@@ -15,7 +16,7 @@ int StyleListModel::rowCount(const QModelIndex &parent) const {
 }
 
 int StyleListModel::columnCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : 2;
+    return parent.isValid() ? 0 : 3;
 }
 
 QVariant StyleListModel::data(const QModelIndex &index, int role) const {
@@ -26,7 +27,14 @@ QVariant StyleListModel::data(const QModelIndex &index, int role) const {
     if (role != Qt::DisplayRole)
         return {};
     const StyleRow &row = rows_[index.row()];
-    return index.column() == 0 ? row.name : row.lasttime;
+    switch (index.column()) {
+    case 0:
+        return row.name;
+    case 1:
+        return row.lasttime;
+    default:
+        return types_.value(index.row());
+    }
 }
 
 QVariant StyleListModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -36,7 +44,14 @@ QVariant StyleListModel::headerData(int section, Qt::Orientation orientation, in
         return int(Qt::AlignCenter);
     if (role != Qt::DisplayRole)
         return {};
-    return section == 0 ? style_text::kNameTitle : style_text::kTimeTitle;
+    switch (section) {
+    case 0:
+        return style_text::kNameTitle;
+    case 1:
+        return style_text::kTimeTitle;
+    default:
+        return style_text::kTypeTitle;
+    }
 }
 
 } // namespace kodrix

@@ -7,13 +7,15 @@
 
 namespace kodrix {
 
-// The style list as a table for the style grid: name and last change time, newest first.
+// The style list as a table for the style grid: name, last change time and the style's type
+// (the template type entry it lays out, see StyleKind.h), newest first.
 class StyleListModel final : public QAbstractTableModel {
     Q_OBJECT
   public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    void setRows(QList<StyleRow> rows);
+    // `types` holds one entry per row (empty where unknown); missing ones show empty.
+    void setRows(QList<StyleRow> rows, QStringList types = {});
     const QList<StyleRow> &rows() const { return rows_; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -23,6 +25,7 @@ class StyleListModel final : public QAbstractTableModel {
 
   private:
     QList<StyleRow> rows_;
+    QStringList types_;
 };
 
 } // namespace kodrix

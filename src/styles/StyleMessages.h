@@ -10,6 +10,7 @@ namespace kodrix::style_text {
 // Style list
 inline const QString kNameTitle = QStringLiteral("样式名称");
 inline const QString kTimeTitle = QStringLiteral("最后修改时间");
+inline const QString kTypeTitle = QStringLiteral("样式类型");
 
 // Add box
 inline const QString kAddCaption = QStringLiteral("输入样式文件信息");

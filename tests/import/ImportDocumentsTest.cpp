@@ -16,12 +16,16 @@ namespace kodrix::test {
 
 namespace {
 
+// Opens nothing; records what it was asked to open. It has programs for the suffixes in
+// `programs` only (for every suffix while that is empty).
 class RecordingOpener final : public DocumentOpener {
   public:
     void open(const QString &file) override { opened << file; }
-    bool canOpen(const QString &file) const override { return opensXls || !file.endsWith(u".xls"); }
+    bool canOpen(const QString &file) const override {
+        return programs.isEmpty() || programs.contains(QFileInfo(file).suffix());
+    }
     QStringList opened;
-    bool opensXls = true;
+    QStringList programs;
 };
 
 class ViewingCopies : public ::testing::Test {
@@ -46,19 +50,21 @@ TEST_F(ViewingCopies, OpenACopyOfTheTemplateAndLeaveTheTemplateAlone) {
     EXPECT_EQ(opener.opened.size(), 2);
 }
 
-// Without a program for .xls the .xlsx template is shown, when it is there.
+// Without a program for .xls the .xlsx template is shown, when it is there; without either the
+// copy is made and the failure says no program opens it.
 TEST_F(ViewingCopies, OpenTheXlsxTemplateWhenNothingOpensXls) {
     fx.folder().write(QStringLiteral("电话模板.xls"), "old format");
-    opener.opensXls = false;
-    ASSERT_TRUE(openTemplate(fx.programFolder(), QStringLiteral("电话模板"), opener).ok());
-    EXPECT_EQ(opener.opened, QStringList{fx.folder().file(QStringLiteral("tempfile/查看电话模板.xls"))});
+    opener.programs = {QStringLiteral("xlsx")};
+    const Status unopened = openTemplate(fx.programFolder(), QStringLiteral("电话模板"), opener);
+    EXPECT_EQ(unopened.kind(), ErrorKind::NoProgram);
+    EXPECT_TRUE(opener.opened.isEmpty());
 
     fx.folder().write(QStringLiteral("电话模板.xlsx"), "new format");
     ASSERT_TRUE(openTemplate(fx.programFolder(), QStringLiteral("电话模板"), opener).ok());
     EXPECT_EQ(opener.opened.last(), fx.folder().file(QStringLiteral("tempfile/查看电话模板.xlsx")));
     EXPECT_EQ(fx.folder().read(QStringLiteral("tempfile/查看电话模板.xlsx")), "new format");
 
-    opener.opensXls = true;
+    opener.programs.clear();
     ASSERT_TRUE(openTemplate(fx.programFolder(), QStringLiteral("电话模板"), opener).ok());
     EXPECT_EQ(opener.opened.last(), fx.folder().file(QStringLiteral("tempfile/查看电话模板.xls")));
 }
@@ -68,6 +74,34 @@ TEST_F(ViewingCopies, OpenACopyOfTheManualUnderItsOwnName) {
     ASSERT_TRUE(openManual(fx.programFolder(), opener).ok());
     EXPECT_EQ(opener.opened, QStringList{fx.folder().file(QStringLiteral("tempfile/操作说明书.doc"))});
     EXPECT_EQ(fx.folder().read(QStringLiteral("tempfile/操作说明书.doc")), "manual");
+}
+
+// Without a program for .xls the copy is made but not opened, and the failure names it; without
+// one for .doc the PDF manual opens instead, and without one for that either it is named.
+TEST_F(ViewingCopies, WithoutAProgramForTheKindSayWhichCopyCouldNotBeOpened) {
+    fx.folder().write(QStringLiteral("电话模板.xls"), "template");
+    fx.folder().write(QStringLiteral("操作说明.doc"), "manual");
+    fx.folder().write(QStringLiteral("操作说明.pdf"), "%PDF manual");
+    const QString templateCopy = fx.folder().file(QStringLiteral("tempfile/查看电话模板.xls"));
+    const QString pdfCopy = fx.folder().file(QStringLiteral("tempfile/操作说明书.pdf"));
+
+    opener.programs = {QStringLiteral("pdf")};
+    const Status noXls = openTemplate(fx.programFolder(), QStringLiteral("电话模板"), opener);
+    EXPECT_EQ(noXls.kind(), ErrorKind::NoProgram);
+    EXPECT_EQ(noXls.error(), noProgramMessage(templateCopy));
+    EXPECT_EQ(noXls.reason(), templateCopy);
+    EXPECT_EQ(fx.folder().read(QStringLiteral("tempfile/查看电话模板.xls")), "template");
+    EXPECT_TRUE(opener.opened.isEmpty());
+
+    ASSERT_TRUE(openManual(fx.programFolder(), opener).ok());
+    EXPECT_EQ(opener.opened, QStringList{pdfCopy});
+    EXPECT_EQ(fx.folder().read(QStringLiteral("tempfile/操作说明书.pdf")), "%PDF manual");
+
+    opener.programs = {QStringLiteral("png")};
+    const Status noReader = openManual(fx.programFolder(), opener);
+    EXPECT_EQ(noReader.kind(), ErrorKind::NoProgram);
+    EXPECT_EQ(noReader.reason(), pdfCopy);
+    EXPECT_EQ(opener.opened.size(), 1);
 }
 
 TEST_F(ViewingCopies, NameTheMissingFileAndOpenNothing) {
@@ -166,6 +200,13 @@ TEST(Manual, IsAnRtfDocumentThatCoversTheWholeWorkflow) {
         ASSERT_GE(depth, 0) << "at byte " << i;
     }
     EXPECT_EQ(depth, 0);
+
+    // The PDF beside it is laid out from the same source: its title and several pages.
+    QFile pdf(builtProgramFolder() + QString::fromUtf16(kManualPdfName));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray pdfBytes = pdf.readAll();
+    EXPECT_TRUE(pdfBytes.startsWith("%PDF-"));
+    EXPECT_GE(pdfBytes.count("/Type /Page\n"), 3);
 
     const QString text = rtfText(rtf);
     for (const char *topic :

@@ -428,10 +428,10 @@ TEST(DesignerWindow, TheLooksOfAnObjectReachTheDocumentOneUndoStepEach) {
         memo.model, QStringLiteral("Memo3"),
         {
             {"font family", [&] { pick(fieldOf<QComboBox>(panel, t::kFontFamily), 1); }, "Font.Name",
-             t::kFontFamilies[1]},
+             systemFontFamilies().value(1)},
             {"font colour", [&] { fieldOf<QPushButton>(panel, t::kFontColor)->click(); }, "Font.Color",
              "255"},
-            {"colour keeps the family", nullptr, "Font.Name", t::kFontFamilies[1]},
+            {"colour keeps the family", nullptr, "Font.Name", systemFontFamilies().value(1)},
             {"fill", [&] { fieldOf<QPushButton>(panel, t::kFillColor)->click(); }, "Color", "255"},
             {"no fill", [&] { buttonOf<QPushButton>(panel, t::kNoFill)->click(); }, "Color", "536870911"},
             {"rotation", [&] { pick(fieldOf<QComboBox>(panel, t::kRotation), 3); }, "Rotation", "270"},

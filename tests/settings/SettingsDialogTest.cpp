@@ -42,6 +42,21 @@ struct FakeChoosers final : SettingsChoosers {
     void openFolder(const QString &folder) override { opened = folder; }
 };
 
+// Counts the events of one type that reach the object it watches.
+class EventCounter final : public QObject {
+  public:
+    EventCounter(QEvent::Type type, int *count) : type_(type), count_(count) {}
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == type_)
+            ++*count_;
+        return false;
+    }
+
+  private:
+    QEvent::Type type_;
+    int *count_;
+};
+
 class Dialog : public ::testing::Test {
   public:
     // Loads `ini` (when given) as the program does and opens the dialog over it.
@@ -56,6 +71,22 @@ class Dialog : public ::testing::Test {
     }
     ProgramFolder program() const { return ProgramFolder(temp.path()); }
     const SettingsDialog::Controls &c() const { return dialog->controls(); }
+    // A press and release at a point of the dialog as the window system reports them, at
+    // `time` (ms): two within the double-click time become a double-click there.
+    void windowClick(QPoint at, int time) {
+        QWindow *window = dialog->windowHandle();
+        const QPointF global = window->mapToGlobal(at);
+        qt_handleMouseEvent(window, at, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {},
+                            time);
+        qt_handleMouseEvent(window, at, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, {},
+                            time);
+        QCoreApplication::processEvents();
+    }
+    // A double-click on a control as the window system makes it: two presses on it.
+    void doubleClick(QWidget *control) {
+        QTest::mouseDClick(dialog->windowHandle(), Qt::LeftButton, {},
+                           control->mapTo(dialog.get(), QPoint(3, 3)));
+    }
     QString picture(const QString &name, QSize size) const {
         QImage image(size, QImage::Format_RGB32);
         image.fill(qRgb(200, 30, 30));
@@ -194,20 +225,42 @@ TEST_F(Dialog, ChoosersSetTheirValues) {
     EXPECT_EQ(live->values().backcolor, QColor(Qt::white));
 
     // Double-clicking the logo field clears the path; the preview keeps the last logo.
-    QTest::mouseDClick(c().selectlogo, Qt::LeftButton);
+    doubleClick(c().selectlogo);
     EXPECT_TRUE(live->values().selectlogo.isEmpty());
     EXPECT_FALSE(c().logoPreview->pixmap().isNull());
+}
+
+// Two quick presses make a double-click wherever the first one was: a press on the face just
+// beside the logo field and then one click into the field is no double-click on the field.
+TEST_F(Dialog, OnlyADoubleClickOnTheLogoFieldClearsIt) {
+    open();
+    live->edit([&](Settings &s) { s.selectlogo = temp.file(QStringLiteral("logo.jpg")); });
+    int doubleClicks = 0;
+    EventCounter counter(QEvent::MouseButtonDblClick, &doubleClicks);
+    c().selectlogo->installEventFilter(&counter);
+
+    const QPoint inField = c().selectlogo->mapTo(dialog.get(), QPoint(3, c().selectlogo->height() / 2));
+    windowClick(inField - QPoint(5, 0), 1000);
+    windowClick(inField, 1100);
+    EXPECT_EQ(doubleClicks, 1) << "the window system made a double-click of the two";
+    EXPECT_EQ(live->values().selectlogo, temp.file(QStringLiteral("logo.jpg")));
+
+    windowClick(inField, 5000);
+    EXPECT_EQ(live->values().selectlogo, temp.file(QStringLiteral("logo.jpg"))) << "a single click";
+    windowClick(inField, 9000);
+    windowClick(inField, 9100);
+    EXPECT_TRUE(live->values().selectlogo.isEmpty()) << "a double-click on the field clears it";
 }
 
 TEST_F(Dialog, DoubleClickOpensTheFolderOrSaysItIsMissing) {
     open();
     live->edit([&](Settings &s) { s.savepath = temp.file(QStringLiteral("nowhere/")); });
-    QTest::mouseDClick(c().savepath, Qt::LeftButton);
+    doubleClick(c().savepath);
     EXPECT_EQ(messages, QStringList{text::kFolderMissing});
     EXPECT_TRUE(choosers->opened.isEmpty());
 
     live->edit([&](Settings &s) { s.savepath = temp.path(); });
-    QTest::mouseDClick(c().savepath, Qt::LeftButton);
+    doubleClick(c().savepath);
     EXPECT_EQ(choosers->opened, temp.path());
     EXPECT_EQ(messages.size(), 1);
 }

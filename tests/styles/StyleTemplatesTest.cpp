@@ -7,6 +7,7 @@
 #include "report/ReportMessages.h"
 #include "store/ContentType.h"
 #include "styles/SheetBinding.h"
+#include "styles/StyleKind.h"
 #include "styles/StyleTypes.h"
 
 #include <QDir>
@@ -86,6 +87,7 @@ TEST(StyleTemplates, EachEntryHasATemplateTheSheetCanBind) {
         });
         EXPECT_EQ(codes, 1);
         EXPECT_EQ(fields, typeFields(c.type));
+        EXPECT_EQ(styleTypeOf(*document), c.entry) << "the type the style list shows";
 
         const report::PageSetup setup = report::pageSetup(*page);
         EXPECT_EQ(setup.paperSize, 9);
@@ -109,5 +111,38 @@ TEST(StyleTemplates, CommittedFilesAreWhatTheScriptWrites) {
     for (const QString &file : files) {
         SCOPED_TRACE(file.toStdString());
         EXPECT_EQ(fileBytes(committed + file), fileBytes(regenerated + file));
+    }
+}
+
+// A style's type is judged by the fields it shows: a copy with more of one type's fields is
+// still that type, a page without fields or with fields of two types has none.
+TEST(StyleKind, AStyleShowsTheTypeWhoseFieldsHoldAllOfItsFields) {
+    auto style = [](QStringList descriptions) {
+        QByteArray xml = "<?xml version=\"1.0\" encoding=\"utf-8\" "
+                         "standalone=\"no\"?><TfrxReport><TfrxReportPage Name=\"Page1\">";
+        for (const QString &description : descriptions)
+            xml += "<TfrxMemoView Name=\"M" + QByteArray::number(xml.size()) + "\" Description=\"" +
+                   description.toUtf8() + "\"/>";
+        auto document = report::readFr3(xml + "</TfrxReportPage></TfrxReport>", QStringLiteral("t.fr3"));
+        EXPECT_TRUE(document.ok()) << document.error().toStdString();
+        return document ? *document : report::Document();
+    };
+    struct Case {
+        QStringList descriptions;
+        QString expected;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("姓名")}, QStringLiteral("MECARD格式名片样式")},
+        {{QStringLiteral("姓名"), QStringLiteral("手机"), QStringLiteral("传值2")},
+         QStringLiteral("VCARD格式名片样式")},
+        {{QStringLiteral("账号"), QStringLiteral("密码")}, QStringLiteral("WIFI样式")},
+        {{QStringLiteral("信息")}, QStringLiteral("短信样式")},
+        {{QStringLiteral("文本"), QStringLiteral("网址")}, QString()},
+        {{QStringLiteral("传值1")}, QString()},
+        {{}, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.descriptions.join(u',').toStdString());
+        EXPECT_EQ(styleTypeOf(style(c.descriptions)), c.expected);
     }
 }

@@ -5,9 +5,13 @@
 #include "common/ui/FloatingPanel.h"
 #include "common/ui/Messages.h"
 #include "import/ImportDocuments.h"
+#include "import/ui/DocumentFailure.h"
 #include "import/ui/TemplatePanel.h"
 #include "qr/ui/GenerationFlow.h"
+#include "settings/GridWidths.h"
 #include "settings/ui/SettingsDialog.h"
+#include "store/GridColumns.h"
+#include "store/ui/ListStatusLine.h"
 #include "store/ui/RecordGrid.h"
 #include "store/ui/RecordQueryPanel.h"
 #include "styles/ui/StylePanel.h"
@@ -16,6 +20,54 @@
 #include <QVBoxLayout>
 
 namespace kodrix {
+
+namespace {
+
+// The grid addresses columns by their place in the fixed order, the settings file by title.
+QMap<int, int> widthsByColumn(const ColumnWidths &widths) {
+    QMap<int, int> byColumn;
+    const auto columns = gridColumns();
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const auto width = widths.constFind(columnTitle(columns[i].column));
+        if (width != widths.cend())
+            byColumn.insert(static_cast<int>(i), *width);
+    }
+    return byColumn;
+}
+
+ColumnWidths widthsByTitle(const QMap<int, int> &byColumn) {
+    ColumnWidths widths;
+    const auto columns = gridColumns();
+    for (auto it = byColumn.cbegin(); it != byColumn.cend(); ++it) {
+        if (it.key() >= 0 && it.key() < static_cast<int>(columns.size()))
+            widths.insert(columnTitle(columns[static_cast<size_t>(it.key())].column), it.value());
+    }
+    return widths;
+}
+
+// The grid and the status line show the content type in force, whatever changed it, with the
+// column widths the user set for that type; the widths the user sets are kept in the settings file.
+void wireContentType(MainWindow &window, Workspace &workspace, LiveSettings &settings) {
+    RecordGrid *grid = &window.recordGrid();
+    ListStatusLine *status = &window.listStatus();
+    const ProgramFolder folder = workspace.folder();
+    auto showType = [grid, status, &settings, folder](bool first) {
+        const ContentType type = settings.values().doctype;
+        if (first || type != grid->contentType())
+            grid->setUserWidths(widthsByColumn(loadGridWidths(type, folder)));
+        grid->showTypeColumns(type);
+        status->showContentType(type);
+    };
+    QObject::connect(&settings, &LiveSettings::changed, grid, [showType] { showType(false); });
+    showType(true);
+    QObject::connect(grid, &RecordGrid::userWidthsChanged, grid,
+                     [grid, folder](ContentType type, const QMap<int, int> &widths) {
+                         if (Status saved = saveGridWidths(type, widthsByTitle(widths), folder); !saved)
+                             emit grid->failed(saved.error());
+                     });
+}
+
+} // namespace
 
 void wireWindowCommands(MainWindow &window, Workspace &workspace, LiveSettings &settings) {
     HotAreas *areas = &window.hotAreas();
@@ -27,14 +79,16 @@ void wireWindowCommands(MainWindow &window, Workspace &workspace, LiveSettings &
     QObject::connect(areas, &HotAreas::minimiseRequested, w, &QWidget::showMinimized);
     QObject::connect(areas, &HotAreas::aboutRequested, w, [w] { AboutBox(w).exec(); });
     QObject::connect(areas, &HotAreas::manualRequested, w, [w, &workspace] {
-        if (Status opened = openManual(workspace.folder(), w->documentOpener()); !opened)
-            showMessage(opened.error(), w);
+        reportDocumentFailure(openManual(workspace.folder(), w->documentOpener()), w->documentOpener(), w);
     });
     QObject::connect(areas, &HotAreas::importRequested, w, &MainWindow::importRecords);
     QObject::connect(areas, &HotAreas::clearRequested, w, &MainWindow::clearList);
     QObject::connect(areas, &HotAreas::deleteRecordRequested, w, &MainWindow::deleteRecord);
     QObject::connect(areas, &HotAreas::queryRecordsRequested, w, show(&window.queryPanel()));
-    QObject::connect(areas, &HotAreas::templatesRequested, w, show(&window.templatePanel()));
+    QObject::connect(areas, &HotAreas::templatesRequested, w, [w, &settings] {
+        w->templatePanel().startOn(settings.values().doctype);
+        w->showPanel(&w->templatePanel());
+    });
     QObject::connect(&window.queryPanel(), &RecordQueryPanel::failed, w, tell);
     QObject::connect(&window.recordGrid(), &RecordGrid::failed, w, tell);
     QObject::connect(&window.templatePanel(), &TemplatePanel::failed, w, tell);
@@ -49,11 +103,7 @@ void wireWindowCommands(MainWindow &window, Workspace &workspace, LiveSettings &
                          workspace.list().setCurrentRow(records->size() - 1);
                      });
 
-    // The grid shows the columns of the content type in force, whatever changed it.
-    RecordGrid *grid = &window.recordGrid();
-    QObject::connect(&settings, &LiveSettings::changed, grid,
-                     [grid, &settings] { grid->showTypeColumns(settings.values().doctype); });
-    grid->showTypeColumns(settings.values().doctype);
+    wireContentType(window, workspace, settings);
 }
 
 StylePanel &attachStylePanel(MainWindow &window, Workspace &workspace, const Settings &settings) {

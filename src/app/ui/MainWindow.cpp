@@ -12,6 +12,7 @@
 #include "settings/ui/SettingsDialog.h"
 #include "store/ContentType.h"
 #include "store/StoreMessages.h"
+#include "store/ui/ListStatusLine.h"
 #include "store/ui/RecordGrid.h"
 #include "store/ui/RecordQueryPanel.h"
 
@@ -32,7 +33,8 @@ constexpr QSize kClientSize(843, 616);
 
 MainWindow::MainWindow(Workspace &workspace, LiveSettings &settings)
     : workspace_(workspace), settings_(settings), skin_(new Skin(this)), logo_(new Logo(skin_)),
-      grid_(new RecordGrid(skin_)), styleGridArea_(new QWidget(skin_)), hotAreas_(new HotAreas(skin_)),
+      grid_(new RecordGrid(skin_)), listStatus_(new ListStatusLine(workspace.list(), skin_)),
+      styleGridArea_(new QWidget(skin_)), hotAreas_(new HotAreas(skin_)),
       queryPanel_(new RecordQueryPanel(*grid_, skin_)),
       templatePanel_(new TemplatePanel(workspace.folder(), opener_, skin_)),
       styleInputPanel_(new FloatingPanel(QStringLiteral("sryswjxxGroupBox"),
@@ -63,6 +65,7 @@ MainWindow::MainWindow(Workspace &workspace, LiveSettings &settings)
     setMask(QRegion(Skin::shape(kClientSize).toFillPolygon().toPolygon()));
 
     grid_->setGeometry(kRecordGridFrame);
+    listStatus_->setGeometry(kListStatusRect);
     styleGridArea_->setObjectName(QStringLiteral("RzPanel1"));
     styleGridArea_->setGeometry(kStyleGridFrame);
 

@@ -14,6 +14,7 @@ namespace kodrix {
 
 class FloatingPanel;
 class GenerationFlow;
+class ListStatusLine;
 class Logo;
 class RecordGrid;
 class RecordQueryPanel;
@@ -31,6 +32,8 @@ class MainWindow final : public QMainWindow {
 
     HotAreas &hotAreas() { return *hotAreas_; }
     RecordGrid &recordGrid() { return *grid_; }
+    // The line under the grid with the record count and the content type.
+    ListStatusLine &listStatus() { return *listStatus_; }
     RecordQueryPanel &queryPanel() { return *queryPanel_; }
     TemplatePanel &templatePanel() { return *templatePanel_; }
     // The style grid's place (`RzPanel1`), empty until the style list moves in.
@@ -72,6 +75,7 @@ class MainWindow final : public QMainWindow {
     Skin *skin_;
     Logo *logo_;
     RecordGrid *grid_;
+    ListStatusLine *listStatus_;
     QWidget *styleGridArea_;
     HotAreas *hotAreas_;
     RecordQueryPanel *queryPanel_;

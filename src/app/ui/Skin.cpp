@@ -3,6 +3,7 @@
 #include "app/ui/HotAreaTable.h"
 #include "common/ProductInfo.h"
 #include "common/ui/HeitiFont.h"
+#include "common/ui/SkinColours.h"
 #include "common/ui/WindowMove.h"
 #include "store/ContentType.h"
 
@@ -14,9 +15,9 @@ namespace kodrix {
 
 namespace {
 
-const QColor kDeepBlue(20, 87, 199);
-const QColor kBrightBlue(2, 107, 213);
-const QColor kPaleBlue(214, 233, 252);
+const QColor &kDeepBlue = kSkinDeepBlue;
+const QColor &kBrightBlue = kSkinBrightBlue;
+const QColor &kPaleBlue = kSkinPaleBlue;
 
 // The mark drawn above the label of a title-band button.
 QString titleButtonMark(Command command) {
@@ -40,7 +41,7 @@ void paintButton(QPainter &painter, const HotAreaEntry &entry) {
         fill.setColorAt(0, QColor(255, 255, 255, 70));
         fill.setColorAt(1, QColor(255, 255, 255, 20));
     } else {
-        fill.setColorAt(0, QColor(88, 160, 240));
+        fill.setColorAt(0, kSkinButtonTop);
         fill.setColorAt(1, kDeepBlue);
     }
     painter.setPen(QPen(QColor(255, 255, 255, small ? 90 : 200), 1));
@@ -102,7 +103,7 @@ void Skin::paintEvent(QPaintEvent *) {
     painter.save();
     painter.setClipPath(body);
     painter.fillRect(QRect(0, 0, width(), 72), band);
-    painter.fillRect(QRect(0, 72, width(), 40), QColor(178, 212, 246));
+    painter.fillRect(QRect(0, 72, width(), 40), kSkinLightBlue);
     painter.fillRect(QRect(0, height() - 38, width(), 38), band);
     painter.restore();
     painter.setPen(QPen(kDeepBlue, 2));
@@ -112,8 +113,8 @@ void Skin::paintEvent(QPaintEvent *) {
     paintFrame(painter, kRecordGridFrame, QString());
     paintFrame(painter, kStyleGridFrame, QString());
     painter.setPen(kDeepBlue);
-    painter.setFont(heitiFont(14, true));
-    painter.drawText(QRect(15, 330, 400, 18), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("打印样式"));
+    painter.setFont(heitiFont(13, true));
+    painter.drawText(kStyleLabelRect, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("打印样式"));
 
     for (const HotAreaEntry &entry : hotAreaTable()) {
         if (*entry.face != '\0')

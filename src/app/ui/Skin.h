@@ -19,6 +19,9 @@ inline const QColor kPanelColour(114, 191, 254);
 // Where the record grid and the style grid lie in the window; the skin paints their frames.
 inline const QRect kRecordGridFrame(15, 112, 809, 217);
 inline const QRect kStyleGridFrame(128, 352, 696, 209);
+// The strip between them: the 打印样式 label at its left, the list's status line at its right.
+inline const QRect kStyleLabelRect(15, 332, 120, 18);
+inline const QRect kListStatusRect(424, 332, 400, 18);
 
 // The face of the main window, drawn by the program: a blue frame with the title band, the
 // command buttons painted exactly under their hot areas, and the frames of the two grids. A

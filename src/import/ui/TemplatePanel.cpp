@@ -1,5 +1,7 @@
 #include "import/ui/TemplatePanel.h"
 
+#include "import/ui/DocumentFailure.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -29,9 +31,20 @@ TemplatePanel::TemplatePanel(const ProgramFolder &folder, DocumentOpener &opener
     connect(cancel, &QPushButton::clicked, this, &QWidget::hide);
 }
 
+void TemplatePanel::startOn(ContentType type) {
+    const auto entries = importTemplates();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].type == type)
+            list_->setCurrentIndex(static_cast<int>(i));
+    }
+}
+
 void TemplatePanel::openChosen() {
     if (Status opened = openTemplate(folder_, list_->currentText(), opener_); !opened) {
-        emit failed(opened.error());
+        if (opened.kind() == ErrorKind::NoProgram)
+            reportDocumentFailure(opened, opener_, window());
+        else
+            emit failed(opened.error());
         return;
     }
     hide();

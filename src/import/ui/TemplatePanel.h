@@ -19,6 +19,8 @@ class TemplatePanel final : public FloatingPanel {
     TemplatePanel(const ProgramFolder &folder, DocumentOpener &opener, QWidget *parent);
 
     QComboBox *templateList() const { return list_; }
+    // Chooses the template of a content type, as the panel opens on the list's type.
+    void startOn(ContentType type);
     void openChosen();
 
   signals:

@@ -24,6 +24,9 @@ class DesignCanvas final : public QGraphicsView {
     // The placed object of that name, or null.
     const PlacedObject *placed(const QString &name) const;
 
+    // The point of the paper at the middle of what the view shows.
+    QPointF visibleCentre() const { return mapToScene(viewport()->rect().center()); }
+
     void fitWidth();
     void fitPage();
     void zoomBy(double factor);

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,6 +23,16 @@
 #include <cmath>
 
 namespace kodrix::report {
+
+QStringList systemFontFamilies() {
+    QStringList chinese = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
+    QStringList others;
+    for (const QString &family : QFontDatabase::families())
+        if (!chinese.contains(family) && !QFontDatabase::isPrivateFamily(family))
+            others << family;
+    chinese.removeIf([](const QString &family) { return QFontDatabase::isPrivateFamily(family); });
+    return chinese + others;
+}
 
 namespace t = designer_text;
 
@@ -110,8 +121,7 @@ DesignProperties::DesignProperties(DesignModel &model, const QStringList &descri
     });
     fontFamily_ = new QComboBox(this);
     fontFamily_->setEditable(true);
-    for (const QString &family : t::kFontFamilies)
-        fontFamily_->addItem(family);
+    fontFamily_->addItems(systemFontFamilies());
     form->addRow(t::kFontFamily, fontFamily_);
     connect(fontFamily_->lineEdit(), &QLineEdit::editingFinished, this, [this] {
         // Leaving the field unchanged must not give the object a font of its own.

@@ -16,6 +16,9 @@ class QSpinBox;
 
 namespace kodrix::report {
 
+// The font families the system has, those that write Chinese first.
+QStringList systemFontFamilies();
+
 // The properties of the one selected object, or of the page when nothing is selected. Shows
 // what the document holds and turns each finished edit into one model command.
 class DesignProperties final : public QWidget {

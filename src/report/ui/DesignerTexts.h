@@ -7,6 +7,14 @@ namespace kodrix::report::designer_text {
 
 inline const QString kTitle = QStringLiteral("样式设计");
 inline const QString kUnsavedMark = QStringLiteral(" *");
+// The status line while an object lies below its band's lower edge: the band's name and its
+// heights in millimetres as designed and as it will print.
+inline QString bandGrewMessage(const QString &band, double fromMm, double toMm) {
+    return QStringLiteral("带区“%1”里有对象超出下边缘，打印时带区会从 %2 毫米变高到 %3 毫米")
+        .arg(band)
+        .arg(fromMm, 0, 'f', 1)
+        .arg(toMm, 0, 'f', 1);
+}
 inline const QString kSave = QStringLiteral("保存");
 inline const QString kUndo = QStringLiteral("撤销");
 inline const QString kRedo = QStringLiteral("重做");
@@ -49,7 +57,7 @@ inline const QString kWidth = QStringLiteral("宽(mm)：");
 inline const QString kHeight = QStringLiteral("高(mm)：");
 inline const QString kText = QStringLiteral("文本：");
 inline const QString kApplyText = QStringLiteral("应用文本");
-inline const QString kDescription = QStringLiteral("Description：");
+inline const QString kDescription = QStringLiteral("描述：");
 inline const QString kFontSize = QStringLiteral("字号(磅)：");
 inline const QString kBold = QStringLiteral("粗体");
 inline const QString kItalic = QStringLiteral("斜体");
@@ -68,8 +76,6 @@ inline const QString kTopMargin = QStringLiteral("上边距(mm)：");
 inline const QString kRightMargin = QStringLiteral("右边距(mm)：");
 inline const QString kBottomMargin = QStringLiteral("下边距(mm)：");
 inline const QString kFontFamily = QStringLiteral("字体：");
-inline const QString kFontFamilies[3] = {QStringLiteral("宋体"), QStringLiteral("黑体"),
-                                         QStringLiteral("Arial")};
 inline const QString kFontColor = QStringLiteral("字体颜色：");
 inline const QString kFillColor = QStringLiteral("填充颜色：");
 inline const QString kNoFill = QStringLiteral("无填充");
@@ -81,7 +87,7 @@ inline const QString kFrameSides[4] = {QStringLiteral("左框线"), QStringLiter
                                        QStringLiteral("上框线"), QStringLiteral("下框线")};
 inline const QString kFrameWidth = QStringLiteral("框线宽度：");
 inline const QString kFrameColor = QStringLiteral("框线颜色：");
-inline const QString kTagStr = QStringLiteral("TagStr：");
+inline const QString kTagStr = QStringLiteral("标记：");
 inline const QString kVAlignment = QStringLiteral("垂直对齐：");
 inline const QString kVAlignmentNames[3] = {QStringLiteral("顶端"), QStringLiteral("居中"),
                                             QStringLiteral("底端")};

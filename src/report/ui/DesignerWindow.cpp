@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -57,13 +58,18 @@ DesignerWindow::DesignerWindow(const QString &styleFile, const QStringList &fiel
     body->addWidget(canvas_, 1);
     body->addWidget(propertyScroll);
     layout->addLayout(body, 1);
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("designerStatus"));
+    layout->addWidget(status_);
 
     connect(canvas_, &DesignCanvas::selectionChanged, this, [this] {
         const QStringList &selection = canvas_->selection();
         properties_->showObject(selection.size() == 1 ? selection.front() : QString());
     });
     connect(&model_, &DesignModel::changed, this, &DesignerWindow::updateTitle);
+    connect(&model_, &DesignModel::changed, this, &DesignerWindow::noteBandGrowth);
     updateTitle();
+    noteBandGrowth();
 }
 
 void DesignerWindow::buildToolbar(const QStringList &fields) {
@@ -90,6 +96,9 @@ void DesignerWindow::buildToolbar(const QStringList &fields) {
                    &QUndoStack::canUndoChanged, &QUndoStack::undoTextChanged);
     addStackAction(t::kRedo, QKeySequence::Redo, &QUndoStack::redo, stack.canRedo(),
                    &QUndoStack::canRedoChanged, &QUndoStack::redoTextChanged);
+    // Redo answers to both the Windows and the other desktops' keys, whatever the platform says.
+    bar->actions().back()->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     bar->addAction(t::kPreview, this, [this] {
         PreviewWindow::showModal(windowTitle(), preview_(model_.document()), this, exportCheck_);
     });
@@ -102,14 +111,10 @@ void DesignerWindow::buildToolbar(const QStringList &fields) {
     auto *fieldButton = new QToolButton(bar);
     fieldButton->setText(t::kInsertField);
     fieldButton->setPopupMode(QToolButton::InstantPopup);
-    auto *fieldMenu = new QMenu(fieldButton);
-    for (const QString &field : fields)
-        fieldMenu->addAction(field, this, [this, field] {
-            insertInto([this, field](const QString &p,
-                                     const QRectF &r) { return model_.insertFieldMemo(p, r, field); },
-                       {40, 6});
-        });
-    fieldButton->setMenu(fieldMenu);
+    fieldMenu_ = new QMenu(fieldButton);
+    fieldMenu_->setObjectName(QStringLiteral("fieldMenu"));
+    setFieldMenu(fields);
+    fieldButton->setMenu(fieldMenu_);
     bar->addWidget(fieldButton);
     const struct {
         const QString &text;
@@ -154,26 +159,59 @@ void DesignerWindow::buildToolbar(const QStringList &fields) {
     bar->addAction(t::kZoomOut, this, [this] { canvas_->zoomBy(0.8); });
 }
 
+void DesignerWindow::noteBandGrowth() {
+    // The canvas has placed the page anew before this runs: it follows the model first.
+    const PagePlacement &page = canvas_->placement();
+    QString note;
+    for (const PlacedBand &band : page.bands) {
+        double bottom = band.rect.bottom();
+        for (const PlacedObject &object : page.objects)
+            if (object.parentName == band.name)
+                bottom = std::max(bottom, object.rect.normalized().bottom());
+        if (bottom > band.rect.bottom() + 0.5 && note.isEmpty())
+            note = t::bandGrewMessage(band.name, band.rect.height() / kPixelsPerMm,
+                                      (bottom - band.rect.top()) / kPixelsPerMm);
+    }
+    status_->setText(note);
+}
+
+void DesignerWindow::setFieldMenu(const QStringList &fields) {
+    fieldMenu_->clear();
+    for (const QString &field : fields)
+        fieldMenu_->addAction(field, this, [this, field] {
+            insertInto([this, field](const QString &p,
+                                     const QRectF &r) { return model_.insertFieldMemo(p, r, field); },
+                       {40, model_.fieldHeight(6 * kPixelsPerMm) / kPixelsPerMm});
+        });
+}
+
 void DesignerWindow::insertInto(const std::function<QString(const QString &, const QRectF &)> &insert,
                                 QSizeF sizeMm) {
     const PagePlacement &placement = canvas_->placement();
+    const QPointF centre = canvas_->visibleCentre();
     QString parent = model_.pageName();
+    QPointF origin = placement.printable.topLeft();
+    const PlacedBand *band = nullptr;
     if (!canvas_->selection().isEmpty()) {
         if (const PlacedObject *o = canvas_->placed(canvas_->selection().front()))
             parent = o->parentName;
     } else if (!placement.bands.empty()) {
-        parent = placement.bands.front().name;
-        for (const PlacedBand &band : placement.bands)
-            if (band.className == QLatin1String("TfrxMasterData")) {
-                parent = band.name;
-                break;
-            }
+        // The band in view, else the data band, else the first.
+        band = &placement.bands.front();
+        for (const PlacedBand &b : placement.bands)
+            if (b.className == QLatin1String("TfrxMasterData"))
+                band = &b;
+        for (const PlacedBand &b : placement.bands)
+            if (b.rect.top() <= centre.y() && centre.y() < b.rect.bottom())
+                band = &b;
+        parent = band->name;
     }
-    // A little below and right of the last insert, so that new objects do not hide each other.
-    const double offset = 5 + 3 * (model_.undoStack().count() % 8);
-    const QRectF rect(offset * kPixelsPerMm, offset * kPixelsPerMm, sizeMm.width() * kPixelsPerMm,
-                      sizeMm.height() * kPixelsPerMm);
-    const QString name = insert(parent, rect);
+    for (const PlacedBand &b : placement.bands)
+        if (b.name == parent)
+            origin = b.rect.topLeft();
+    const QSizeF size = sizeMm * kPixelsPerMm;
+    const QPointF place = freePlace(placement, parent, centre, size);
+    const QString name = insert(parent, QRectF(place - origin, size));
     if (!name.isEmpty())
         canvas_->select({name});
     canvas_->setFocus();
@@ -246,8 +284,11 @@ void DesignerWindow::showEvent(QShowEvent *event) {
 }
 
 bool DesignerWindow::designModal(const QString &styleFile, const QStringList &fields, PreviewMaker preview,
-                                 QWidget *parent, PreviewWindow::ExportCheck exportCheck) {
+                                 QWidget *parent, PreviewWindow::ExportCheck exportCheck,
+                                 const QStringList &menuFields) {
     DesignerWindow window(styleFile, fields, std::move(preview), parent);
+    if (!menuFields.isEmpty())
+        window.setFieldMenu(menuFields);
     window.setExportCheck(std::move(exportCheck));
     if (!window.opened()) {
         QMessageBox::warning(parent, t::kTitle, window.openError());

@@ -5,6 +5,9 @@
 
 #include <QDialog>
 
+class QLabel;
+class QMenu;
+
 namespace kodrix::report {
 
 class DesignCanvas;
@@ -27,15 +30,22 @@ class DesignerWindow final : public QDialog {
     // Opens the designer on the style file and returns when it has closed. A file that
     // cannot be read is reported and left as it is; then the answer is false.
     // `exportCheck` guards the preview's PDF export (see PreviewWindow::ExportCheck).
+    // `menuFields`, when given, are what the 字段 menu offers instead of `fields`.
     static bool designModal(const QString &styleFile, const QStringList &fields, PreviewMaker preview,
-                            QWidget *parent = nullptr, PreviewWindow::ExportCheck exportCheck = {});
+                            QWidget *parent = nullptr, PreviewWindow::ExportCheck exportCheck = {},
+                            const QStringList &menuFields = {});
     void setExportCheck(PreviewWindow::ExportCheck check) { exportCheck_ = std::move(check); }
 
     bool opened() const { return opened_; }
     QString openError() const { return openError_; }
     DesignModel &model() { return model_; }
     DesignCanvas &canvas() { return *canvas_; }
+    // The line under the page: what the last change did that the page does not show plainly.
+    QLabel &statusLine() { return *status_; }
     bool save();
+    // What the 字段 menu offers, in its order (at first the Descriptions the window was given).
+    void setFieldMenu(const QStringList &fields);
+    QMenu &fieldMenu() { return *fieldMenu_; }
 
     void done(int result) override;
 
@@ -45,6 +55,8 @@ class DesignerWindow final : public QDialog {
   private:
     void buildToolbar(const QStringList &fields);
     void updateTitle();
+    // Says in the status line when an object lies below its band, which then prints taller.
+    void noteBandGrowth();
     void copySelection();
     void paste();
     // Where a new object goes: the band of the selection, else the first data band, else the
@@ -57,6 +69,8 @@ class DesignerWindow final : public QDialog {
     PreviewWindow::ExportCheck exportCheck_;
     DesignCanvas *canvas_ = nullptr;
     DesignProperties *properties_ = nullptr;
+    QMenu *fieldMenu_ = nullptr;
+    QLabel *status_ = nullptr;
     std::vector<Node> copied_;
     QString copiedFrom_; // the parent the copies came from
     bool opened_ = false;

@@ -11,6 +11,7 @@
 #include "settings/ui/SettingsLayout.h"
 #include "settings/ui/SettingsTexts.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -275,12 +276,26 @@ void SettingsDialog::paintEvent(QPaintEvent *) {
 }
 
 void SettingsDialog::mousePressEvent(QMouseEvent *event) {
+    lastPressed_ = this;
     if (!moveWindowWithPointer(this))
         QDialog::mousePressEvent(event);
 }
 
 bool SettingsDialog::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::MouseButtonDblClick) {
+    const bool doubleClickField = watched == c_.savepath || watched == c_.selectlogo;
+    const auto pressTime = [event] { return static_cast<QMouseEvent *>(event)->timestamp(); };
+    if (doubleClickField && event->type() == QEvent::MouseButtonPress) {
+        lastPressed_ = watched;
+        lastPressTime_ = pressTime();
+    }
+    if (doubleClickField && event->type() == QEvent::MouseButtonDblClick) {
+        // The double-click stands for the second press; the first must have been here too.
+        const bool both =
+            lastPressed_ == watched &&
+            pressTime() - lastPressTime_ <= static_cast<quint64>(QApplication::doubleClickInterval());
+        lastPressed_ = nullptr;
+        if (!both)
+            return true;
         if (watched == c_.savepath) {
             openFolder();
             return true;

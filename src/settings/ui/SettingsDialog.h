@@ -62,6 +62,10 @@ class SettingsDialog final : public QDialog {
     std::unique_ptr<SettingsChoosers> choosers_;
     Controls c_{};
     bool showing_ = false; // controls being filled from the values: not an edit
+    // The last press on a double-click field, so that a double-click counts only when both
+    // of its presses were on that field (a press elsewhere just before is no half of it).
+    QObject *lastPressed_ = nullptr;
+    quint64 lastPressTime_ = 0;
 };
 
 } // namespace kodrix

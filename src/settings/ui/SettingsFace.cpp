@@ -1,6 +1,7 @@
 #include "settings/ui/SettingsFace.h"
 
 #include "common/ui/HeitiFont.h"
+#include "common/ui/SkinColours.h"
 #include "settings/ui/SettingsLayout.h"
 #include "settings/ui/SettingsTexts.h"
 
@@ -15,12 +16,13 @@ namespace {
 using namespace settings_layout;
 namespace text = settings_text;
 
-const QColor kFaceTop(232, 244, 232);
-const QColor kFaceBottom(206, 228, 206);
-const QColor kTitleTop(70, 140, 90);
-const QColor kTitleBottom(46, 108, 66);
-const QColor kInk(40, 60, 44);
-const QColor kFrame(150, 180, 150);
+// The main window's blues: a pale face, the title band and main button in its deep blues.
+const QColor kFaceTop(236, 244, 253);
+const QColor &kFaceBottom = kSkinPaleBlue;
+const QColor &kTitleTop = kSkinBrightBlue;
+const QColor &kTitleBottom = kSkinDeepBlue;
+const QColor kInk(24, 48, 92);
+const QColor kFrame(140, 176, 222);
 
 void caption(QPainter &painter, const QRect &beside, const QString &words) {
     painter.drawText(QRect(kCaptionX, beside.top(), beside.left() - kCaptionX - 8, beside.height()),
@@ -36,10 +38,10 @@ void button(QPainter &painter, const QRect &area, const QString &words, bool mai
     QPainterPath shape;
     shape.addRoundedRect(QRectF(area).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     QLinearGradient fill(area.topLeft(), area.bottomLeft());
-    fill.setColorAt(0, main ? QColor(96, 170, 112) : QColor(250, 252, 250));
-    fill.setColorAt(1, main ? QColor(52, 122, 72) : QColor(214, 226, 214));
+    fill.setColorAt(0, main ? kSkinButtonTop : QColor(250, 252, 255));
+    fill.setColorAt(1, main ? kSkinDeepBlue : kSkinLightBlue);
     painter.fillPath(shape, fill);
-    painter.setPen(main ? QColor(36, 90, 52) : kFrame);
+    painter.setPen(main ? kSkinDeepBlue : kFrame);
     painter.drawPath(shape);
     painter.setPen(main ? Qt::white : kInk);
     painter.drawText(area, Qt::AlignCenter, words);

@@ -1,5 +1,6 @@
 #include "store/ui/RecordGrid.h"
 
+#include "common/ui/GridLook.h"
 #include "common/ui/HeitiFont.h"
 #include "store/GridColumns.h"
 #include "store/TypeColumns.h"
@@ -8,6 +9,7 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QShortcut>
@@ -17,8 +19,6 @@ namespace kodrix {
 
 namespace {
 
-const QColor kTitleBackground(20, 87, 199);
-const QColor kCellBackground(114, 191, 254);
 const QColor kSelectedBackground(255, 255, 102);
 
 // Cells as the list draws them: red on yellow for the selected row, black on blue for the
@@ -31,7 +31,7 @@ class CellDelegate final : public QStyledItemDelegate {
                const QModelIndex &index) const override {
         const bool selected = option.state.testFlag(QStyle::State_Selected);
         painter->save();
-        painter->fillRect(option.rect, selected ? kSelectedBackground : kCellBackground);
+        painter->fillRect(option.rect, selected ? kSelectedBackground : kGridCellBackground);
         painter->setPen(selected ? Qt::red : Qt::black);
         painter->setFont(option.font);
         const QString text = index.data(Qt::DisplayRole).toString();
@@ -80,6 +80,9 @@ RecordGrid::RecordGrid(QWidget *parent) : QTableView(parent) {
     const auto columns = gridColumns();
     for (size_t i = 0; i < columns.size(); ++i)
         titles->resizeSection(static_cast<int>(i), columns[i].width);
+    titles->viewport()->installEventFilter(this);
+    connect(titles, &QHeaderView::sectionResized, this,
+            [this](int column, int, int newWidth) { sectionResized(column, newWidth); });
 
     QHeaderView *indicator = verticalHeader();
     indicator->setFont(heitiFont(10));
@@ -120,28 +123,73 @@ void RecordGrid::setRecords(RecordSet *records) {
 }
 
 void RecordGrid::listChanged(ListChange change) {
+    if (change == ListChange::Replaced && model_.rowCount() > 0)
+        fitColumns();
     if (change != ListChange::Replacing)
         followCurrentRow();
     undo_->setEnabled(list_->canUndo());
 }
 
 void RecordGrid::applyColours() {
-    const QString title = kTitleBackground.name();
-    setStyleSheet(QStringLiteral("QTableView { background: %1; border: 1px solid %2; }"
-                                 "QHeaderView::section { background: %2; color: black; border: 0px;"
-                                 " border-right: 1px solid black; border-bottom: 1px solid black; }"
-                                 "QTableCornerButton::section { background: %2; border: 0px; }"
-                                 "QScrollBar:horizontal { height: 3px; } QScrollBar:vertical { width: 3px; }"
-                                 "QScrollBar::handle { background: %2; min-width: 20px; min-height: 20px; }"
-                                 "QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; }")
-                      .arg(kCellBackground.name(), title));
+    setStyleSheet(gridStyleSheet());
 }
 
 void RecordGrid::showTypeColumns(ContentType contentType) {
+    const bool changed = !typeShown_ || contentType != type_;
+    type_ = contentType;
+    typeShown_ = true;
     const std::vector<bool> shown = typeColumnsShown(contentType);
     // Columns are addressed by their place in the fixed order, wherever the user dragged them.
     for (size_t i = 0; i < shown.size(); ++i)
         setColumnHidden(static_cast<int>(i), !shown[i]);
+    if (changed)
+        fitColumns();
+}
+
+void RecordGrid::setUserWidths(const QMap<int, int> &widths) {
+    userWidths_ = widths;
+    for (auto it = widths.cbegin(); it != widths.cend(); ++it)
+        setColumnWidth(it.key(), it.value());
+}
+
+int RecordGrid::sizeHintForColumn(int column) const {
+    return std::min(QTableView::sizeHintForColumn(column), kWidestFit);
+}
+
+void RecordGrid::fitColumns() {
+    for (int column = 0; column < model_.columnCount(); ++column) {
+        if (!isColumnHidden(column) && !userWidths_.contains(column))
+            resizeColumnToContents(column);
+    }
+    setUserWidths(userWidths_);
+}
+
+bool RecordGrid::eventFilter(QObject *watched, QEvent *event) {
+    // Widths change under the user's hand only while a button is down on the titles: a drag
+    // of a column edge, or a double-click on it (which fits that column).
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        userSizing_ = true;
+        break;
+    case QEvent::MouseButtonRelease:
+        userSizing_ = false;
+        if (widthsTouched_) {
+            widthsTouched_ = false;
+            emit userWidthsChanged(type_, userWidths_);
+        }
+        break;
+    default:
+        break;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+void RecordGrid::sectionResized(int column, int newWidth) {
+    if (!userSizing_ || newWidth <= 0)
+        return;
+    userWidths_[column] = newWidth;
+    widthsTouched_ = true;
 }
 
 void RecordGrid::followCurrentRow() {

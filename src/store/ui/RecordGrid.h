@@ -4,6 +4,7 @@
 #include "store/RecordTableModel.h"
 #include "store/WorkingList.h"
 
+#include <QMap>
 #include <QTableView>
 
 class QAction;
@@ -31,8 +32,19 @@ class RecordGrid final : public QTableView {
     // Sets the colours the main window gives the grid when it is first shown.
     void applyColours();
 
-    // Shows the columns of a content type (and hides the others).
+    // Shows the columns of a content type (and hides the others), fitted to their contents.
     void showTypeColumns(ContentType contentType);
+    ContentType contentType() const { return type_; }
+
+    // Widths (by column) the user set for the shown type; they win over fitting. Given when
+    // the type is shown; announced by userWidthsChanged() after the user drags a column edge
+    // or double-clicks it (which fits that one column).
+    void setUserWidths(const QMap<int, int> &widths);
+    const QMap<int, int> &userWidths() const { return userWidths_; }
+    // Fits every shown column to its title and the values in view, up to kWidestFit, and
+    // then gives the columns the user sized their widths.
+    void fitColumns();
+    static constexpr int kWidestFit = 360;
 
     // Selects the set's current row and scrolls it into view.
     void followCurrentRow();
@@ -47,11 +59,18 @@ class RecordGrid final : public QTableView {
   signals:
     // An undo could not put the records back.
     void failed(const QString &message);
+    // The user gave columns of the shown type other widths.
+    void userWidthsChanged(kodrix::ContentType type, const QMap<int, int> &widths);
+
+  protected:
+    int sizeHintForColumn(int column) const override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
     void takeCurrentRow(const QModelIndex &current);
 
     void listChanged(ListChange change);
+    void sectionResized(int column, int newWidth);
 
     WorkingList ownList_;
     WorkingList *list_ = &ownList_;
@@ -59,6 +78,11 @@ class RecordGrid final : public QTableView {
     GridFindBox *findBox_ = nullptr;
     QAction *undo_ = nullptr;
     bool following_ = false;
+    ContentType type_ = ContentType::SingleText;
+    bool typeShown_ = false;
+    QMap<int, int> userWidths_;
+    bool userSizing_ = false; // a mouse button is down on the column titles
+    bool widthsTouched_ = false;
 };
 
 } // namespace kodrix

@@ -1,16 +1,19 @@
 #include "styles/ui/StylePanel.h"
 
+#include "common/ui/GridLook.h"
 #include "common/ui/Messages.h"
 #include "report/ui/DesignerWindow.h"
 #include "styles/PdfTarget.h"
 #include "styles/SheetBinding.h"
 #include "styles/SheetPreview.h"
+#include "styles/StyleKind.h"
 #include "styles/StyleLocate.h"
 #include "styles/StyleMessages.h"
 #include "styles/StyleRegistry.h"
 #include "styles/StyleTypes.h"
 #include "styles/ui/StyleBoxes.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -55,7 +58,8 @@ StylePanel::StylePanel(ProgramFolder folder, const Settings &settings, QWidget *
     designer = [this](const QString &styleFile) {
         return report::DesignerWindow::designModal(
             styleFile, boundDescriptions(),
-            [this](const report::Document &design) { return designPreview(design); }, window(), pdfCheck());
+            [this](const report::Document &design) { return designPreview(design); }, window(), pdfCheck(),
+            fieldMenuDescriptions(settings_.doctype));
     };
 
     grid_ = new QTableView(this);
@@ -65,8 +69,15 @@ StylePanel::StylePanel(ProgramFolder folder, const Settings &settings, QWidget *
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->verticalHeader()->hide();
-    grid_->setColumnWidth(0, 375);
-    grid_->setColumnWidth(1, 300);
+    grid_->setWordWrap(false);
+    grid_->setStyleSheet(gridStyleSheet());
+    // The name takes what the time and the type leave, so the titles fill the grid's width.
+    QHeaderView *titles = grid_->horizontalHeader();
+    titles->setHighlightSections(false);
+    titles->setMinimumSectionSize(60);
+    titles->setSectionResizeMode(0, QHeaderView::Stretch);
+    grid_->setColumnWidth(1, 190);
+    grid_->setColumnWidth(2, 210);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grid_);
@@ -133,7 +144,8 @@ void StylePanel::reload() {
     // A list that cannot be read stays as it was.
     if (!rows)
         return;
-    model_.setRows(*rows);
+    QStringList types = registry ? styleTypesOf(*registry, *rows) : QStringList();
+    model_.setRows(*rows, std::move(types));
     setCurrentRow(0);
 }
 
@@ -155,6 +167,7 @@ QString StylePanel::selectedName() const {
 }
 
 void StylePanel::addStyle() {
+    addBox_->typeBox()->setCurrentText(styleTypeFor(settings_.doctype));
     showHost(addHost_);
 }
 
