@@ -1,6 +1,7 @@
 #include "report/Renderer.h"
 
 #include "picture/JpegCodec.h"
+#include "picture/PictureFiles.h"
 
 #include <QHash>
 
@@ -115,7 +116,8 @@ std::optional<QImage> jpegOfTwoColours(const QImage &rgb) {
     const std::array<QRgb, 2> colours{commonColour(rgb, threshold, false),
                                       commonColour(rgb, threshold, true)};
     const QImage mono = monoOf(rgb, colours, threshold);
-    const QImage rewritten = jpeg::decode(jpeg::encode(mono.convertToFormat(QImage::Format_RGB32))).picture;
+    // The run's writer: a plain code's repeating blocks come from its cache, so this costs little.
+    const QImage rewritten = jpeg::decode(encodeJpeg(mono.convertToFormat(QImage::Format_RGB32))).picture;
     if (rewritten.size() != rgb.size())
         return std::nullopt;
     for (int y = 0; y < rgb.height(); ++y) {
