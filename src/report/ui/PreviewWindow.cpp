@@ -240,10 +240,6 @@ QString PreviewWindow::zoomText() const {
     return zoomBox_->currentText();
 }
 
-QString PreviewWindow::undrawnNoteText() const {
-    return noteLabel_->isHidden() ? QString() : noteLabel_->text();
-}
-
 void PreviewWindow::zoomIn() {
     setZoom(zoom() * 1.25);
 }

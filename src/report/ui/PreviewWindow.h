@@ -50,8 +50,6 @@ class PreviewWindow final : public QDialog {
     double zoom() const;
     // What the zoom box shows ("125%", say).
     QString zoomText() const;
-    // The note under the pages on what they show only as framed boxes; empty when none.
-    QString undrawnNoteText() const;
     void setCurrentPage(int index);
     void setZoom(double zoom);
     // The paper layout the print dialog starts from (from the first page, until the user
