@@ -656,6 +656,16 @@ TEST(Expressions, EachCharacterIsLookedAtAFewTimesWhateverTheBrackets) {
 }
 
 // Every memo's text on every page, in the order printed.
+// A band of height 20 at `top` holding one memo named after it with `text`.
+static NodePath bandWithMemo(StyleBuilder &style, const char *cls, const QString &name, double top,
+                             const QString &text,
+                             std::initializer_list<std::pair<const char *, QString>> attributes = {}) {
+    const NodePath band = style.band(QString::fromLatin1(cls), name, top, 20, attributes);
+    style.object(band, QStringLiteral("TfrxMemoView"), name + QStringLiteral("Memo"), {0, 0, 100, 10},
+                 {{"Text", text}});
+    return band;
+}
+
 static QStringList printedTexts(const PreparedReport &report) {
     QStringList texts;
     for (const PreparedPage &page : report.pages)
@@ -693,27 +703,20 @@ TEST(Layout, GroupsAndDetailBandsRepeatAroundTheRecords) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         StyleBuilder style;
-        auto bandWithMemo = [&](const char *cls, const QString &name, double top, const QString &text,
-                                std::initializer_list<std::pair<const char *, QString>> attributes = {}) {
-            const NodePath b = style.band(QString::fromLatin1(cls), name, top, 20, attributes);
-            style.object(b, QStringLiteral("TfrxMemoView"), name + QStringLiteral("Memo"), {0, 0, 100, 10},
-                         {{"Text", text}});
-            return b;
-        };
         // Given out of order: the layout finds each band's place from Top.
-        bandWithMemo("TfrxFooter", QStringLiteral("F"), 280, QStringLiteral("F"));
-        bandWithMemo("TfrxMasterData", QStringLiteral("M"), 80, QStringLiteral("M [D.\"n\"]"),
+        bandWithMemo(style, "TfrxFooter", QStringLiteral("F"), 280, QStringLiteral("F"));
+        bandWithMemo(style, "TfrxMasterData", QStringLiteral("M"), 80, QStringLiteral("M [D.\"n\"]"),
                      {{"DataSetName", QStringLiteral("D")}});
-        bandWithMemo("TfrxHeader", QStringLiteral("H"), 0, QStringLiteral("H"));
-        bandWithMemo("TfrxGroupHeader", QStringLiteral("GH"), 40, QStringLiteral("GH [D.\"city\"]"),
+        bandWithMemo(style, "TfrxHeader", QStringLiteral("H"), 0, QStringLiteral("H"));
+        bandWithMemo(style, "TfrxGroupHeader", QStringLiteral("GH"), 40, QStringLiteral("GH [D.\"city\"]"),
                      {{"Condition", c.condition}});
-        bandWithMemo("TfrxHeader", QStringLiteral("DH"), 120, QStringLiteral("DH"));
-        const NodePath detail =
-            bandWithMemo("TfrxDetailData", QStringLiteral("Det"), 160, QStringLiteral("Det [D.\"n\"]"));
+        bandWithMemo(style, "TfrxHeader", QStringLiteral("DH"), 120, QStringLiteral("DH"));
+        const NodePath detail = bandWithMemo(style, "TfrxDetailData", QStringLiteral("Det"), 160,
+                                             QStringLiteral("Det [D.\"n\"]"));
         if (!c.detailRowCount.isEmpty())
             style.document().at(detail)->setAttribute(QStringLiteral("RowCount"), c.detailRowCount);
-        bandWithMemo("TfrxFooter", QStringLiteral("DF"), 200, QStringLiteral("DF"));
-        bandWithMemo("TfrxGroupFooter", QStringLiteral("GF"), 240, QStringLiteral("GF [D.\"n\"]"));
+        bandWithMemo(style, "TfrxFooter", QStringLiteral("DF"), 200, QStringLiteral("DF"));
+        bandWithMemo(style, "TfrxGroupFooter", QStringLiteral("GF"), 240, QStringLiteral("GF [D.\"n\"]"));
         const auto data = std::make_shared<TableData>(
             QStringLiteral("D"), QStringList{QStringLiteral("city"), QStringLiteral("n")},
             QList<QStringList>{{QStringLiteral("A"), QStringLiteral("1")},
@@ -727,20 +730,14 @@ TEST(Layout, GroupsAndDetailBandsRepeatAroundTheRecords) {
 
 TEST(Layout, NestedGroupsCloseFromTheInsideOut) {
     StyleBuilder style;
-    auto bandWithMemo = [&](const char *cls, const QString &name, double top, const QString &text,
-                            std::initializer_list<std::pair<const char *, QString>> attributes = {}) {
-        const NodePath b = style.band(QString::fromLatin1(cls), name, top, 20, attributes);
-        style.object(b, QStringLiteral("TfrxMemoView"), name + QStringLiteral("Memo"), {0, 0, 100, 10},
-                     {{"Text", text}});
-    };
-    bandWithMemo("TfrxGroupHeader", QStringLiteral("Outer"), 0, QStringLiteral("<[D.\"a\"]"),
+    bandWithMemo(style, "TfrxGroupHeader", QStringLiteral("Outer"), 0, QStringLiteral("<[D.\"a\"]"),
                  {{"Condition", QStringLiteral("D.\"a\"")}});
-    bandWithMemo("TfrxGroupHeader", QStringLiteral("Inner"), 30, QStringLiteral("<<[D.\"b\"]"),
+    bandWithMemo(style, "TfrxGroupHeader", QStringLiteral("Inner"), 30, QStringLiteral("<<[D.\"b\"]"),
                  {{"Condition", QStringLiteral("[D.\"b\"]")}});
-    bandWithMemo("TfrxMasterData", QStringLiteral("M"), 60, QStringLiteral("[D.\"a\"][D.\"b\"]"),
+    bandWithMemo(style, "TfrxMasterData", QStringLiteral("M"), 60, QStringLiteral("[D.\"a\"][D.\"b\"]"),
                  {{"DataSetName", QStringLiteral("D")}});
-    bandWithMemo("TfrxGroupFooter", QStringLiteral("InnerEnd"), 90, QStringLiteral(">>"));
-    bandWithMemo("TfrxGroupFooter", QStringLiteral("OuterEnd"), 120, QStringLiteral(">"));
+    bandWithMemo(style, "TfrxGroupFooter", QStringLiteral("InnerEnd"), 90, QStringLiteral(">>"));
+    bandWithMemo(style, "TfrxGroupFooter", QStringLiteral("OuterEnd"), 120, QStringLiteral(">"));
     // The inner value repeats across a change of the outer one: the inner group starts anew too.
     const auto data = std::make_shared<TableData>(
         QStringLiteral("D"), QStringList{QStringLiteral("a"), QStringLiteral("b")},
