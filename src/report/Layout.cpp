@@ -95,6 +95,22 @@ class WorkMeter {
     std::optional<WorkLimitExceeded> overLimit_;
 };
 
+// The bands that go with one master data band, found by their place (Top) around it: headers
+// and group headers above it, detail bands (each with the header just above it and the footer
+// just below it), group footers and footers below it.
+struct MasterBands {
+    struct Detail {
+        const Node *header = nullptr;
+        const Node *band = nullptr;
+        const Node *footer = nullptr;
+    };
+    std::vector<const Node *> headers;      // once before the records
+    std::vector<const Node *> footers;      // once after the records
+    std::vector<const Node *> groupHeaders; // outermost first
+    std::vector<const Node *> groupFooters; // innermost first
+    std::vector<Detail> details;            // under every record
+};
+
 class PageLayout {
   public:
     PageLayout(const Node &page, PreparedReport &report, const DataSource *data, const LayoutOptions &options,
@@ -120,26 +136,11 @@ class PageLayout {
         const Node *title = first(BandKind::ReportTitle);
         const Node *summary = first(BandKind::ReportSummary);
         startPage(title);
-        // Data bands with the headers above them and the footers below them, in order of Top.
+        // Data bands with the bands that go with them, in order of Top.
         for (size_t i = 0; i < bands_.size(); ++i) {
             if (bands_[i]->bandKind() != BandKind::MasterData)
                 continue;
-            std::vector<const Node *> headers, footers;
-            for (size_t j = i; j-- > 0;) {
-                const BandKind k = bands_[j]->bandKind();
-                if (k == BandKind::MasterData)
-                    break;
-                if (k == BandKind::Header || k == BandKind::GroupHeader)
-                    headers.insert(headers.begin(), bands_[j]);
-            }
-            for (size_t j = i + 1; j < bands_.size(); ++j) {
-                const BandKind k = bands_[j]->bandKind();
-                if (k == BandKind::MasterData)
-                    break;
-                if (k == BandKind::Footer || k == BandKind::GroupFooter)
-                    footers.push_back(bands_[j]);
-            }
-            printDataBand(*bands_[i], headers, footers);
+            printDataBand(*bands_[i], bandsAround(i));
             if (stopped_)
                 break;
         }
@@ -151,6 +152,38 @@ class PageLayout {
     }
 
   private:
+    MasterBands bandsAround(size_t master) const {
+        MasterBands around;
+        for (size_t j = master; j-- > 0;) {
+            const BandKind k = bands_[j]->bandKind();
+            if (k == BandKind::MasterData)
+                break;
+            if (k == BandKind::Header)
+                around.headers.insert(around.headers.begin(), bands_[j]);
+            else if (k == BandKind::GroupHeader)
+                around.groupHeaders.insert(around.groupHeaders.begin(), bands_[j]);
+        }
+        const Node *pendingHeader = nullptr; // a header waiting for the detail band below it
+        for (size_t j = master + 1; j < bands_.size(); ++j) {
+            const BandKind k = bands_[j]->bandKind();
+            if (k == BandKind::MasterData)
+                break;
+            const bool afterDetail = bands_[j - 1]->bandKind() == BandKind::DetailData ||
+                                     bands_[j - 1]->bandKind() == BandKind::SubdetailData;
+            if (k == BandKind::DetailData || k == BandKind::SubdetailData) {
+                around.details.push_back({pendingHeader, bands_[j], nullptr});
+            } else if (k == BandKind::Footer && afterDetail) {
+                around.details.back().footer = bands_[j];
+            } else if (k == BandKind::Footer) {
+                around.footers.push_back(bands_[j]);
+            } else if (k == BandKind::GroupFooter) {
+                around.groupFooters.push_back(bands_[j]);
+            }
+            pendingHeader = k == BandKind::Header ? bands_[j] : nullptr;
+        }
+        return around;
+    }
+
     static bool isDrawn(const Node &node) {
         switch (node.kind()) {
         case NodeKind::Memo:
@@ -242,6 +275,8 @@ class PageLayout {
                 object.picture = *it;
                 object.undrawable = it->isNull();
             }
+            if (object.undrawable)
+                noteUndrawn(node);
             break;
         }
         case NodeKind::Other:
@@ -250,11 +285,18 @@ class PageLayout {
                 break;
             }
             object.undrawable = true;
+            noteUndrawn(node);
             break;
         default:
             break;
         }
         return object;
+    }
+
+    void noteUndrawn(const Node &node) {
+        std::vector<QString> &classes = report_.undrawn.classes;
+        if (std::find(classes.begin(), classes.end(), node.className()) == classes.end())
+            classes.push_back(node.className());
     }
 
     // The height the memo's text needs, wrapped as the renderer wraps it; measured no further
@@ -385,8 +427,7 @@ class PageLayout {
         return limit;
     }
 
-    void printDataBand(const Node &band, const std::vector<const Node *> &headers,
-                       const std::vector<const Node *> &footers) {
+    void printDataBand(const Node &band, const MasterBands &around) {
         const BandSetup b = setupOf(band);
         int rows = b.rowCount;
         bool records = false; // the rows are the data set's
@@ -398,14 +439,106 @@ class PageLayout {
             }
         if (rows == 0)
             return;
+        // Labels: Columns of the band, else of the page; across first, then down. Labels side by
+        // side have no room for groups and details: their headers and footers print once.
+        const int columns = b.columns > 1 ? b.columns : setup_.columns;
+        std::vector<const Node *> headers = around.headers, footers = around.footers;
+        if (columns > 1) {
+            headers.insert(headers.end(), around.groupHeaders.begin(), around.groupHeaders.end());
+            footers.insert(footers.begin(), around.groupFooters.begin(), around.groupFooters.end());
+        }
         for (const Node *h : headers)
             printFlowBand(*h, {});
         // Headers marked so are printed again at the top of each page the rows continue on.
         for (const Node *h : headers)
             if (booleanAttribute(*h, QStringLiteral("ReprintOnNewPage"), false))
                 reprintHeaders_.push_back(h);
-        // Labels: Columns of the band, else of the page; across first, then down.
-        const int columns = b.columns > 1 ? b.columns : setup_.columns;
+        if (columns == 1)
+            printRecords(band, around, rows, records);
+        else
+            printLabels(band, rows, records, columns);
+        reprintHeaders_.clear();
+        for (const Node *f : footers)
+            printFlowBand(*f, {});
+    }
+
+    // One record after the other down the page, each in its groups and with its detail bands.
+    void printRecords(const Node &band, const MasterBands &around, int rows, bool records) {
+        const QString &dataSet = setupOf(band).dataSetName;
+        const size_t levels = std::max(around.groupHeaders.size(), around.groupFooters.size());
+        // Group headers line up from the outermost group, footers from the innermost.
+        auto groupHeader = [&](size_t level) {
+            return level < around.groupHeaders.size() ? around.groupHeaders[level] : nullptr;
+        };
+        auto groupFooter = [&](size_t level) {
+            const size_t fromInside = levels - 1 - level;
+            return fromInside < around.groupFooters.size() ? around.groupFooters[fromInside] : nullptr;
+        };
+        auto printGroupFooters = [&](size_t from, const RowContext &row) {
+            for (size_t level = levels; level-- > from && !stopped_;)
+                if (const Node *f = groupFooter(level))
+                    printFlowBand(*f, row);
+        };
+        std::vector<std::optional<QString>> keys(levels);
+        RowContext previous;
+        for (int r = 0; r < rows && !stopped_; ++r) {
+            const RowContext row{r, r + 1, dataSet};
+            // The outermost group whose condition changed starts anew, and every group inside it.
+            size_t changed = levels;
+            for (size_t level = 0; level < levels; ++level) {
+                std::optional<QString> key = groupKey(groupHeader(level), row);
+                if (r == 0 || !key || key != keys[level])
+                    changed = std::min(changed, level);
+                keys[level] = std::move(key);
+            }
+            if (r > 0)
+                printGroupFooters(changed, previous);
+            for (size_t level = changed; level < levels && !stopped_; ++level)
+                if (const Node *h = groupHeader(level))
+                    printFlowBand(*h, row);
+            printFlowBand(band, row);
+            if (!stopped_ && records)
+                ++report_.dataRowsPlaced;
+            for (const MasterBands::Detail &detail : around.details)
+                printDetail(detail, row);
+            previous = row;
+        }
+        printGroupFooters(0, previous);
+    }
+
+    // The value that keeps records in one group: the group's condition worked out for the
+    // record. A condition our data cannot answer (or none) makes each record a group of its own.
+    std::optional<QString> groupKey(const Node *header, const RowContext &row) const {
+        if (!header)
+            return std::nullopt;
+        const QString condition = header->attribute(QStringLiteral("Condition")).trimmed();
+        if (condition.isEmpty())
+            return std::nullopt;
+        const QString written = condition.startsWith(QLatin1Char('['))
+                                    ? condition
+                                    : QLatin1Char('[') + condition + QLatin1Char(']');
+        QString key = expandExpressions(written, expressionContext(row));
+        if (key == written)
+            return std::nullopt;
+        return key;
+    }
+
+    // A detail band under the record: our data is one list, so the detail's rows are the
+    // record's own — once, or RowCount times when it names no data set.
+    void printDetail(const MasterBands::Detail &detail, const RowContext &row) {
+        const BandSetup &d = setupOf(*detail.band);
+        const int times = d.dataSetName.isEmpty() && d.rowCount > 0 ? d.rowCount : 1;
+        if (detail.header && !stopped_)
+            printFlowBand(*detail.header, row);
+        for (int i = 0; i < times && !stopped_; ++i)
+            printFlowBand(*detail.band, {row.row, i + 1, row.dataSet});
+        if (detail.footer && !stopped_)
+            printFlowBand(*detail.footer, row);
+    }
+
+    // Labels across, then down.
+    void printLabels(const Node &band, int rows, bool records, int columns) {
+        const BandSetup &b = setupOf(band);
         auto columnLeft = [&](int column) {
             if (b.columns > 1) {
                 const double width = b.columnWidth > 0 ? b.columnWidth : area_.width() / columns;
@@ -417,12 +550,6 @@ class PageLayout {
         for (int r = 0; r < rows && !stopped_; ++r) {
             const int column = r % columns;
             const RowContext row{r, r + 1, b.dataSetName};
-            if (columns == 1) {
-                printFlowBand(band, row);
-                if (!stopped_ && records)
-                    ++report_.dataRowsPlaced;
-                continue;
-            }
             BandInstance instance = instantiate(band, row);
             if (stopped_)
                 break;
@@ -444,9 +571,6 @@ class PageLayout {
             rowHeight = std::max(rowHeight, instance.height);
             y_ = rowTop + rowHeight;
         }
-        reprintHeaders_.clear();
-        for (const Node *f : footers)
-            printFlowBand(*f, {});
     }
 
     void startPage(const Node *title) {
@@ -551,6 +675,13 @@ class PageLayout {
     bool stopped_ = false;
 };
 
+// A script other than the empty one every new style carries ("begin end.").
+bool hasScript(const Document &document) {
+    QString script = document.root().attribute(QStringLiteral("ScriptText.Text"));
+    script.remove(QRegularExpression(QStringLiteral("\\s+")));
+    return !script.isEmpty() && script.compare(QStringLiteral("beginend."), Qt::CaseInsensitive) != 0;
+}
+
 } // namespace
 
 PreparedReport prepareReport(const Document &document, std::shared_ptr<const DataSource> data,
@@ -561,6 +692,7 @@ PreparedReport prepareReport(const Document &document, std::shared_ptr<const Dat
         options.now = QDateTime::currentDateTime();
     PreparedReport report;
     report.data = data;
+    report.undrawn.script = hasScript(document);
     std::vector<std::pair<size_t, size_t>> totalPagesObjects;
     WorkMeter meter(options.limits, report.work);
     for (const Node *page : document.pages()) {

@@ -60,6 +60,14 @@ struct WorkLimitExceeded {
     qint64 allowed = 0;
 };
 
+// What the pages show only in part: the classes of objects left as framed boxes (each once, in
+// the order first met) and whether the style carries a script, which is not run here.
+struct Undrawn {
+    std::vector<QString> classes;
+    bool script = false;
+    bool empty() const { return classes.empty() && !script; }
+};
+
 struct PreparedReport {
     std::vector<PreparedPage> pages;
     LayoutWork work;
@@ -72,6 +80,7 @@ struct PreparedReport {
     bool pageCapReached = false;
     // Rows of data bands placed whole from their data set (records) before the layout ended.
     int dataRowsPlaced = 0;
+    Undrawn undrawn;
     // When not empty, the pages must not be shown, printed or saved: this says why.
     QString refusal;
 };

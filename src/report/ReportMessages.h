@@ -2,7 +2,9 @@
 
 #include "report/Layout.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 namespace kodrix::report {
 
@@ -60,6 +62,44 @@ inline QString workLimitMessage(const QString &style, const WorkLimitExceeded &o
     }
     return QStringLiteral("样式“%1”的排版工作量过大：排到对象“%2”时超过了%3的上限，无法预览或打印。")
         .arg(style, over.objectName, limit.arg(over.allowed));
+}
+
+// What a kind of object the pages show only as a framed box is called; an unknown class by its
+// own name.
+inline QString undrawnKindName(const QString &objectClass) {
+    static const QHash<QString, QString> names = {
+        {QStringLiteral("TfrxRichView"), QStringLiteral("富文本")},
+        {QStringLiteral("TfrxChartView"), QStringLiteral("图表")},
+        {QStringLiteral("TfrxTableObject"), QStringLiteral("表格")},
+        {QStringLiteral("TfrxCrossView"), QStringLiteral("交叉表")},
+        {QStringLiteral("TfrxDBCrossView"), QStringLiteral("交叉表")},
+        {QStringLiteral("TfrxGradientView"), QStringLiteral("渐变")},
+        {QStringLiteral("TfrxOLEView"), QStringLiteral("OLE对象")},
+        {QStringLiteral("TfrxCheckBoxView"), QStringLiteral("复选框")},
+        {QStringLiteral("TfrxMapView"), QStringLiteral("地图")},
+        {QStringLiteral("TfrxPictureView"), QStringLiteral("无法读取的图片")},
+        {QStringLiteral("TfrxBarCodeView"), QStringLiteral("不支持的条码")},
+        {QStringLiteral("TfrxBarcode2DView"), QStringLiteral("不支持的二维条码")},
+    };
+    return names.value(objectClass, objectClass);
+}
+
+// The note under a preview whose pages show something only in part; empty when nothing is.
+inline QString undrawnNote(const Undrawn &undrawn) {
+    QStringList parts;
+    if (!undrawn.classes.empty()) {
+        QStringList kinds;
+        for (const QString &objectClass : undrawn.classes) {
+            const QString name = undrawnKindName(objectClass);
+            if (!kinds.contains(name))
+                kinds.append(name);
+        }
+        parts.append(
+            QStringLiteral("以下内容无法绘制，只画出了方框：%1。").arg(kinds.join(QStringLiteral("、"))));
+    }
+    if (undrawn.script)
+        parts.append(QStringLiteral("样式中的脚本不会执行。"));
+    return parts.join(QString());
 }
 
 // Names of the designer's undo steps.

@@ -654,3 +654,145 @@ TEST(Expressions, EachCharacterIsLookedAtAFewTimesWhateverTheBrackets) {
         EXPECT_LE(examined, 5 * c.text.size()) << c.name;
     }
 }
+
+// Every memo's text on every page, in the order printed.
+// A band of height 20 at `top` holding one memo named after it with `text`.
+static NodePath bandWithMemo(StyleBuilder &style, const char *cls, const QString &name, double top,
+                             const QString &text,
+                             std::initializer_list<std::pair<const char *, QString>> attributes = {}) {
+    const NodePath band = style.band(QString::fromLatin1(cls), name, top, 20, attributes);
+    style.object(band, QStringLiteral("TfrxMemoView"), name + QStringLiteral("Memo"), {0, 0, 100, 10},
+                 {{"Text", text}});
+    return band;
+}
+
+static QStringList printedTexts(const PreparedReport &report) {
+    QStringList texts;
+    for (const PreparedPage &page : report.pages)
+        for (const PreparedObject &o : page.objects)
+            if (o.setup.kind == NodeKind::Memo)
+                texts.append(o.setup.text);
+    return texts;
+}
+
+TEST(Layout, GroupsAndDetailBandsRepeatAroundTheRecords) {
+    struct Case {
+        const char *name;
+        QString condition;      // of the group header
+        QString detailRowCount; // empty: not set
+        QStringList expected;
+    };
+    const QString byCity = QStringLiteral("D.\"city\"");
+    const Case cases[] = {
+        {"group by a field of the records",
+         byCity,
+         {},
+         {"H", "GH A", "M 1", "DH", "Det 1", "DF", "M 2", "DH", "Det 2", "DF", "GF 2", "GH B", "M 3", "DH",
+          "Det 3", "DF", "GF 3", "F"}},
+        {"a condition the data cannot answer: each record its own group",
+         QStringLiteral("Customers.\"Country\""),
+         {},
+         {"H",     "GH A", "M 1",  "DH",   "Det 1", "DF", "GF 1",  "GH A", "M 2",  "DH",
+          "Det 2", "DF",   "GF 2", "GH B", "M 3",   "DH", "Det 3", "DF",   "GF 3", "F"}},
+        {"a detail band with a row count of its own",
+         byCity,
+         QStringLiteral("2"),
+         {"H",  "GH A", "M 1",  "DH",  "Det 1", "Det 1", "DF",    "M 2", "DH",   "Det 2", "Det 2",
+          "DF", "GF 2", "GH B", "M 3", "DH",    "Det 3", "Det 3", "DF",  "GF 3", "F"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        StyleBuilder style;
+        // Given out of order: the layout finds each band's place from Top.
+        bandWithMemo(style, "TfrxFooter", QStringLiteral("F"), 280, QStringLiteral("F"));
+        bandWithMemo(style, "TfrxMasterData", QStringLiteral("M"), 80, QStringLiteral("M [D.\"n\"]"),
+                     {{"DataSetName", QStringLiteral("D")}});
+        bandWithMemo(style, "TfrxHeader", QStringLiteral("H"), 0, QStringLiteral("H"));
+        bandWithMemo(style, "TfrxGroupHeader", QStringLiteral("GH"), 40, QStringLiteral("GH [D.\"city\"]"),
+                     {{"Condition", c.condition}});
+        bandWithMemo(style, "TfrxHeader", QStringLiteral("DH"), 120, QStringLiteral("DH"));
+        const NodePath detail = bandWithMemo(style, "TfrxDetailData", QStringLiteral("Det"), 160,
+                                             QStringLiteral("Det [D.\"n\"]"));
+        if (!c.detailRowCount.isEmpty())
+            style.document().at(detail)->setAttribute(QStringLiteral("RowCount"), c.detailRowCount);
+        bandWithMemo(style, "TfrxFooter", QStringLiteral("DF"), 200, QStringLiteral("DF"));
+        bandWithMemo(style, "TfrxGroupFooter", QStringLiteral("GF"), 240, QStringLiteral("GF [D.\"n\"]"));
+        const auto data = std::make_shared<TableData>(
+            QStringLiteral("D"), QStringList{QStringLiteral("city"), QStringLiteral("n")},
+            QList<QStringList>{{QStringLiteral("A"), QStringLiteral("1")},
+                               {QStringLiteral("A"), QStringLiteral("2")},
+                               {QStringLiteral("B"), QStringLiteral("3")}});
+        const PreparedReport report = prepareReport(style.document(), data, fixedTime());
+        EXPECT_EQ(printedTexts(report), c.expected);
+        EXPECT_EQ(report.dataRowsPlaced, 3);
+    }
+}
+
+TEST(Layout, NestedGroupsCloseFromTheInsideOut) {
+    StyleBuilder style;
+    bandWithMemo(style, "TfrxGroupHeader", QStringLiteral("Outer"), 0, QStringLiteral("<[D.\"a\"]"),
+                 {{"Condition", QStringLiteral("D.\"a\"")}});
+    bandWithMemo(style, "TfrxGroupHeader", QStringLiteral("Inner"), 30, QStringLiteral("<<[D.\"b\"]"),
+                 {{"Condition", QStringLiteral("[D.\"b\"]")}});
+    bandWithMemo(style, "TfrxMasterData", QStringLiteral("M"), 60, QStringLiteral("[D.\"a\"][D.\"b\"]"),
+                 {{"DataSetName", QStringLiteral("D")}});
+    bandWithMemo(style, "TfrxGroupFooter", QStringLiteral("InnerEnd"), 90, QStringLiteral(">>"));
+    bandWithMemo(style, "TfrxGroupFooter", QStringLiteral("OuterEnd"), 120, QStringLiteral(">"));
+    // The inner value repeats across a change of the outer one: the inner group starts anew too.
+    const auto data = std::make_shared<TableData>(
+        QStringLiteral("D"), QStringList{QStringLiteral("a"), QStringLiteral("b")},
+        QList<QStringList>{{QStringLiteral("1"), QStringLiteral("x")},
+                           {QStringLiteral("1"), QStringLiteral("y")},
+                           {QStringLiteral("2"), QStringLiteral("y")}});
+    const PreparedReport report = prepareReport(style.document(), data, fixedTime());
+    const QStringList expected = {"<1", "<<x", "1x",  ">>", "<<y", "1y", ">>",
+                                  ">",  "<2",  "<<y", "2y", ">>",  ">"};
+    EXPECT_EQ(printedTexts(report), expected);
+}
+
+TEST(Layout, WhatCannotBeDrawnIsListedOnceEach) {
+    StyleBuilder style;
+    const NodePath data = style.band(QStringLiteral("TfrxMasterData"), QStringLiteral("Data"), 100, 60,
+                                     {{"DataSetName", QStringLiteral("D")}});
+    style.object(data, QStringLiteral("TfrxChartView"), QStringLiteral("Chart1"), {0, 0, 50, 50});
+    style.object(data, QStringLiteral("TfrxChartView"), QStringLiteral("Chart2"), {60, 0, 50, 50});
+    style.object(data, QStringLiteral("TfrxBarCodeView"), QStringLiteral("Code"), {120, 0, 50, 50},
+                 {{"BarType", QStringLiteral("bcNoSuchKind")}, {"Text", QStringLiteral("1")}});
+    style.object(data, QStringLiteral("TfrxMemoView"), QStringLiteral("Memo"), {180, 0, 50, 20});
+    const NodePath title = style.band(QStringLiteral("TfrxReportTitle"), QStringLiteral("Title"), 0, 60);
+    style.object(title, QStringLiteral("TfrxRichView"), QStringLiteral("Rich"), {0, 0, 50, 50});
+
+    struct Case {
+        const char *name;
+        QString script;
+        bool scriptNoted;
+    };
+    const Case cases[] = {
+        {"the empty script every style carries", QStringLiteral("begin\r\n\r\nend."), false},
+        {"a script of the style's own", QStringLiteral("var n: Integer;\r\nbegin\r\n  n := 1;\r\nend."),
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        style.document().root().setAttribute(QStringLiteral("ScriptText.Text"), c.script);
+        const PreparedReport report = prepareReport(style.document(), numberedRows(4), fixedTime());
+        const std::vector<QString> expected = {QStringLiteral("TfrxRichView"),
+                                               QStringLiteral("TfrxChartView"),
+                                               QStringLiteral("TfrxBarCodeView")};
+        EXPECT_EQ(report.undrawn.classes, expected);
+        EXPECT_EQ(report.undrawn.script, c.scriptNoted);
+        const QString note = undrawnNote(report.undrawn);
+        for (const QString &kind :
+             {QStringLiteral("图表"), QStringLiteral("富文本"), QStringLiteral("不支持的条码")})
+            EXPECT_EQ(note.count(kind), 1) << note.toStdString();
+        EXPECT_EQ(note.contains(QStringLiteral("脚本")), c.scriptNoted) << note.toStdString();
+    }
+
+    StyleBuilder plain;
+    const NodePath band = plain.band(QStringLiteral("TfrxMasterData"), QStringLiteral("Data"), 0, 20,
+                                     {{"DataSetName", QStringLiteral("D")}});
+    plain.object(band, QStringLiteral("TfrxMemoView"), QStringLiteral("Memo"), {0, 0, 50, 20});
+    const PreparedReport drawn = prepareReport(plain.document(), numberedRows(2), fixedTime());
+    EXPECT_TRUE(drawn.undrawn.empty());
+    EXPECT_TRUE(undrawnNote(drawn.undrawn).isEmpty());
+}

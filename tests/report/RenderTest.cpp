@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 
 using namespace kodrix::report;
 using kodrix::test::labelSheet;
@@ -534,6 +535,14 @@ TEST(Render, EveryCollectedStyleRendersEveryPage) {
         ASSERT_FALSE(report.pages.empty());
         for (int p = 0; p < static_cast<int>(report.pages.size()); ++p)
             EXPECT_FALSE(renderPageImage(report, p, 24).isNull());
+        // What stays a framed box is in the preview's note, each kind once.
+        const std::vector<QString> &noted = report.undrawn.classes;
+        EXPECT_EQ(std::set<QString>(noted.begin(), noted.end()).size(), noted.size());
+        for (const PreparedPage &page : report.pages)
+            for (const PreparedObject &o : page.objects)
+                if (const Node *node = doc->find(o.setup.name); o.undrawable && node)
+                    EXPECT_NE(std::find(noted.begin(), noted.end(), node->className()), noted.end())
+                        << o.setup.name.toStdString();
         // Their barcode objects are drawn as symbols, not left as framed boxes.
         for (const PreparedPage &page : report.pages)
             for (const PreparedObject &o : page.objects)

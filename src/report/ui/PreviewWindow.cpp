@@ -123,9 +123,15 @@ void PreviewWindow::buildWindow() {
     stack_->addWidget(waiting);
     stack_->addWidget(scroll_);
 
+    // What the pages show only as framed boxes, said once under them.
+    noteLabel_ = new QLabel(this);
+    noteLabel_->setWordWrap(true);
+    noteLabel_->hide();
+
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(stack_, 1);
+    layout->addWidget(noteLabel_);
     resize(1000, 760);
 
     // The keys a reader of pages expects.
@@ -185,6 +191,8 @@ void PreviewWindow::onPrepared(std::shared_ptr<const PreparedReport> report) {
     }
     report_ = report ? std::move(report) : std::make_shared<const PreparedReport>();
     view_->setReport(report_);
+    noteLabel_->setText(undrawnNote(report_->undrawn));
+    noteLabel_->setVisible(!noteLabel_->text().isEmpty());
     if (!refusal_.isEmpty()) {
         preparingLabel_->setText(refusal_);
         progress_->hide();

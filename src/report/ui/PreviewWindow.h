@@ -94,6 +94,7 @@ class PreviewWindow final : public QDialog {
     QComboBox *zoomBox_ = nullptr;
     QSpinBox *pageBox_ = nullptr;
     QLabel *pageLabel_ = nullptr;
+    QLabel *noteLabel_ = nullptr; // what the pages show only as framed boxes
     QList<QPushButton *> needPages_;
 };
 

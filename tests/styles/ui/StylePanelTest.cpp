@@ -317,6 +317,33 @@ TEST(PreviewWindow, ALayoutGivenUpOnItsLimitsSaysWhyInsteadOfPages) {
         << shown.join(u'|').toStdString();
 }
 
+TEST(PreviewWindow, WhatThePagesShowOnlyAsBoxesIsNotedOnceUnderThem) {
+    report::PreparedReport partly;
+    partly.pages.resize(2);
+    partly.pages[0].paperMm = partly.pages[1].paperMm = QSizeF(210, 297);
+    partly.undrawn.classes = {QStringLiteral("TfrxRichView"), QStringLiteral("TfrxChartView")};
+    partly.undrawn.script = true;
+    report::PreviewWindow window(QStringLiteral("样张"), [&] { return partly; });
+    QEventLoop loop;
+    QObject::connect(&window, &report::PreviewWindow::prepared, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    window.show();
+    auto notes = [&] {
+        QStringList shown;
+        for (const QLabel *label : window.findChildren<QLabel *>())
+            if (label->isVisibleTo(&window) && label->text().contains(QStringLiteral("富文本")))
+                shown << label->text();
+        return shown;
+    };
+    const QString note = report::undrawnNote(partly.undrawn);
+    EXPECT_TRUE(note.contains(QStringLiteral("图表")) && note.contains(QStringLiteral("脚本")))
+        << note.toStdString();
+    EXPECT_EQ(notes(), QStringList{note});
+    window.setCurrentPage(1);
+    EXPECT_EQ(notes(), QStringList{note});
+}
+
 TEST(PreviewWindow, PreparesAwayFromTheWindowThenPages) {
     report::PreparedReport pages;
     pages.pages.resize(12, a4Page());
