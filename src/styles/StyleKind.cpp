@@ -15,7 +15,15 @@ namespace kodrix {
 
 namespace {
 
-const QString kLabelMark = QStringLiteral("标签样式");
+// The word of an entry that names its content type: "电话样式", "电话标签样式（A4每行三个）" →
+// "电话"; "MECARD格式名片样式", "MECARD名片卡片样式（A4每页十张）" → "MECARD".
+QString typeWord(const QString &entry) {
+    for (const QString mark :
+         {QStringLiteral("格式"), QStringLiteral("标签"), QStringLiteral("名片卡片"), QStringLiteral("样式")})
+        if (const qsizetype at = entry.indexOf(mark); at > 0)
+            return entry.left(at);
+    return entry;
+}
 
 // The fields the style's memos show through their Description.
 QSet<QString> shownFields(const report::Document &style) {
@@ -68,11 +76,12 @@ QString styleTypeOf(const report::Document &style) {
         return {};
     const QString row = styleTypeFor(*type);
     if (laidInColumns(style)) {
-        // "电话样式" → "电话标签样式（A4每行三个）", where the program has such a template.
-        const QString stem = row.left(row.size() - 2);
-        for (const QString &entry : styleTypes())
-            if (entry.startsWith(stem + kLabelMark))
-                return entry;
+        // "电话样式" → "电话标签样式（A4每行三个）", where the program has a sheet template of
+        // that type.
+        const QStringList &entries = styleTypes();
+        for (qsizetype i = kRowStyleTypes; i < entries.size(); ++i)
+            if (typeWord(entries[i]) == typeWord(row))
+                return entries[i];
     }
     return row;
 }

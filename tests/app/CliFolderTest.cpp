@@ -62,8 +62,10 @@ TEST(CliProgramFolder, AFolderWithoutTheProgramsFilesIsRefusedAndNotCreated) {
 TEST(CliProgramFolder, AnInstalledToolWorksInTheUsersDataFolder) {
     TempFolder installation, home, runtime;
     const QDir built(builtProgramFolder());
+    // The settings a developer's own runs left in the built folder are not part of a package.
     for (const QFileInfo &file : built.entryInfoList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(file.absoluteFilePath(), installation.file(file.fileName())));
+        if (file.fileName() != QStringLiteral("softpara.ini"))
+            ASSERT_TRUE(QFile::copy(file.absoluteFilePath(), installation.file(file.fileName())));
     installation.write(kInstalledMarkerName, {});
     const QByteArray emptyDatabase = installation.read(QStringLiteral("data.mdb"));
 
