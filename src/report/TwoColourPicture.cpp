@@ -25,9 +25,9 @@ bool fullyOpaque(const QImage &picture) {
     if (!picture.hasAlphaChannel())
         return true;
     const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < argb.height(); ++y) {
+    for (int y = 0, h = argb.height(), w = argb.width(); y < h; ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
-        for (int x = 0; x < argb.width(); ++x)
+        for (int x = 0; x < w; ++x)
             if (qAlpha(line[x]) != 255)
                 return false;
     }
@@ -41,11 +41,11 @@ QImage monoOf(const QImage &rgb, const std::array<QRgb, 2> &colours, int thresho
     mono.setColorTable({colours[0], colours[1]});
     mono.setDotsPerMeterX(rgb.dotsPerMeterX());
     mono.setDotsPerMeterY(rgb.dotsPerMeterY());
-    for (int y = 0; y < rgb.height(); ++y) {
+    for (int y = 0, h = rgb.height(), w = rgb.width(); y < h; ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
         uchar *out = mono.scanLine(y);
         std::fill(out, out + mono.bytesPerLine(), 0);
-        for (int x = 0; x < rgb.width(); ++x)
+        for (int x = 0; x < w; ++x)
             if (luminance(line[x]) < threshold)
                 out[x >> 3] |= static_cast<uchar>(0x80 >> (x & 7));
     }
@@ -56,9 +56,9 @@ QImage monoOf(const QImage &rgb, const std::array<QRgb, 2> &colours, int thresho
 std::optional<QImage> exactTwoColours(const QImage &rgb) {
     std::array<QRgb, 2> found{};
     int count = 0;
-    for (int y = 0; y < rgb.height(); ++y) {
+    for (int y = 0, h = rgb.height(), w = rgb.width(); y < h; ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
-        for (int x = 0; x < rgb.width(); ++x) {
+        for (int x = 0; x < w; ++x) {
             const QRgb p = line[x] | 0xFF000000u;
             if ((count > 0 && p == found[0]) || (count > 1 && p == found[1]))
                 continue;
@@ -77,24 +77,32 @@ std::optional<QImage> exactTwoColours(const QImage &rgb) {
     return monoOf(rgb, found, threshold);
 }
 
-// The most frequent colour among the pixels of one brightness class: in the flat insides of the
-// modules JPEG gives back the colour that was written.
-QRgb commonColour(const QImage &rgb, int threshold, bool dark) {
-    QHash<QRgb, int> counts;
-    const int step = std::max(1, static_cast<int>(std::sqrt(double(rgb.width()) * rgb.height() / 40000.0)));
-    for (int y = 0; y < rgb.height(); y += step) {
+// The most frequent light (index 0) and dark (index 1) colours: in the flat insides of the
+// modules JPEG gives back the colour that was written. Runs of one colour along a line are
+// counted at once, so a code's flat modules cost few look-ups.
+std::array<QRgb, 2> commonColours(const QImage &rgb, int threshold) {
+    std::array<QHash<QRgb, int>, 2> counts;
+    const int width = rgb.width(), height = rgb.height();
+    const int step = std::max(1, static_cast<int>(std::sqrt(double(width) * height / 40000.0)));
+    for (int y = 0; y < height; y += step) {
         const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
-        for (int x = 0; x < rgb.width(); x += step)
-            if ((luminance(line[x]) < threshold) == dark)
-                ++counts[line[x] | 0xFF000000u];
-    }
-    QRgb best = dark ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
-    int bestCount = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > bestCount) {
-            best = it.key();
-            bestCount = it.value();
+        for (int x = 0; x < width;) {
+            const QRgb colour = line[x];
+            int run = 0;
+            for (; x < width && line[x] == colour; x += step)
+                ++run;
+            counts[luminance(colour) < threshold ? 1 : 0][colour | 0xFF000000u] += run;
         }
+    }
+    std::array<QRgb, 2> best{qRgb(255, 255, 255), qRgb(0, 0, 0)};
+    for (size_t dark = 0; dark < 2; ++dark) {
+        int bestCount = 0;
+        for (auto it = counts[dark].cbegin(); it != counts[dark].cend(); ++it)
+            if (it.value() > bestCount) {
+                best[dark] = it.key();
+                bestCount = it.value();
+            }
+    }
     return best;
 }
 
@@ -102,9 +110,9 @@ QRgb commonColour(const QImage &rgb, int threshold, bool dark) {
 // its pictures, gives back every pixel of it within the noise of that writing.
 std::optional<QImage> jpegOfTwoColours(const QImage &rgb) {
     int minL = 255, maxL = 0;
-    for (int y = 0; y < rgb.height(); ++y) {
+    for (int y = 0, h = rgb.height(), w = rgb.width(); y < h; ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
-        for (int x = 0; x < rgb.width(); ++x) {
+        for (int x = 0; x < w; ++x) {
             const int l = luminance(line[x]);
             minL = std::min(minL, l);
             maxL = std::max(maxL, l);
@@ -113,17 +121,16 @@ std::optional<QImage> jpegOfTwoColours(const QImage &rgb) {
     if (maxL - minL < 2 * kJpegNoise)
         return std::nullopt; // one colour, not a code
     const int threshold = (minL + maxL + 1) / 2;
-    const std::array<QRgb, 2> colours{commonColour(rgb, threshold, false),
-                                      commonColour(rgb, threshold, true)};
+    const std::array<QRgb, 2> colours = commonColours(rgb, threshold);
     const QImage mono = monoOf(rgb, colours, threshold);
     // The run's writer: a plain code's repeating blocks come from its cache, so this costs little.
     const QImage rewritten = jpeg::decode(encodeJpeg(mono.convertToFormat(QImage::Format_RGB32))).picture;
     if (rewritten.size() != rgb.size())
         return std::nullopt;
-    for (int y = 0; y < rgb.height(); ++y) {
+    for (int y = 0, h = rgb.height(), w = rgb.width(); y < h; ++y) {
         const auto *a = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
         const auto *b = reinterpret_cast<const QRgb *>(rewritten.constScanLine(y));
-        for (int x = 0; x < rgb.width(); ++x)
+        for (int x = 0; x < w; ++x)
             if (std::abs(qRed(a[x]) - qRed(b[x])) > kJpegNoise ||
                 std::abs(qGreen(a[x]) - qGreen(b[x])) > kJpegNoise ||
                 std::abs(qBlue(a[x]) - qBlue(b[x])) > kJpegNoise)
